@@ -1,0 +1,102 @@
+#include "design/Redraw.h"
+
+#include "design/Zoom.h"
+
+namespace {
+
+void Line(Canvas& canvas, int x1, int y1, int x2, int y2)
+{
+    canvas.MoveTo(x1, y1);
+    canvas.LineTo(x2, y2);
+}
+
+bool IsBlack(const Canvas& canvas, int x, int y)
+{
+    return canvas.Pixels(x, y) == clBlack;
+}
+
+}  // namespace
+
+void Redraw::Run(const Sliders& sliders, RedrawTarget& target)
+{
+    Canvas& main = target.MainCanvas();
+    Canvas& zoom = target.ZoomCanvas();
+    const Outline& p = OutlinePoints;
+
+    // 1. Erase what the previous run drew, with the values it kept.
+    if (OutlineDrawn) {
+        main.Pen.Width = 1;
+        main.Pen.Color = clWhite;
+        Line(main, p[0].X, p[0].Y, p[3].X, p[3].Y);
+        Line(main, CentreX, CentreY, CentreX, WidthMark);
+        Line(main, p[3].X, CentreY, p[3].X, p[3].Y);
+        Line(main, CentreX, CentreY, target.MainClientWidth(), CentreY);
+        main.PolyBezier(p);
+        EraseZoom(zoom, ZoomPoints);
+        main.Pen.Color = clBlack;
+        zoom.Pen.Color = clBlack;
+    }
+
+    // 2. The new outline.
+    OutlinePoints = ComputeOutline(sliders);
+
+    // 3. Draw it.
+    main.Pen.Color = clBlack;
+    main.Pen.Width = 1;
+    main.PolyBezier(p);
+
+    // 4. Its centre.
+    CentreY = p[6].Y + (p[3].Y - p[6].Y) / 2;
+    CentreX = p[0].X + (p[3].X - p[0].X) / 2;
+
+    // 5. Width: down from the centre to the lower side, else to the panel.
+    WidthMark = target.PanelTop();
+    for (int y = CentreY; y <= 2 * CentreY + 100; ++y) {
+        if (IsBlack(main, CentreX, y)) {
+            WidthMark = y;
+            break;
+        }
+    }
+    Line(main, CentreX, CentreY, CentreX, WidthMark);
+
+    // 6. Length: right from just beside the centre to the right end, else
+    //    to the window's edge.
+    LengthMark = target.MainClientWidth();
+    for (int x = CentreX + 1; x <= 2 * CentreX + 100; ++x) {
+        if (IsBlack(main, x, CentreY)) {
+            LengthMark = x;
+            break;
+        }
+    }
+    Line(main, CentreX, CentreY, LengthMark, CentreY);
+
+    // 7. End line.
+    Line(main, p[3].X, CentreY, p[3].X, p[3].Y);
+
+    // 8. Centre line.
+    main.Pen.Width = 2;
+    main.Pen.Color = clRed;
+    const int32_t ym = p[6].Y + (p[0].Y - p[6].Y) / 2;
+    Line(main, p[0].X, ym, p[3].X, ym);
+
+    // 9. Chord of the lower side.
+    main.Pen.Width = 1;
+    main.Pen.Color = clBlue;
+    Line(main, p[0].X, p[0].Y, p[3].X, p[3].Y);
+    main.Pen.Color = clBlack;
+
+    // 10. The zoom window's points.
+    ZoomPoints = ComputeZoomPoints(OutlinePoints, target.ZoomClientWidth(), target.ZoomClientHeight(),
+                                   sliders);
+
+    // 11. Readouts in millimetres: half extents at 2 mm per unit, times two.
+    target.SetReadouts(QString::number((LengthMark - CentreX) * 4), QString::number((WidthMark - CentreY) * 4),
+                       QString::number((p[3].Y - CentreY) * 4));
+
+    // 12. The zoom window's drawing.
+    DrawZoom(zoom, ZoomPoints);
+    target.ShowZoomIfHidden();
+
+    // 13.
+    OutlineDrawn = true;
+}

@@ -1,0 +1,50 @@
+#include "design/Zoom.h"
+
+namespace {
+
+void Line(Canvas& canvas, TPoint from, TPoint to)
+{
+    canvas.MoveTo(from.X, from.Y);
+    canvas.LineTo(to.X, to.Y);
+}
+
+// The lower chord, then each control point joined to its opposite one.
+void GuideLines(Canvas& canvas, const Outline& p)
+{
+    Line(canvas, p[0], p[3]);
+    Line(canvas, p[10], p[4]);
+    Line(canvas, p[11], p[5]);
+    Line(canvas, p[8], p[2]);
+    Line(canvas, p[7], p[1]);
+}
+
+}  // namespace
+
+Outline ComputeZoomPoints(const Outline& outlinePoints, int clientWidth, int clientHeight,
+                          const Sliders& sliders)
+{
+    Outline zoom;
+    ScaleOutline(outlinePoints, zoom, 200, clientWidth, 400, clientHeight, sliders);
+    const int32_t pan = RoundHalfEven(int32_t(clientWidth * sliders.ZoomPan) / 100.0);
+    for (TPoint& p : zoom) {
+        p.X -= pan;
+        p.Y += 60;
+    }
+    return zoom;
+}
+
+void DrawZoom(Canvas& canvas, const Outline& zoomPoints)
+{
+    canvas.PolyBezier(zoomPoints);
+    canvas.Pen.Width = 1;
+    canvas.Pen.Color = clBlue;
+    GuideLines(canvas, zoomPoints);
+}
+
+void EraseZoom(Canvas& canvas, const Outline& zoomPoints)
+{
+    canvas.Pen.Color = clWhite;
+    canvas.Pen.Width = 1;
+    canvas.PolyBezier(zoomPoints);
+    GuideLines(canvas, zoomPoints);
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/Color.h"
+#include "platform/Types.h"
+
+#include <QString>
+#include <span>
+
+// A drawing surface: the main window, the zoom window or a printer page.
+// All drawing is aliasing-free, so the same points and pen give the same
+// pixels and drawing again in white erases.
+class Canvas {
+public:
+    struct TPen {
+        TColor Color = clBlack;
+        int Width = 1;
+    };
+    TPen Pen;
+
+    virtual ~Canvas() = default;
+
+    virtual void MoveTo(int x, int y) = 0;
+    // Draws from the current position to (x, y): the start pixel is painted,
+    // the end pixel is not; a line to the current position paints nothing.
+    virtual void LineTo(int x, int y) = 0;
+    // Cubic Bezier segments end to end: start, then three points per segment.
+    virtual void PolyBezier(std::span<const TPoint> points) = 0;
+    // The colour of one pixel; outside the surface, or where the surface
+    // cannot be read, the answer is never black.
+    virtual TColor Pixels(int x, int y) const = 0;
+    // Text with its top-left corner at (x, y) on an opaque white background.
+    virtual void TextOut(int x, int y, const QString& text) = 0;
+    virtual int TextHeight(const QString& text) const = 0;
+};

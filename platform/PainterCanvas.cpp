@@ -1,0 +1,70 @@
+#include "platform/PainterCanvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter)
+{
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, false);
+}
+
+void PainterCanvas::applyPen()
+{
+    // A flat cap leaves the end pixel of a line unpainted.
+    QPen pen{QColor::fromRgb(Pen.Color), qreal(Pen.Width < 1 ? 1 : Pen.Width), Qt::SolidLine,
+             Qt::FlatCap, Qt::MiterJoin};
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+}
+
+void PainterCanvas::MoveTo(int x, int y)
+{
+    current_ = {x, y};
+}
+
+void PainterCanvas::LineTo(int x, int y)
+{
+    const TPoint to{x, y};
+    // Qt paints one pixel for a zero-length line; this surface paints none.
+    if (to != current_) {
+        applyPen();
+        painter_.drawLine(QPoint(current_.X, current_.Y), QPoint(x, y));
+    }
+    current_ = to;
+}
+
+void PainterCanvas::PolyBezier(std::span<const TPoint> points)
+{
+    if (points.size() < 4)
+        return;
+    QPainterPath path(QPointF(points[0].X, points[0].Y));
+    for (size_t i = 1; i + 2 < points.size(); i += 3) {
+        path.cubicTo(QPointF(points[i].X, points[i].Y), QPointF(points[i + 1].X, points[i + 1].Y),
+                     QPointF(points[i + 2].X, points[i + 2].Y));
+    }
+    applyPen();
+    painter_.drawPath(path);
+}
+
+TColor PainterCanvas::Pixels(int, int) const
+{
+    return clWhite;  // a device that cannot be read back never reports black
+}
+
+void PainterCanvas::TextOut(int x, int y, const QString& text)
+{
+    painter_.save();
+    painter_.setPen(Qt::black);
+    painter_.setBackgroundMode(Qt::OpaqueMode);
+    painter_.setBackground(Qt::white);
+    const QFontMetrics metrics(painter_.font(), painter_.device());
+    painter_.drawText(QPoint(x, y + metrics.ascent()), text);
+    painter_.restore();
+}
+
+int PainterCanvas::TextHeight(const QString&) const
+{
+    return QFontMetrics(painter_.font(), painter_.device()).height();
+}
