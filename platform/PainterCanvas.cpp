@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cstdlib>
+#include <utility>
+
 PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter)
 {
     painter_.setRenderHint(QPainter::Antialiasing, false);
@@ -30,7 +33,20 @@ void PainterCanvas::LineTo(int x, int y)
     // Qt paints one pixel for a zero-length line; this surface paints none.
     if (to != current_) {
         applyPen();
-        painter_.drawLine(QPoint(current_.X, current_.Y), QPoint(x, y));
+        // Qt walks every line along its major axis in rising order and leaves
+        // out the last pixel. A line that runs the other way is drawn one
+        // step further along the line, from its end to its start, so that
+        // its start pixel is painted and its end pixel is not.
+        QPoint from(current_.X, current_.Y), end(x, y);
+        const int dx = x - current_.X, dy = y - current_.Y;
+        const bool xMajor = std::abs(dx) >= std::abs(dy);
+        if ((xMajor && dx < 0) || (!xMajor && dy < 0)) {
+            const QPoint step = xMajor ? QPoint(1, qRound(double(dy) / dx)) : QPoint(qRound(double(dx) / dy), 1);
+            std::swap(from, end);
+            from += step;
+            end += step;
+        }
+        painter_.drawLine(from, end);
     }
     current_ = to;
 }

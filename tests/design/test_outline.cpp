@@ -1,0 +1,206 @@
+#include "design/Outline.h"
+#include "design/Zoom.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(Outline)
+Q_DECLARE_METATYPE(Sliders)
+
+namespace {
+
+Outline Points(std::initializer_list<TPoint> list)
+{
+    Outline out{};
+    std::copy(list.begin(), list.end(), out.begin());
+    return out;
+}
+
+QString Describe(const Outline& o)
+{
+    QStringList parts;
+    for (const TPoint& p : o)
+        parts << QString("(%1, %2)").arg(p.X).arg(p.Y);
+    return parts.join(", ");
+}
+
+Sliders Shape(int sideBezier, int sideRadius, int lengthExtra, int endBezier, int endRadius, int widthExtra)
+{
+    Sliders s;
+    s.SideBezier = sideBezier;
+    s.SideRadius = sideRadius;
+    s.LengthExtra = lengthExtra;
+    s.EndBezier = endBezier;
+    s.EndRadius = endRadius;
+    s.WidthExtra = widthExtra;
+    return s;
+}
+
+}  // namespace
+
+class TestOutline : public QObject {
+    Q_OBJECT
+
+private slots:
+    void roundsHalfToEven_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("rounded");
+        QTest::newRow("10.5") << 10.5 << 10;
+        QTest::newRow("31.5") << 31.5 << 32;
+        QTest::newRow("528.5") << 528.5 << 528;
+        QTest::newRow("-586.5") << -586.5 << -586;
+        QTest::newRow("2.5") << 2.5 << 2;
+        QTest::newRow("3.5") << 3.5 << 4;
+        QTest::newRow("195.49") << 195.49 << 195;
+        QTest::newRow("-0.6") << -0.6 << -1;
+    }
+    void roundsHalfToEven()
+    {
+        QFETCH(double, value);
+        QFETCH(int, rounded);
+        QCOMPARE(RoundHalfEven(value), rounded);
+    }
+
+    void outlineFromSliders_data()
+    {
+        QTest::addColumn<Sliders>("sliders");
+        QTest::addColumn<Outline>("expected");
+        QTest::newRow("defaults: a 600 by 140 rectangle")
+            << Sliders{}
+            << Points({{50, 200}, {250, 200}, {450, 200}, {650, 200}, {650, 154}, {650, 106}, {650, 60},
+                       {450, 60}, {250, 60}, {50, 60}, {50, 106}, {50, 154}, {50, 200}});
+        QTest::newRow("every shape slider moved")
+            << Shape(50, 40, 200, 20, 30, 10)
+            << Points({{50, 210}, {233, 250}, {567, 250}, {750, 210}, {780, 177}, {780, 83}, {750, 50},
+                       {567, 10}, {233, 10}, {50, 50}, {20, 83}, {20, 177}, {50, 210}});
+        // B - C = -2 truncates to E = 0, where floor division would give -1.
+        QTest::newRow("WidthExtra -71")
+            << Shape(0, 0, 100, 0, 0, -71)
+            << Points({{50, 129}, {250, 129}, {450, 129}, {650, 129}, {650, 129}, {650, 131}, {650, 131},
+                       {450, 131}, {250, 131}, {50, 131}, {50, 131}, {50, 129}, {50, 129}});
+        QTest::newRow("WidthExtra -80")
+            << Shape(0, 0, 100, 0, 0, -80)
+            << Points({{50, 120}, {250, 120}, {450, 120}, {650, 120}, {650, 126}, {650, 134}, {650, 140},
+                       {450, 140}, {250, 140}, {50, 140}, {50, 134}, {50, 126}, {50, 120}});
+    }
+    void outlineFromSliders()
+    {
+        QFETCH(Sliders, sliders);
+        QFETCH(Outline, expected);
+        const Outline got = ComputeOutline(sliders);
+        QVERIFY2(got == expected, qPrintable(Describe(got)));
+    }
+
+    void outlineIsSymmetricAboutTheCentreLine_data()
+    {
+        QTest::addColumn<int>("widthExtra");
+        for (int w : {-100, -71, -70, -1, 0, 33, 100})
+            QTest::addRow("WidthExtra %d", w) << w;
+    }
+    void outlineIsSymmetricAboutTheCentreLine()
+    {
+        QFETCH(int, widthExtra);
+        const Outline p = ComputeOutline(Shape(120, -40, 250, 30, -20, widthExtra));
+        const int mirror[][2] = {{0, 9}, {1, 8}, {2, 7}, {3, 6}, {4, 5}, {11, 10}};
+        for (const auto& pair : mirror) {
+            QCOMPARE(p[pair[0]].X, p[pair[1]].X);
+            QCOMPARE(p[pair[0]].Y + p[pair[1]].Y, 260);
+        }
+        QCOMPARE(p[12], p[0]);
+    }
+
+    void scaleOutline_data()
+    {
+        QTest::addColumn<Sliders>("sliders");
+        QTest::addColumn<int>("widthPx");
+        QTest::addColumn<int>("heightPx");
+        QTest::addColumn<Outline>("expected");
+        // Points 4 and 5 take their third after scaling: 414, not 4 x 104.
+        QTest::newRow("defaults at 4 pixels a unit")
+            << Sliders{} << 400 << 800
+            << Points({{0, 600}, {800, 600}, {1600, 600}, {2400, 600}, {2400, 414}, {2400, 226}, {2400, 40},
+                       {1600, 40}, {800, 40}, {0, 40}, {0, 226}, {0, 414}, {0, 600}});
+        // R(10.5) = 10 for s; points 1 and 2 round 525 + 3.5 as a whole: 528.
+        QTest::newRow("halves at 3.5 pixels a unit")
+            << Shape(3, 1, 100, 0, 0, 0) << 350 << 700
+            << Points({{0, 525}, {690, 528}, {1410, 528}, {2100, 525}, {2100, 362}, {2100, 198}, {2100, 35},
+                       {1410, 32}, {690, 32}, {0, 35}, {0, 198}, {0, 362}, {0, 525}});
+    }
+    void scaleOutline()
+    {
+        QFETCH(Sliders, sliders);
+        QFETCH(int, widthPx);
+        QFETCH(int, heightPx);
+        QFETCH(Outline, expected);
+        Outline target{};
+        ScaleOutline(ComputeOutline(sliders), target, 200, widthPx, 400, heightPx, sliders);
+        QVERIFY2(target == expected, qPrintable(Describe(target)));
+    }
+
+    void surfaceOfNoPixelsCollapsesThatDirection()
+    {
+        const Sliders s = Shape(40, 20, 300, 10, 30, 50);
+        const Outline outline = ComputeOutline(s);
+        Outline flatX{}, flatY{};
+        ScaleOutline(outline, flatX, 200, 0, 400, 800, s);
+        ScaleOutline(outline, flatY, 200, 400, 400, 0, s);
+        for (size_t i = 0; i < outline.size(); ++i) {
+            QCOMPARE(flatX[i].X, 0);
+            QCOMPARE(flatY[i].Y, 0);
+        }
+        QVERIFY(flatX[0].Y != flatX[6].Y);  // the other direction still scales
+        QVERIFY(flatY[0].X != flatY[3].X);
+    }
+
+    void zoomPan_data()
+    {
+        QTest::addColumn<int>("zoomPan");
+        QTest::addColumn<int>("shift");
+        QTest::newRow("600") << 600 << 2346;
+        QTest::newRow("50: 195.5 rounds to even") << 50 << 196;
+        QTest::newRow("150: 586.5 rounds to even") << 150 << 586;
+        QTest::newRow("-150") << -150 << -586;
+        QTest::newRow("0") << 0 << 0;
+    }
+    void zoomPan()
+    {
+        QFETCH(int, zoomPan);
+        QFETCH(int, shift);
+        Sliders s;
+        s.ZoomPan = zoomPan;
+        const Outline outline = ComputeOutline(s);
+        Outline unpanned{};
+        ScaleOutline(outline, unpanned, 200, 391, 400, 945, s);
+        const Outline zoom = ComputeZoomPoints(outline, 391, 945, s);
+        for (size_t i = 0; i < zoom.size(); ++i) {
+            QCOMPARE(zoom[i].X, unpanned[i].X - shift);
+            QCOMPARE(zoom[i].Y, unpanned[i].Y + 60);
+        }
+    }
+
+    void zoomPointsOnOnePixelPerUnit_data()
+    {
+        QTest::addColumn<int>("zoomPan");
+        QTest::addColumn<Outline>("expected");
+        QTest::newRow("pan 600: right end on the left edge")
+            << 600
+            << Points({{-600, 210}, {-400, 210}, {-200, 210}, {0, 210}, {0, 164}, {0, 116}, {0, 70}, {-200, 70},
+                       {-400, 70}, {-600, 70}, {-600, 116}, {-600, 164}, {-600, 210}});
+        QTest::newRow("pan -200: two widths to the right")
+            << -200
+            << Points({{200, 210}, {400, 210}, {600, 210}, {800, 210}, {800, 164}, {800, 116}, {800, 70},
+                       {600, 70}, {400, 70}, {200, 70}, {200, 116}, {200, 164}, {200, 210}});
+    }
+    void zoomPointsOnOnePixelPerUnit()
+    {
+        QFETCH(int, zoomPan);
+        QFETCH(Outline, expected);
+        Sliders s;
+        s.ZoomPan = zoomPan;
+        const Outline zoom = ComputeZoomPoints(ComputeOutline(s), 100, 200, s);
+        QVERIFY2(zoom == expected, qPrintable(Describe(zoom)));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestOutline)
+#include "test_outline.moc"

@@ -1,0 +1,256 @@
+#include "design/Redraw.h"
+#include "platform/ImageCanvas.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(Sliders)
+
+namespace {
+
+// The two windows at their start-up client sizes, kept in memory.
+struct Windows : RedrawTarget {
+    ImageCanvas main{1048, 608};
+    ImageCanvas zoom{391, 945};
+    int panelTop = 453;
+    QStringList readouts;
+    int zoomShown = 0;
+
+    Canvas& MainCanvas() override { return main.canvas(); }
+    int MainClientWidth() const override { return main.width(); }
+    int PanelTop() const override { return panelTop; }
+    Canvas& ZoomCanvas() override { return zoom.canvas(); }
+    int ZoomClientWidth() const override { return zoom.width(); }
+    int ZoomClientHeight() const override { return zoom.height(); }
+    void SetReadouts(const QString& e1, const QString& e2, const QString& e3) override { readouts = {e1, e2, e3}; }
+    void ShowZoomIfHidden() override { ++zoomShown; }
+};
+
+// Delegates to a real surface and notes every pixel the redraw reads.
+struct ReadLog : Canvas {
+    explicit ReadLog(Canvas& inner) : inner(inner) {}
+    Canvas& inner;
+    mutable QList<QPoint> reads;
+
+    void sync() { inner.Pen = Pen; }
+    void MoveTo(int x, int y) override { inner.MoveTo(x, y); }
+    void LineTo(int x, int y) override { sync(); inner.LineTo(x, y); }
+    void PolyBezier(std::span<const TPoint> p) override { sync(); inner.PolyBezier(p); }
+    TColor Pixels(int x, int y) const override
+    {
+        reads << QPoint(x, y);
+        return inner.Pixels(x, y);
+    }
+    void TextOut(int x, int y, const QString& t) override { inner.TextOut(x, y, t); }
+    int TextHeight(const QString& t) const override { return inner.TextHeight(t); }
+};
+
+struct LoggedWindows : Windows {
+    ReadLog log{main.canvas()};
+    Canvas& MainCanvas() override { return log; }
+};
+
+Sliders Shape(int sideBezier, int sideRadius, int lengthExtra, int endBezier, int endRadius, int widthExtra,
+              int zoomPan = 600)
+{
+    return Sliders{sideBezier, sideRadius, lengthExtra, zoomPan, endBezier, endRadius, widthExtra};
+}
+
+TColor At(const ImageCanvas& c, int x, int y)
+{
+    return c.image().pixel(x, y) & 0xFFFFFF;
+}
+
+// Rows the red centre line covers: drawn again by every run, never erased.
+QList<int> RedRows(const ImageCanvas& c)
+{
+    QList<int> rows;
+    for (int y = 0; y < c.height(); ++y)
+        if (At(c, 60, y) == clRed)
+            rows << y;
+    return rows;
+}
+
+}  // namespace
+
+class TestRedraw : public QObject {
+    Q_OBJECT
+
+private slots:
+    void defaultOutlineIsMeasuredAndMarked()
+    {
+        Windows w;
+        Redraw r;
+        r.Run(Sliders{}, w);
+
+        QCOMPARE(r.CentreX, 350);
+        QCOMPARE(r.CentreY, 130);
+        QCOMPARE(r.WidthMark, 200);
+        QCOMPARE(r.LengthMark, 650);
+        QCOMPARE(w.readouts, (QStringList{"1200", "280", "280"}));
+        QVERIFY(r.OutlineDrawn);
+
+        const QList<int> red = RedRows(w.main);
+        QCOMPARE(red.size(), 2);  // pen width 2
+        QVERIFY(red.contains(130));
+        for (int x = 50; x < 650; ++x)
+            QCOMPARE(At(w.main, x, 130), clRed);
+        QVERIFY(At(w.main, 650, 130) != clRed);
+
+        for (int y = 131; y < 200; ++y) {
+            if (red.contains(y))
+                continue;
+            QCOMPARE(At(w.main, 350, y), clBlack);  // width measuring line
+            QCOMPARE(At(w.main, 650, y), clBlack);  // end line over the right end
+            QCOMPARE(At(w.main, 500, y), clWhite);
+        }
+        for (int x = 50; x < 650; ++x)
+            QCOMPARE(At(w.main, x, 200), clBlue);  // the chord over the lower side
+        QCOMPARE(At(w.main, 650, 200), clBlack);
+        QCOMPARE(At(w.main, 200, 60), clBlack);  // upper side
+    }
+
+    void scansStartWhereTheyShouldAndStopAtFirstBlack()
+    {
+        LoggedWindows w;
+        Redraw r;
+        r.Run(Sliders{}, w);
+        const QList<QPoint>& reads = w.log.reads;
+        QCOMPARE(reads.first(), QPoint(350, 130));  // the width scan looks at the centre itself
+        QCOMPARE(reads[reads.indexOf(QPoint(350, 200)) + 1], QPoint(351, 130));  // the length scan does not
+        QCOMPARE(reads.last(), QPoint(650, 130));
+        QCOMPARE(reads.size(), (200 - 130 + 1) + (650 - 351 + 1));
+    }
+
+    void measurements_data()
+    {
+        QTest::addColumn<Sliders>("sliders");
+        QTest::addColumn<int>("widthMark");
+        QTest::addColumn<QStringList>("readouts");
+        // Both sides on the centre line: each scan stops at its first pixel.
+        QTest::newRow("WidthExtra -70") << Shape(0, 0, 100, 0, 0, -70) << 130 << QStringList{"4", "0", "0"};
+        // The lower side bows below the scan's end: the line runs to the panel.
+        QTest::newRow("WidthExtra 100, SideRadius 200")
+            << Shape(0, 200, 100, 0, 0, 100) << 453 << QStringList{"1200", "1292", "680"};
+        // Inside out: the scan meets the upper side, below the centre now.
+        QTest::newRow("WidthExtra -100") << Shape(0, 0, 100, 0, 0, -100) << 160 << QStringList{"1200", "120", "-120"};
+        QTest::newRow("longest") << Shape(0, 0, 400, 0, 0, 0) << 200 << QStringList{"1800", "280", "280"};
+    }
+    void measurements()
+    {
+        QFETCH(Sliders, sliders);
+        QFETCH(int, widthMark);
+        QFETCH(QStringList, readouts);
+        Windows w;
+        Redraw r;
+        r.Run(sliders, w);
+        QCOMPARE(r.WidthMark, widthMark);
+        QCOMPARE(w.readouts, readouts);
+        const int chordRow = r.OutlinePoints[0].Y;
+        for (int y = r.CentreY + 2; y < r.WidthMark; ++y)
+            QCOMPARE(At(w.main, r.CentreX, y), y == chordRow ? clBlue : clBlack);
+    }
+
+    void lengthFallsBackToTheClientWidth()
+    {
+        Windows w;
+        w.main.resize(600, 608);  // the right end lies beyond the window
+        Redraw r;
+        r.Run(Sliders{}, w);
+        QCOMPARE(r.LengthMark, 600);
+        QCOMPARE(w.readouts[0], QString::number((600 - 350) * 4));
+    }
+
+    void cornerWidthFollowsWidthExtraAlone_data()
+    {
+        QTest::addColumn<int>("widthExtra");
+        QTest::addColumn<QString>("edit3");
+        QTest::newRow("100") << 100 << "680";
+        QTest::newRow("0") << 0 << "280";
+        QTest::newRow("-70") << -70 << "0";
+        QTest::newRow("-100") << -100 << "-120";
+    }
+    void cornerWidthFollowsWidthExtraAlone()
+    {
+        QFETCH(int, widthExtra);
+        QFETCH(QString, edit3);
+        for (const Sliders& s : {Shape(0, 0, 100, 0, 0, widthExtra), Shape(300, -80, 250, 60, 40, widthExtra)}) {
+            Windows w;
+            Redraw r;
+            r.Run(s, w);
+            QCOMPARE(w.readouts[2], edit3);
+        }
+    }
+
+    void firstRunErasesNothing()
+    {
+        Windows w;
+        // Where an erase with the all-zero starting points would paint white.
+        w.main.canvas().MoveTo(0, 0);
+        w.main.canvas().LineTo(40, 0);
+        w.zoom.canvas().MoveTo(0, 0);
+        w.zoom.canvas().LineTo(40, 0);
+        Redraw r;
+        r.Run(Sliders{}, w);
+        QCOMPARE(At(w.main, 20, 0), clBlack);
+        QCOMPARE(At(w.zoom, 20, 0), clBlack);
+    }
+
+    void nextRunLeavesNothingOfThePrevious_data()
+    {
+        QTest::addColumn<Sliders>("before");
+        QTest::addColumn<Sliders>("after");
+        QTest::newRow("defaults to curved") << Sliders{} << Shape(120, 60, 250, 40, 30, 20, 450);
+        QTest::newRow("curved to defaults") << Shape(300, -80, 400, 100, -60, 100, -200) << Sliders{};
+        QTest::newRow("fallback to narrow") << Shape(0, 200, 100, 0, 0, 100) << Shape(10, 5, 0, 5, 60, -100, 900);
+        QTest::newRow("inside out to long") << Shape(500, 200, 0, 100, 60, -100, 1000) << Shape(0, 0, 400, 0, 0, 0, 0);
+    }
+    void nextRunLeavesNothingOfThePrevious()
+    {
+        QFETCH(Sliders, before);
+        QFETCH(Sliders, after);
+        Windows twice;
+        Redraw r;
+        r.Run(before, twice);
+        r.Run(after, twice);
+
+        Windows once;
+        Redraw fresh;
+        fresh.Run(after, once);
+
+        const QList<int> redRows = RedRows(twice.main) + RedRows(once.main);
+        for (int y = 0; y < once.main.height(); ++y) {
+            if (redRows.contains(y))
+                continue;
+            for (int x = 0; x < once.main.width(); ++x)
+                if (At(twice.main, x, y) != At(once.main, x, y))
+                    QFAIL(qPrintable(QString("main window differs at (%1, %2)").arg(x).arg(y)));
+        }
+        QCOMPARE(twice.zoom.image(), once.zoom.image());
+        QCOMPARE(twice.readouts, once.readouts);
+    }
+
+    void zoomPointsAndGuideLines()
+    {
+        Windows w;
+        w.zoom.resize(100, 200);  // one pixel a design unit both ways
+        Redraw r;
+        r.Run(Shape(0, 0, 100, 0, 0, 0, 500), w);  // pan 500: right corners at X = 100
+        const Outline expected{{{-500, 210}, {-300, 210}, {-100, 210}, {100, 210}, {100, 164}, {100, 116},
+                                {100, 70}, {-100, 70}, {-300, 70}, {-500, 70}, {-500, 116}, {-500, 164},
+                                {-500, 210}}};
+        QVERIFY(r.ZoomPoints == expected);
+        QCOMPARE(w.zoomShown, 1);
+
+        w.zoom.resize(200, 400);  // two pixels a unit; corners at Y 80 and 360
+        r.Run(Shape(0, 0, 100, 0, 0, 0, 0), w);  // the left end in view
+        QCOMPARE(At(w.zoom, 0, 220), clBlack);   // left end, x = 0
+        QCOMPARE(At(w.zoom, 100, 80), clBlack);  // upper side
+        QCOMPARE(At(w.zoom, 100, 360), clBlue);  // guide line 1 over the lower side
+        QCOMPARE(At(w.zoom, 0, 173), clBlue);    // guide line 2 starts at point 10
+        QCOMPARE(At(w.zoom, 0, 267), clBlue);    // guide line 3 starts at point 11
+        QCOMPARE(w.zoomShown, 2);
+    }
+};
+
+QTEST_MAIN(TestRedraw)
+#include "test_redraw.moc"
