@@ -1,0 +1,167 @@
+#include "platform/QtPrinter.h"
+
+#include "platform/EPrinter.h"
+#include "platform/PainterCanvas.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+constexpr int PdfDotsPerInch = 1200;
+
+std::unique_ptr<QPrinter> DefaultPrinter()
+{
+    const QPrinterInfo system = QPrinterInfo::defaultPrinter();
+    if (!system.isNull())
+        return std::make_unique<QPrinter>(system, QPrinter::HighResolution);
+    // No printer is set up: the output is a PDF file, which serves as the
+    // full-size template just as well.
+    auto pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    pdf->setOutputFormat(QPrinter::PdfFormat);
+    pdf->setResolution(PdfDotsPerInch);
+    return pdf;
+}
+
+}  // namespace
+
+QtPrinter::QtPrinter() : printer_(DefaultPrinter()) {}
+
+QtPrinter::~QtPrinter()
+{
+    CloseJob();
+}
+
+void QtPrinter::CheckPrinting(bool printing) const
+{
+    if (printing && !painter_)
+        throw EPrinter(QStringLiteral("Printing not in progress"));
+    if (!printing && painter_)
+        throw EPrinter(QStringLiteral("Printing in progress"));
+}
+
+void QtPrinter::SetPrinterIndex(int index)
+{
+    CheckPrinting(false);
+    std::unique_ptr<QPrinter> chosen;
+    if (index == -1) {
+        // A fresh device, so that nothing chosen in an earlier dialog stays.
+        chosen = DefaultPrinter();
+    } else {
+        const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+        if (index < 0 || index >= printers.size())
+            throw EPrinter(QStringLiteral("Printer index out of range"));
+        chosen = std::make_unique<QPrinter>(printers[index], QPrinter::HighResolution);
+    }
+    if (!chosen->isValid())
+        throw EPrinter(QStringLiteral("There is no default printer currently selected"));
+    printer_ = std::move(chosen);
+}
+
+void QtPrinter::SetOrientation(TPrinterOrientation orientation)
+{
+    CheckPrinting(false);
+    printer_->setPageOrientation(orientation == TPrinterOrientation::poPortrait ? QPageLayout::Portrait
+                                                                                : QPageLayout::Landscape);
+}
+
+TPrinterOrientation QtPrinter::Orientation() const
+{
+    return printer_->pageLayout().orientation() == QPageLayout::Portrait ? TPrinterOrientation::poPortrait
+                                                                         : TPrinterOrientation::poLandscape;
+}
+
+int QtPrinter::PageWidth() const
+{
+    return printer_->width();
+}
+
+int QtPrinter::PageHeight() const
+{
+    return printer_->height();
+}
+
+void QtPrinter::BeginDoc()
+{
+    CheckPrinting(false);
+    // QPainter::begin on a PDF without a file name only logs a warning; the
+    // user must learn that nothing was printed.
+    if (PrintsToPdf() && printer_->outputFileName().isEmpty())
+        throw EPrinter(QStringLiteral("No file name was given for the PDF output; nothing was printed"));
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(printer_.get())) {
+        if (PrintsToPdf())
+            throw EPrinter(QStringLiteral("Cannot write the PDF file %1").arg(printer_->outputFileName()));
+        throw EPrinter(QStringLiteral("Cannot start printing on %1").arg(printer_->printerName()));
+    }
+    painter_ = std::move(painter);
+    canvas_ = std::make_unique<PainterCanvas>(*painter_);
+}
+
+void QtPrinter::NewPage()
+{
+    CheckPrinting(true);
+    if (!printer_->newPage())
+        throw EPrinter(QStringLiteral("Cannot start a new page on the printer"));
+}
+
+void QtPrinter::EndDoc()
+{
+    CheckPrinting(true);
+    canvas_.reset();
+    const bool written = painter_->end();
+    painter_.reset();
+    if (!written)
+        throw EPrinter(QStringLiteral("The print job could not be finished"));
+}
+
+void QtPrinter::Abort()
+{
+    if (!painter_)
+        return;
+    printer_->abort();
+    CloseJob();
+}
+
+void QtPrinter::CloseJob()
+{
+    canvas_.reset();
+    if (painter_ && painter_->isActive())
+        painter_->end();
+    painter_.reset();
+}
+
+Canvas& QtPrinter::Canvas()
+{
+    CheckPrinting(true);
+    return *canvas_;
+}
+
+bool QtPrinter::PrintsToPdf() const
+{
+    return printer_->outputFormat() == QPrinter::PdfFormat;
+}
+
+QString QtPrinter::OutputFileName() const
+{
+    return printer_->outputFileName();
+}
+
+void QtPrinter::SetOutputFileName(const QString& fileName)
+{
+    CheckPrinting(false);
+    printer_->setOutputFileName(fileName);
+}
+
+QPageLayout QtPrinter::PageLayout() const
+{
+    return printer_->pageLayout();
+}
+
+void QtPrinter::SetPageLayout(const QPageLayout& layout)
+{
+    CheckPrinting(false);
+    if (!printer_->setPageLayout(layout))
+        throw EPrinter(QStringLiteral("The printer does not accept this paper layout"));
+}

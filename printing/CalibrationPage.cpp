@@ -1,0 +1,45 @@
+#include "printing/CalibrationPage.h"
+
+#include "platform/Printer.h"
+#include "printing/CalibrationBoxes.h"
+#include "printing/PrinterChoice.h"
+
+namespace {
+
+void Line(Canvas& canvas, int x1, int y1, int x2, int y2)
+{
+    canvas.MoveTo(x1, y1);
+    canvas.LineTo(x2, y2);
+}
+
+}  // namespace
+
+void PrintCalibrationPage(Printer& printer, SetupDialog& setupDialog, const CalibrationBoxes& boxes)
+{
+    if (!ChoosePrinter(printer, setupDialog, boxes.PortraitChecked()))
+        return;
+
+    const int W = printer.PageWidth();
+    const int H = printer.PageHeight();
+    printer.BeginDoc();
+    Canvas& canvas = printer.Canvas();
+    canvas.Pen.Width = 1;
+    canvas.Pen.Color = clBlack;
+
+    // The centre lines the user measures, drawn first so the texts interrupt them.
+    Line(canvas, W / 2, 1, W / 2, H);
+    Line(canvas, 1, H / 2, W, H / 2);
+
+    canvas.TextOut(W / 2 - 200, 900, QStringLiteral("Expected height ") + boxes.HeightText() + QStringLiteral(" mm"));
+    canvas.TextOut(200, H / 2 - 30, QStringLiteral("Expected width ") + boxes.WidthText() + QStringLiteral(" mm"));
+
+    // Marks across the ends of the centre lines: left, right, top, bottom.
+    Line(canvas, 1, H / 2 - 50, 1, H / 2 + 50);
+    Line(canvas, W - 1, H / 2 - 50, W - 1, H / 2 + 50);
+    Line(canvas, W / 2 - 50, 1, W / 2 + 50, 1);
+    Line(canvas, W / 2 - 50, H - 1, W / 2 + 50, H - 1);
+
+    canvas.TextOut(200, 200, QStringLiteral("Measure the length and width of the center lines compare to the Width"));
+    canvas.TextOut(200, 300, QStringLiteral("and Heigh in the calibrate box and enter the result"));
+    printer.EndDoc();
+}

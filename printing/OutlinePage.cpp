@@ -1,0 +1,60 @@
+#include "printing/OutlinePage.h"
+
+namespace {
+
+void Line(Canvas& canvas, TPoint from, TPoint to)
+{
+    canvas.MoveTo(from.X, from.Y);
+    canvas.LineTo(to.X, to.Y);
+}
+
+}  // namespace
+
+void DrawOutlinePage(Canvas& canvas, const Outline& printPoints, int pageNumber,
+                     const DescriptionLines& description)
+{
+    const Outline& P = printPoints;
+
+    // a. The outline's pen.
+    canvas.Pen.Color = clBlack;
+    canvas.Pen.Width = 8;
+
+    // b. The sheet's label, top left.
+    canvas.TextOut(100, 100, QStringLiteral("Page %1").arg(pageNumber));
+
+    // c. The outline.
+    canvas.PolyBezier(P);
+
+    // d. The description block, ending six line heights above P0; its
+    // opaque boxes hide the outline beneath them.
+    const int h = canvas.TextHeight(QStringLiteral("H"));
+    for (int line = 0; line < 4; ++line)
+        canvas.TextOut(P[0].X, P[0].Y - (10 - line) * h, description[line]);
+
+    // e. The red centre line, half-way between the lower and upper corners.
+    canvas.Pen.Width = 8;
+    canvas.Pen.Color = clRed;
+    const int32_t yc = P[6].Y + (P[0].Y - P[6].Y) / 2;
+    Line(canvas, {P[0].X, yc}, {P[3].X, yc});
+
+    // f. Construction lines: the lower edge, then the end and side control
+    // points joined crosswise.
+    canvas.Pen.Width = 2;
+    canvas.Pen.Color = clBlack;
+    const int32_t endDepth = P[4].X - P[3].X;
+    Line(canvas, P[0], P[3]);
+    Line(canvas, {P[0].X - endDepth, P[5].Y}, P[4]);
+    Line(canvas, {P[0].X - endDepth, P[4].Y}, P[5]);
+    Line(canvas, P[8], P[2]);
+    Line(canvas, P[7], P[1]);
+
+    // g. A row of 30 hatching crosses between the corners' levels.
+    canvas.Pen.Width = 4;
+    const int32_t s = (P[3].X - P[0].X) / 30;
+    for (int32_t j = 1; j <= 30; ++j) {
+        const int32_t left = P[0].X + (j - 1) * s;
+        const int32_t right = P[0].X + j * s;
+        Line(canvas, {left, P[0].Y}, {right, P[6].Y});
+        Line(canvas, {right, P[0].Y}, {left, P[6].Y});
+    }
+}

@@ -1,0 +1,12 @@
+#include "printing/PrinterChoice.h"
+
+#include "platform/Printer.h"
+#include "platform/SetupDialog.h"
+
+bool ChoosePrinter(Printer& printer, SetupDialog& setupDialog, bool portrait)
+{
+    // Chosen afresh each time: a printer picked in an earlier dialog is not kept.
+    printer.SetPrinterIndex(-1);
+    printer.SetOrientation(portrait ? TPrinterOrientation::poPortrait : TPrinterOrientation::poLandscape);
+    return setupDialog.Execute();
+}

@@ -1,0 +1,124 @@
+#include "FakeBoxes.h"
+#include "RecordingPrinter.h"
+#include "ScriptedDialog.h"
+#include "printing/CalibrationPage.h"
+
+#include <QTest>
+
+namespace {
+
+QString Describe(const Drawn& d)
+{
+    if (d.kind == Drawn::Text)
+        return QStringLiteral("text (%1,%2) \"%3\"").arg(d.points[0].X).arg(d.points[0].Y).arg(d.text);
+    QString out = QStringLiteral("%1 pen %2 #%3")
+                      .arg(d.kind == Drawn::Line ? "line" : "bezier")
+                      .arg(d.pen.Width)
+                      .arg(d.pen.Color, 6, 16, QChar(u'0'));
+    for (const TPoint& p : d.points)
+        out += QStringLiteral(" (%1,%2)").arg(p.X).arg(p.Y);
+    return out;
+}
+
+}  // namespace
+
+class TestCalibrationPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void page_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("pw");
+        QTest::addColumn<QString>("ph");
+        QTest::addColumn<QStringList>("drawn");
+        const QString line1 = "text (200,200) \"Measure the length and width of the center lines compare to the Width\"";
+        const QString line2 = "text (200,300) \"and Heigh in the calibrate box and enter the result\"";
+        QTest::newRow("4800 x 6800")
+            << 4800 << 6800 << "201" << "279"
+            << QStringList{"line pen 1 #000000 (2400,1) (2400,6800)",
+                           "line pen 1 #000000 (1,3400) (4800,3400)",
+                           "text (2200,900) \"Expected height 279 mm\"",
+                           "text (200,3370) \"Expected width 201 mm\"",
+                           "line pen 1 #000000 (1,3350) (1,3450)",
+                           "line pen 1 #000000 (4799,3350) (4799,3450)",
+                           "line pen 1 #000000 (2350,1) (2450,1)",
+                           "line pen 1 #000000 (2350,6799) (2450,6799)",
+                           line1,
+                           line2};
+        // An odd width halves down; the box texts print as they stand.
+        QTest::newRow("4801 x 6801, texts as typed")
+            << 4801 << 6801 << "abc" << " 282 "
+            << QStringList{"line pen 1 #000000 (2400,1) (2400,6801)",
+                           "line pen 1 #000000 (1,3400) (4801,3400)",
+                           "text (2200,900) \"Expected height  282  mm\"",
+                           "text (200,3370) \"Expected width abc mm\"",
+                           "line pen 1 #000000 (1,3350) (1,3450)",
+                           "line pen 1 #000000 (4800,3350) (4800,3450)",
+                           "line pen 1 #000000 (2350,1) (2450,1)",
+                           "line pen 1 #000000 (2350,6800) (2450,6800)",
+                           line1,
+                           line2};
+        QTest::newRow("empty boxes")
+            << 4800 << 6800 << "" << ""
+            << QStringList{"line pen 1 #000000 (2400,1) (2400,6800)",
+                           "line pen 1 #000000 (1,3400) (4800,3400)",
+                           "text (2200,900) \"Expected height  mm\"",
+                           "text (200,3370) \"Expected width  mm\"",
+                           "line pen 1 #000000 (1,3350) (1,3450)",
+                           "line pen 1 #000000 (4799,3350) (4799,3450)",
+                           "line pen 1 #000000 (2350,1) (2450,1)",
+                           "line pen 1 #000000 (2350,6799) (2450,6799)",
+                           line1,
+                           line2};
+    }
+    void page()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QString, pw);
+        QFETCH(QString, ph);
+        QFETCH(QStringList, drawn);
+        // The page size is known only after the dialog.
+        RecordingPrinter printer(1, 1);
+        ScriptedDialog dialog(printer, true, width, height);
+        FakeBoxes boxes(pw, ph);
+
+        PrintCalibrationPage(printer, dialog, boxes);
+
+        QCOMPARE(printer.calls,
+                 (QStringList{"SetPrinterIndex -1", "SetOrientation portrait", "Execute", "BeginDoc", "EndDoc"}));
+        QCOMPARE(printer.pages.size(), size_t(1));
+        QStringList recorded;
+        for (const Drawn& d : printer.pages.front())
+            recorded << Describe(d);
+        QCOMPARE(recorded, drawn);
+    }
+
+    void landscapeWhenPortraitIsOff()
+    {
+        RecordingPrinter printer(6800, 4800);
+        ScriptedDialog dialog(printer, true, 6800, 4800);
+        FakeBoxes boxes(QStringLiteral("282"), QStringLiteral("203"), false);
+
+        PrintCalibrationPage(printer, dialog, boxes);
+
+        QCOMPARE(printer.calls.mid(0, 2), (QStringList{"SetPrinterIndex -1", "SetOrientation landscape"}));
+    }
+
+    void cancelPrintsNothing()
+    {
+        RecordingPrinter printer(4800, 6800);
+        ScriptedDialog dialog(printer, false, 4800, 6800);
+        FakeBoxes boxes(QStringLiteral("203"), QStringLiteral("282"));
+
+        PrintCalibrationPage(printer, dialog, boxes);
+
+        QCOMPARE(printer.calls, (QStringList{"SetPrinterIndex -1", "SetOrientation portrait", "Execute"}));
+        QVERIFY(printer.pages.empty());
+    }
+};
+
+QTEST_MAIN(TestCalibrationPage)
+#include "test_calibration_page.moc"
