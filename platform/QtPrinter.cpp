@@ -3,6 +3,7 @@
 #include "platform/EPrinter.h"
 #include "platform/PainterCanvas.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -10,6 +11,22 @@
 namespace {
 
 constexpr int PdfDotsPerInch = 1200;
+// The printed pages stack lines of text 100 dots apart.
+constexpr int LineStepDots = 100;
+
+// The surface's default font: the system's sans-serif at 9 pt, made
+// smaller where its lines would be taller than the step between printed
+// lines, so that no line of text covers the one above it.
+void UseDefaultFont(QPainter& painter)
+{
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    int pixels = qRound(9.0 * painter.device()->logicalDpiY() / 72);
+    font.setPixelSize(pixels);
+    while (pixels > 1 && QFontMetrics(font, painter.device()).height() > LineStepDots)
+        font.setPixelSize(--pixels);
+    painter.setFont(font);
+}
 
 std::unique_ptr<QPrinter> DefaultPrinter()
 {
@@ -95,6 +112,7 @@ void QtPrinter::BeginDoc()
             throw EPrinter(QStringLiteral("Cannot write the PDF file %1").arg(printer_->outputFileName()));
         throw EPrinter(QStringLiteral("Cannot start printing on %1").arg(printer_->printerName()));
     }
+    UseDefaultFont(*painter);
     painter_ = std::move(painter);
     canvas_ = std::make_unique<PainterCanvas>(*painter_);
 }

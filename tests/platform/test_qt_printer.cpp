@@ -107,6 +107,19 @@ private slots:
         QCOMPARE(ErrorOf(actions[step]), error);
     }
 
+    // The calibration page stacks its instructions 100 dots apart: at 1200
+    // dots per inch the default font must fit, and still be readable.
+    void defaultFontFitsTheLineStep()
+    {
+        QTemporaryDir dir;
+        QtPrinter printer;
+        printer.SetOutputFileName(dir.filePath(QStringLiteral("font.pdf")));
+        printer.BeginDoc();
+        const int height = printer.Canvas().TextHeight(QStringLiteral("H"));
+        printer.EndDoc();
+        QVERIFY2(height <= 100 && height >= 80, qPrintable(QString::number(height)));
+    }
+
     // After an abort the printer takes the next job.
     void abortLeavesThePrinterReady()
     {
