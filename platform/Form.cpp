@@ -118,8 +118,11 @@ void TForm::SetFontHeight(int pixels)
 
 void TForm::Show()
 {
-    window().show();
-    window().raise();
+    // A window that appears comes up in front; one already shown is raised.
+    if (window().isVisible())
+        window().raise();
+    else
+        window().show();
 }
 
 void TForm::Hide()
