@@ -1,6 +1,8 @@
 #include "forms/Unit1.h"
 
 #include "forms/Unit2.h"
+#include "printing/CalibrationPage.h"
+#include "printing/OutlinePrint.h"
 
 TForm1* Form1 = nullptr;
 
@@ -144,7 +146,11 @@ void TForm1::Button1Click(TObject*)
     Drawing.Run(SliderPositions(), *this);
 }
 
-void TForm1::Button2Click(TObject*) {}
+void TForm1::Button2Click(TObject*)
+{
+    PrintOutline(Printer, PrinterSetupDialog1, *this, Drawing.OutlinePoints, SliderPositions(), PrintedDescription(),
+                 PrintPoints);
+}
 
 void TForm1::Button3Click(TObject*) {}
 
@@ -154,7 +160,10 @@ void TForm1::UpDown1Click(TObject*, TUDBtnType) {}
 
 void TForm1::Button7Click(TObject*) {}
 
-void TForm1::Button6Click(TObject*) {}
+void TForm1::Button6Click(TObject*)
+{
+    PrintCalibrationPage(Printer, PrinterSetupDialog1, *this);
+}
 
 void TForm1::porClick(TObject*)
 {
@@ -162,6 +171,28 @@ void TForm1::porClick(TObject*)
     const QString height = ph.Text();
     pw.SetText(height);
     ph.SetText(width);
+}
+
+bool TForm1::PortraitChecked() const
+{
+    return por.Checked();
+}
+
+QString TForm1::WidthText() const
+{
+    return pw.Text();
+}
+
+QString TForm1::HeightText() const
+{
+    return ph.Text();
+}
+
+DescriptionLines TForm1::PrintedDescription() const
+{
+    // The catalogue's current design is not wired in yet: its four lines
+    // are to be returned here.
+    return {};
 }
 
 Sliders TForm1::SliderPositions() const

@@ -8,13 +8,17 @@
 #include "platform/Label.h"
 #include "platform/ListBox.h"
 #include "platform/Panel.h"
+#include "platform/PrinterSetupDialog.h"
+#include "platform/QtPrinter.h"
 #include "platform/TrackBar.h"
 #include "platform/UpDown.h"
+#include "printing/CalibrationBoxes.h"
+#include "printing/OutlinePage.h"
 
 // The main window: seven sliders shape and pan the board, the outline is
 // drawn and measured on the window itself, and the buttons run the
 // commands.
-class TForm1 : public TForm, public RedrawTarget {
+class TForm1 : public TForm, public RedrawTarget, public CalibrationBoxes {
 public:
     TForm1();
 
@@ -56,6 +60,12 @@ public:
     // The outline of the latest redraw and what the next one erases.
     Redraw Drawing;
 
+    // The printer of both prints, its set-up dialog, and the outline where
+    // the last full-size print left it.
+    QtPrinter Printer;
+    PrinterSetupDialog PrinterSetupDialog1{Printer, Widget()};
+    Outline PrintPoints{};
+
     void FormCreate(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
     // The redraw: paint, "Refresh" and every slider change.
@@ -80,6 +90,12 @@ public:
     int ZoomClientHeight() const override;
     void SetReadouts(const QString& edit1, const QString& edit2, const QString& edit3) override;
     void ShowZoomIfHidden() override;
+
+    bool PortraitChecked() const override;
+    QString WidthText() const override;
+    QString HeightText() const override;
+    // The description lines printed with the outline.
+    DescriptionLines PrintedDescription() const;
 
 private:
     void LayOut();
