@@ -19,10 +19,22 @@ public:
     }
 
 protected:
+    // The picture is retained, so a window uncovered in part shows it again
+    // by itself; the paint event is for a window that comes up (shown,
+    // restored) or changes size. Raising it on every uncovering would also
+    // bring back, on an X server without compositing, a zoom window that the
+    // user has just closed over this one.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed())
-            form_.OnPaint(&form_);
+        if (event->type() == QEvent::Expose && watched == windowHandle()) {
+            const bool exposed = windowHandle()->isExposed();
+            const bool comesUp = exposed && (!exposed_ || size() != paintedSize_);
+            exposed_ = exposed;
+            if (comesUp) {
+                paintedSize_ = size();
+                form_.OnPaint(&form_);
+            }
+        }
         return false;
     }
 
@@ -50,6 +62,8 @@ protected:
 
 private:
     TForm& form_;
+    bool exposed_ = false;
+    QSize paintedSize_;
 };
 
 TForm::TForm(const QString& name) : TWinControl(new Window(*this), nullptr, name)

@@ -18,8 +18,8 @@ constexpr int mrCancel = 2;
 
 // A top-level window. Its drawing is kept in an image of its client size
 // that the window only copies to the screen; OnPaint runs when the window
-// system shows, resizes, restores or uncovers the window, never because Qt
-// repaints the widget (a hover or a child's repaint).
+// system shows, restores or resizes the window, never because Qt repaints
+// the widget (a hover or a child's repaint) or part of it is uncovered.
 class TForm : public TWinControl {
 public:
     explicit TForm(const QString& name);

@@ -76,9 +76,10 @@ private slots:
     void sliderLeftWhereItIsRunsNothing();
     void refreshRedraws();
     void closedZoomStaysHiddenUntilNextRedraw();
-    void repaintWithoutExposeRunsNoRedraw_data();
-    void repaintWithoutExposeRunsNoRedraw();
+    void repaintOrUncoverRunsNoRedraw_data();
+    void repaintOrUncoverRunsNoRedraw();
     void resizeRedrawsOnNewSurface();
+    void shownAgainRedraws();
     void porExchangesCalibrationTexts();
     void descriptionDialogResult_data();
     void descriptionDialogResult();
@@ -367,7 +368,7 @@ void WindowsTest::closedZoomStaysHiddenUntilNextRedraw()
     QVERIFY(Form2->Visible());
 }
 
-void WindowsTest::repaintWithoutExposeRunsNoRedraw_data()
+void WindowsTest::repaintOrUncoverRunsNoRedraw_data()
 {
     QTest::addColumn<QString>("action");
     QTest::newRow("hover over a button") << "hover";
@@ -375,9 +376,10 @@ void WindowsTest::repaintWithoutExposeRunsNoRedraw_data()
     QTest::newRow("a slider repaints") << "slider";
     QTest::newRow("the window's widget repaints") << "window";
     QTest::newRow("typing in an edit box") << "typing";
+    QTest::newRow("part of the window uncovered") << "uncover";
 }
 
-void WindowsTest::repaintWithoutExposeRunsNoRedraw()
+void WindowsTest::repaintOrUncoverRunsNoRedraw()
 {
     QFETCH(QString, action);
     ShowMain();
@@ -397,6 +399,10 @@ void WindowsTest::repaintWithoutExposeRunsNoRedraw()
         Form1->Widget()->update();
     } else if (action == "typing") {
         QTest::keyClicks(Form1->pw.Widget(), "7");
+    } else if (action == "uncover") {
+        // What the window system sends when a window above this one goes.
+        QExposeEvent expose(QRegion(888, 0, 160, 608));
+        QCoreApplication::sendEvent(Form1->Widget()->windowHandle(), &expose);
     }
     QTest::qWait(50);
 
@@ -414,6 +420,20 @@ void WindowsTest::resizeRedrawsOnNewSurface()
     QCOMPARE(main.size(), QSize(900, 560));
     QCOMPARE(PixelAt(main, 200, 200), QColor(Qt::blue));
     QCOMPARE(spy.Last().edit1, "1200");
+}
+
+void WindowsTest::shownAgainRedraws()
+{
+    ShowMain();
+    Form2->Close();
+    RedrawSpy spy;
+    Form1->Hide();
+    QTest::qWait(20);
+    QCOMPARE(spy.Runs(), 0);
+
+    ShowMain();
+    QTRY_COMPARE(spy.Runs(), 1);
+    QVERIFY(Form2->Visible());
 }
 
 void WindowsTest::porExchangesCalibrationTexts()
