@@ -1,0 +1,211 @@
+// "Print outline", "Calibrate Printer" and "Print Portriat" in the main
+// window, through the system's print dialog, printing to PDF files.
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "platform/Application.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QString PdfInfo(const QString& pdf)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (tool.isEmpty())
+        qFatal("pdfinfo not found: install poppler-utils to run this test");
+    QProcess process;
+    process.start(tool, {pdf});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString PdfText(const QString& pdf)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        qFatal("pdftotext not found: install poppler-utils to run this test");
+    QProcess process;
+    process.start(tool, {"-layout", pdf, "-"});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Answers the modal windows a click opens, as a user would: the print
+// dialog is confirmed with an output file, or cancelled when no file is
+// given; an error box is read and closed.
+class User : public QObject {
+public:
+    explicit User(const QString& outputFile) : outputFile_(outputFile)
+    {
+        timer_.setInterval(10);
+        connect(&timer_, &QTimer::timeout, this, &User::Answer);
+        timer_.start();
+    }
+
+    QStringList seen;
+
+private:
+    void Answer()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+            seen << QStringLiteral("print dialog");
+            if (outputFile_.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            QVERIFY2(file, "the print dialog has no output file box");
+            file->setText(outputFile_);
+            dialog->accept();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            seen << box->text();
+            box->close();
+        }
+    }
+
+    QString outputFile_;
+    QTimer timer_;
+};
+
+}  // namespace
+
+class TestPrintCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        int argc = 0;
+        application_ = std::make_unique<TApplication>(argc, nullptr);
+        application_->CreateForm(Form1);
+        application_->CreateForm(Form2);
+        application_->CreateForm(Form3);
+        Form1->Button1Click(nullptr);
+    }
+    void cleanup() { application_.reset(); }
+
+    void porExchangesAnyTexts_data()
+    {
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::newRow("measured") << "201" << "279";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("one empty") << "" << "282";
+        QTest::newRow("not numbers") << "abc" << " 1 2 ";
+    }
+    void porExchangesAnyTexts()
+    {
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        Form1->pw.SetText(width);
+        Form1->ph.SetText(height);
+
+        Form1->por.SetChecked(false);
+        QCOMPARE(Form1->pw.Text(), height);
+        QCOMPARE(Form1->ph.Text(), width);
+
+        Form1->por.SetChecked(true);
+        QCOMPARE(Form1->pw.Text(), width);
+        QCOMPARE(Form1->ph.Text(), height);
+    }
+
+    void printOutlineCancelled()
+    {
+        if (!Form1->Printer.PrintsToPdf())
+            QSKIP("a printer is installed; these cases print to PDF");
+        QTemporaryDir dir;
+        Form1->pw.SetText(QStringLiteral("abc"));
+        User user{QString()};
+
+        QTest::mouseClick(Form1->Button2.Widget(), Qt::LeftButton);
+
+        // No conversion error: the boxes are not read after a cancel.
+        QCOMPARE(user.seen, QStringList{"print dialog"});
+        QCOMPARE(Form1->pw.Text(), QStringLiteral("abc"));
+    }
+
+    void printOutline()
+    {
+        if (!Form1->Printer.PrintsToPdf())
+            QSKIP("a printer is installed; these cases print to PDF");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("outline.pdf"));
+        User user{pdf};
+
+        QTest::mouseClick(Form1->Button2.Widget(), Qt::LeftButton);
+
+        QCOMPARE(user.seen, QStringList{"print dialog"});
+        // The start-up board at 203 mm across A4's printable 9583 dots spans
+        // 6.2 sheets less overlap: 8 pages, the first labelled Page 8.
+        QVERIFY(PdfInfo(pdf).contains(QRegularExpression("Pages:\\s+8\\n")));
+        QVERIFY(PdfText(pdf).startsWith(QStringLiteral("Page 8")));
+        QCOMPARE(Form1->PrintPoints[0].X - Form1->PrintPoints[3].X, -56648);
+    }
+
+    void printOutlineWithAWordForWidth()
+    {
+        if (!Form1->Printer.PrintsToPdf())
+            QSKIP("a printer is installed; these cases print to PDF");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("outline.pdf"));
+        Form1->pw.SetText(QStringLiteral("abc"));
+        Form1->ph.SetText(QStringLiteral("xyz"));
+        User user{pdf};
+
+        QTest::mouseClick(Form1->Button2.Widget(), Qt::LeftButton);
+
+        QTRY_COMPARE(user.seen, (QStringList{"print dialog", "'0abc' is not a valid integer value"}));
+        QVERIFY(!QFile::exists(pdf));
+    }
+
+    void calibrationPage_data()
+    {
+        QTest::addColumn<bool>("portrait");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::newRow("portrait") << true << "595 x 842 pts" << "203" << "282";
+        QTest::newRow("landscape") << false << "842 x 595 pts" << "282" << "203";
+    }
+    void calibrationPage()
+    {
+        if (!Form1->Printer.PrintsToPdf())
+            QSKIP("a printer is installed; these cases print to PDF");
+        QFETCH(bool, portrait);
+        QFETCH(QString, size);
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("calibration.pdf"));
+        Form1->por.SetChecked(portrait);
+        User user{pdf};
+
+        QTest::mouseClick(Form1->Button6.Widget(), Qt::LeftButton);
+
+        QCOMPARE(user.seen, QStringList{"print dialog"});
+        const QString info = PdfInfo(pdf);
+        QVERIFY(info.contains(QRegularExpression("Pages:\\s+1\\n")));
+        QVERIFY2(info.contains(size), qPrintable(info));
+        const QString text = PdfText(pdf);
+        QVERIFY2(text.contains("Expected width " + width + " mm"), qPrintable(text));
+        QVERIFY(text.contains("Expected height " + height + " mm"));
+    }
+
+private:
+    std::unique_ptr<TApplication> application_;
+};
+
+QTEST_MAIN(TestPrintCommands)
+#include "test_print_commands.moc"
