@@ -1,18 +1,9 @@
 #include "platform/HandlerGuard.h"
 
+#include "platform/MessageBox.h"
+
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QMessageBox>
 #include <exception>
-
-namespace {
-
-void ShowError(const QString& message)
-{
-    QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(), message);
-}
-
-}  // namespace
 
 void HandlerGuard::Run(const std::function<void()>& handler)
 {
@@ -21,8 +12,8 @@ void HandlerGuard::Run(const std::function<void()>& handler)
     try {
         handler();
     } catch (const std::exception& error) {
-        ShowError(QString::fromLocal8Bit(error.what()));
+        ShowErrorBox(QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        ShowError(QCoreApplication::translate("HandlerGuard", "Unknown error"));
+        ShowErrorBox(QCoreApplication::translate("HandlerGuard", "Unknown error"));
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/Form.h"
 #include "platform/TrackBar.h"
 #include "platform/UpDown.h"
+#include "tests/support/ErrorBoxWatcher.h"
 
 #include <QMessageBox>
 #include <QSlider>
@@ -22,27 +23,6 @@ public:
     TUpDown UpDown{*this, "UpDown"};
     TCheckBox CheckBox{*this, "CheckBox"};
     TButton Button{*this, "Button"};
-};
-
-// Closes the error box that the next handler error brings up and keeps
-// what it said; an error that shows no box leaves `shown` false.
-struct ErrorBoxWatcher {
-    bool shown = false;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-
-    void Arm()
-    {
-        QTimer::singleShot(0, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            shown = true;
-            text = box->text();
-            icon = box->icon();
-            box->done(0);
-        });
-    }
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "platform/Application.h"
+#include "tests/support/RedrawSpy.h"
+#include "tests/support/WorkingDirectory.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -18,33 +20,6 @@
 #include <memory>
 
 namespace {
-
-struct Readouts {
-    QString edit1, edit2, edit3;
-};
-
-// Counts redraws by their last act on the window, writing Edit3, and keeps
-// the three readouts each run left. Edit3 is blanked after every run so the
-// next run's write shows even when it writes the same text.
-class RedrawSpy {
-public:
-    RedrawSpy()
-    {
-        auto* edit3 = static_cast<QLineEdit*>(Form1->Edit3.Widget());
-        edit3->setText(QString());
-        QObject::connect(edit3, &QLineEdit::textChanged, edit3, [this, edit3](const QString& text) {
-            if (text.isEmpty())
-                return;
-            runs_.push_back({Form1->Edit1.Text(), Form1->Edit2.Text(), text});
-            edit3->setText(QString());
-        });
-    }
-    int Runs() const { return int(runs_.size()); }
-    Readouts Last() const { return runs_.empty() ? Readouts{} : runs_.back(); }
-
-private:
-    std::vector<Readouts> runs_;
-};
 
 QColor PixelAt(const QImage& image, int x, int y)
 {
@@ -88,12 +63,14 @@ private slots:
 private:
     void ShowMain();
 
+    std::unique_ptr<WorkingDirectory> workingDirectory_;  // where the catalogue opens
     std::unique_ptr<TApplication> application_;
 };
 
 void WindowsTest::init()
 {
     static int argc = 0;
+    workingDirectory_ = std::make_unique<WorkingDirectory>();
     application_ = std::make_unique<TApplication>(argc, nullptr);
     application_->CreateForm(Form1);
     application_->CreateForm(Form2);
@@ -103,6 +80,7 @@ void WindowsTest::init()
 void WindowsTest::cleanup()
 {
     application_.reset();
+    workingDirectory_.reset();
     QVERIFY(!Form1 && !Form2 && !Form3);
 }
 
