@@ -1,0 +1,221 @@
+// Tdata at 1,000 / 100,000 / 1,000,000 records of 268 bytes (keySize 21,
+// keys "Board nr <i>" in slot order, as the Add command makes them; the
+// Open_Shuffled rows take the same keys in random slot order).
+//
+// Counters: rss_MB = resident memory after Open, peak_MB = the peak resident
+// memory during Open (VmHWM, reset before each Open through
+// /proc/self/clear_refs), both above the resident memory before Open;
+// index_MB = bytes the key index holds. Files live in $TMPDIR (or /tmp) and
+// are read warm from the page cache.
+#include "catalogue/StoreFormat.h"
+#include "catalogue/Tdata.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <fcntl.h>
+#include <malloc.h>
+#include <map>
+#include <numeric>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kDataSize = 268;
+constexpr int32_t kKeySize = 21;
+
+const std::string& dirName() {
+    // never destroyed, so that the exit handler can still read it
+    static const std::string* dir = [] {
+        const char* t = std::getenv("TMPDIR");
+        auto* d = new std::string(std::string(t && *t ? t : "/tmp") + "/bench_tdata_" + std::to_string(::getpid()));
+        std::string cmd = "mkdir -p '" + *d + "'";
+        if (std::system(cmd.c_str()) != 0) std::abort();
+        std::atexit([] {
+            std::string rm = "rm -rf '" + dirName() + "'";
+            (void)!std::system(rm.c_str());
+        });
+        return d;
+    }();
+    return *dir;
+}
+
+std::string keyOf(int64_t i) { return "Board nr " + std::to_string(i); }
+
+void fillRecord(std::vector<uint8_t>& r, const std::string& key, uint32_t seed) {
+    for (size_t i = 0; i < r.size(); ++i) r[i] = uint8_t(seed * 31 + i);
+    r[0] = uint8_t(key.size());
+    std::copy(key.begin(), key.end(), r.begin() + 1);
+}
+
+// The Filename (backslash form) of a catalogue of n records, written once.
+std::string catalogue(int64_t n, bool shuffled) {
+    static std::map<std::pair<int64_t, bool>, std::string> made;
+    auto& name = made[{n, shuffled}];
+    if (!name.empty()) return name;
+    const std::string base = dirName() + "/cat" + std::to_string(n) + (shuffled ? "s" : "");
+    std::vector<int64_t> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    if (shuffled) std::shuffle(order.begin(), order.end(), std::mt19937(42));
+    store::StoreHeader h;
+    h.currIndex = -1;
+    h.dataSize = kDataSize;
+    h.keySize = kKeySize;
+    h.count = int32_t(n);
+    h.slotCount = int32_t(n);
+    h.freeHead = -1;
+    std::vector<uint8_t> out(store::kHeaderSize, 0);
+    auto block = store::encodeHeader(h);
+    std::copy(block.begin(), block.end(), out.begin());
+    std::vector<uint8_t> r(kDataSize);
+    out.reserve(out.size() + size_t(n) * kDataSize);
+    for (int64_t i : order) {
+        fillRecord(r, keyOf(i), uint32_t(i));
+        out.insert(out.end(), r.begin(), r.end());
+    }
+    FILE* f = std::fopen((base + ".TDA").c_str(), "wb");
+    if (!f || std::fwrite(out.data(), 1, out.size(), f) != out.size() || std::fclose(f) != 0) std::abort();
+    name = base;  // no backslash: the path rule gives "/" + base + ".TDA" = "/" + absolute path
+    return name;
+}
+
+void setUp(Tdata& t, const std::string& filename) {
+    t.setDupkeys(dupError);
+    t.setKeyPos(0);
+    t.setFilename(filename);
+    t.setDataSize(kDataSize);
+    t.setKeySize(kKeySize);
+}
+
+long statusKb(const char* field) {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long v = 0;
+    const size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, n) == 0) v = std::atol(line + n + 1);
+    std::fclose(f);
+    return v;
+}
+
+void resetPeak() {
+    int fd = ::open("/proc/self/clear_refs", O_WRONLY);
+    if (fd >= 0) {
+        (void)!::write(fd, "5", 1);
+        ::close(fd);
+    }
+}
+
+void BM_Open(benchmark::State& state, bool shuffled) {
+    const int64_t n = state.range(0);
+    const std::string file = catalogue(n, shuffled);
+    double rss = 0, peak = 0, index = 0;
+    for (auto _ : state) {
+        Tdata t;
+        setUp(t, file);
+        state.PauseTiming();
+        const long before = statusKb("VmRSS:");
+        resetPeak();
+        state.ResumeTiming();
+        if (!t.Open()) state.SkipWithError("Open failed");
+        state.PauseTiming();
+        if (t.entries() != n) state.SkipWithError("wrong number of keys");
+        rss = std::max(rss, double(statusKb("VmRSS:") - before) / 1024.0);
+        peak = std::max(peak, double(statusKb("VmHWM:") - before) / 1024.0);
+        index = double(t.keyIndex().memoryBytes()) / (1024.0 * 1024.0);
+        t.Close();
+        malloc_trim(0);  // give freed memory back, for the next baseline
+        state.ResumeTiming();
+    }
+    state.counters["rss_MB"] = rss;
+    state.counters["peak_MB"] = peak;
+    state.counters["index_MB"] = index;
+}
+
+// An open catalogue of n records, kept for the benchmarks of one size.
+Tdata& opened(int64_t n) {
+    static std::map<int64_t, std::unique_ptr<Tdata>> open;
+    auto& t = open[n];
+    if (!t) {
+        open.clear();  // one at a time
+        auto& u = open[n];
+        u = std::make_unique<Tdata>();
+        setUp(*u, catalogue(n, false));
+        if (!u->Open()) std::abort();
+        return *u;
+    }
+    return *t;
+}
+
+void BM_Find(benchmark::State& state) {
+    const int64_t n = state.range(0);
+    Tdata& t = opened(n);
+    std::mt19937 rng(1);
+    std::vector<std::string> keys(4096);
+    for (auto& k : keys) k = keyOf(int64_t(rng() % uint64_t(n)));
+    size_t i = 0;
+    for (auto _ : state) {
+        int32_t r = t.Find(keys[i++ & 4095]);
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+void BM_Add(benchmark::State& state) {
+    const int64_t n = state.range(0);
+    Tdata& t = opened(n);
+    std::vector<uint8_t> r(kDataSize);
+    int64_t next = n;
+    for (auto _ : state) {
+        fillRecord(r, keyOf(next++ % 10000000 + 10000000), 7);
+        auto start = std::chrono::steady_clock::now();
+        int32_t i = t.Add(r.data());
+        auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        if (i < 0 || t.Delete(i) != 0) state.SkipWithError("Add or Delete failed");
+    }
+}
+
+void BM_Delete(benchmark::State& state) {
+    const int64_t n = state.range(0);
+    Tdata& t = opened(n);
+    std::vector<uint8_t> r(kDataSize);
+    int64_t next = n;
+    for (auto _ : state) {
+        fillRecord(r, keyOf(next++ % 10000000 + 10000000), 7);
+        int32_t i = t.Add(r.data());
+        auto start = std::chrono::steady_clock::now();
+        int32_t d = t.Delete(i);
+        auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        if (i < 0 || d != 0) state.SkipWithError("Add or Delete failed");
+    }
+}
+
+void BM_Next(benchmark::State& state) {
+    const int64_t n = state.range(0);
+    Tdata& t = opened(n);
+    const std::string first = std::string(t.keyIndex().keyAt(0));
+    t.Find(first);
+    for (auto _ : state) {
+        if (!t.Next()) t.Find(first);
+    }
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_Open, Sequential, false)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Open, Shuffled, true)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Find)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Add)->Arg(1000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Delete)->Arg(1000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Next)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kNanosecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,75 @@
+#include "catalogue/BoardRecord.h"
+
+#include "catalogue/Ansi.h"
+#include "catalogue/StoreFormat.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int NameOffset = 0;
+constexpr int DescriptionOffset = 21;
+constexpr int DescriptionField = 41;
+constexpr int PositionsOffset = 188;
+
+// A short string field: a length byte, then the characters. A stored length
+// beyond the field's capacity is read as the capacity.
+std::string ReadShortString(const uint8_t* field, int capacity)
+{
+    const int length = std::min<int>(field[0], capacity);
+    return std::string(reinterpret_cast<const char*>(field + 1), length);
+}
+
+void WriteShortString(uint8_t* field, int capacity, const QString& text)
+{
+    const std::string bytes = ansi::fromQString(text);
+    const int length = std::min<int>(int(bytes.size()), capacity);
+    field[0] = uint8_t(length);
+    std::copy_n(bytes.begin(), length, field + 1);
+}
+
+}  // namespace
+
+std::string BoardRecord::Key() const
+{
+    return ReadShortString(bytes_.data() + NameOffset, NameCapacity);
+}
+
+QString BoardRecord::Name() const
+{
+    return ansi::toQString(Key());
+}
+
+void BoardRecord::SetName(const QString& name)
+{
+    WriteShortString(bytes_.data() + NameOffset, NameCapacity, name);
+}
+
+QString BoardRecord::Description(int line) const
+{
+    return ansi::toQString(
+        ReadShortString(bytes_.data() + DescriptionOffset + line * DescriptionField, DescriptionCapacity));
+}
+
+void BoardRecord::SetDescription(int line, const QString& text)
+{
+    WriteShortString(bytes_.data() + DescriptionOffset + line * DescriptionField, DescriptionCapacity, text);
+}
+
+Sliders BoardRecord::Positions() const
+{
+    const uint8_t* p = bytes_.data() + PositionsOffset;
+    return Sliders{store::getI32(p),      store::getI32(p + 4),  store::getI32(p + 8), store::getI32(p + 12),
+                   store::getI32(p + 16), store::getI32(p + 20), store::getI32(p + 24)};
+}
+
+void BoardRecord::SetPositions(const Sliders& s)
+{
+    uint8_t* p = bytes_.data() + PositionsOffset;
+    const int32_t values[] = {s.SideBezier, s.SideRadius, s.LengthExtra, s.ZoomPan,
+                              s.EndBezier,  s.EndRadius,  s.WidthExtra};
+    for (int32_t v : values) {
+        store::putI32(p, v);
+        p += 4;
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include "catalogue/StoreFormat.h"
+#include "catalogue/Tdata.h"
+#include "tests/catalogue/MemoryFileSystem.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testutil {
+
+using Bytes = std::vector<uint8_t>;
+
+// A record of `size` bytes: the key as a short string at keyPos, every other
+// byte a pattern from `seed`.
+inline Bytes record(const std::string& key, uint32_t seed, int32_t size = 268, int32_t keyPos = 0) {
+    Bytes r(static_cast<size_t>(size));
+    uint32_t x = seed * 2654435761u + 12345u;
+    for (auto& b : r) {
+        x = x * 1103515245u + 12345u;
+        b = uint8_t(x >> 16);
+    }
+    r[size_t(keyPos)] = uint8_t(key.size());
+    for (size_t i = 0; i < key.size(); ++i) r[size_t(keyPos) + 1 + i] = uint8_t(key[i]);
+    return r;
+}
+
+inline Bytes slice(const Bytes& b, int64_t offset, size_t n) {
+    return Bytes(b.begin() + offset, b.begin() + offset + int64_t(n));
+}
+
+// A file image: header block (rest of the 500 bytes zero), then the slots.
+inline Bytes image(const store::StoreHeader& h, const std::vector<Bytes>& records) {
+    Bytes f(store::kHeaderSize, 0);
+    auto block = store::encodeHeader(h);
+    std::copy(block.begin(), block.end(), f.begin());
+    for (auto& s : records) f.insert(f.end(), s.begin(), s.end());
+    return f;
+}
+
+inline store::StoreHeader header(int32_t dataSize, int32_t keySize, int32_t keyPos, int32_t count,
+                                 int32_t slotCount, int32_t freeHead) {
+    store::StoreHeader h;
+    h.currIndex = -1;
+    h.keyPos = keyPos;
+    h.dataSize = dataSize;
+    h.keySize = keySize;
+    h.count = count;
+    h.slotCount = slotCount;
+    h.freeHead = freeHead;
+    return h;
+}
+
+// A free slot: the record's bytes with the mark at keyPos.
+inline Bytes freed(Bytes r, int32_t next, int32_t keyPos = 0) {
+    auto m = store::encodeFreeMark(next);
+    std::copy(m.begin(), m.end(), r.begin() + keyPos);
+    return r;
+}
+
+}  // namespace testutil
