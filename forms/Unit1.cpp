@@ -1,6 +1,8 @@
 #include "forms/Unit1.h"
 
 #include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "platform/MessageBox.h"
 #include "printing/CalibrationPage.h"
 #include "printing/OutlinePrint.h"
 
@@ -43,6 +45,9 @@ void PlaceEdit(TEdit& edit, int left, int top, int width, int height, const QStr
 
 TForm1::TForm1() : TForm("Form1")
 {
+    data2.setDupkeys(dupError);
+    data2.setKeyPos(0);
+    data2.setFilename(".\\board2");
     LayOut();
     // Only now, with every control at its default, do events reach the
     // handlers: building the window runs no redraw.
@@ -137,9 +142,16 @@ void TForm1::FormCreate(TObject*)
     por.SetChecked(true);
     // The first redraw has nothing to erase.
     Drawing.OutlineDrawn = false;
+    // A catalogue that cannot be opened stays closed; Add and Save say so.
+    data2.setDataSize(BoardRecord::Size);
+    data2.setKeySize(BoardRecord::NameCapacity + 1);
+    data2.Open();
 }
 
-void TForm1::FormClose(TObject*, TCloseAction&) {}
+void TForm1::FormClose(TObject*, TCloseAction&)
+{
+    data2.Close();
+}
 
 void TForm1::Button1Click(TObject*)
 {
@@ -152,13 +164,28 @@ void TForm1::Button2Click(TObject*)
                  PrintPoints);
 }
 
-void TForm1::Button3Click(TObject*) {}
+void TForm1::Button3Click(TObject* Sender)
+{
+    if (Sender == &Button3)
+        Commands.Add();
+    else
+        Commands.Save();
+}
 
-void TForm1::Button5Click(TObject*) {}
+void TForm1::Button5Click(TObject*)
+{
+    Commands.Delete();
+}
 
-void TForm1::UpDown1Click(TObject*, TUDBtnType) {}
+void TForm1::UpDown1Click(TObject*, TUDBtnType Button)
+{
+    Commands.Browse(Button);
+}
 
-void TForm1::Button7Click(TObject*) {}
+void TForm1::Button7Click(TObject*)
+{
+    Commands.Describe();
+}
 
 void TForm1::Button6Click(TObject*)
 {
@@ -190,9 +217,40 @@ QString TForm1::HeightText() const
 
 DescriptionLines TForm1::PrintedDescription() const
 {
-    // The catalogue's current design is not wired in yet: its four lines
-    // are to be returned here.
-    return {};
+    DescriptionLines lines;
+    for (int i = 0; i < BoardRecord::DescriptionLines; ++i)
+        lines[i] = CurrentBoard.Description(i);
+    return lines;
+}
+
+void TForm1::SetSliderPosition(int trackBar, int32_t position)
+{
+    TTrackBar* const sliders[] = {&TrackBar1, &TrackBar2, &TrackBar3, &TrackBar4, &TrackBar5, &TrackBar6, &TrackBar7};
+    sliders[trackBar - 1]->SetPosition(position);
+}
+
+void TForm1::ShowDescription(const std::array<QString, 4>& lines)
+{
+    ListBox1.Clear();
+    for (const QString& line : lines)
+        ListBox1.AddLine(line);
+}
+
+bool TForm1::EditDescription(std::array<QString, 4>& lines)
+{
+    TEdit* const edits[] = {&Form3->Edit1, &Form3->Edit2, &Form3->Edit3, &Form3->Edit4};
+    for (int i = 0; i < 4; ++i)
+        edits[i]->SetText(lines[i]);
+    if (Form3->ShowModal() != mrOk)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        lines[i] = edits[i]->Text();
+    return true;
+}
+
+void TForm1::ShowNotStored(const QString& reason)
+{
+    ShowErrorBox(reason);
 }
 
 Sliders TForm1::SliderPositions() const

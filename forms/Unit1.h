@@ -1,4 +1,6 @@
 #pragma once
+#include "catalogue/CatalogueCommands.h"
+#include "catalogue/Tdata.h"
 #include "design/Redraw.h"
 #include "platform/Button.h"
 #include "platform/CheckBox.h"
@@ -18,7 +20,7 @@
 // The main window: seven sliders shape and pan the board, the outline is
 // drawn and measured on the window itself, and the buttons run the
 // commands.
-class TForm1 : public TForm, public RedrawTarget, public CalibrationBoxes {
+class TForm1 : public TForm, public RedrawTarget, public CalibrationBoxes, public DesignControls {
 public:
     TForm1();
 
@@ -60,6 +62,11 @@ public:
     // The outline of the latest redraw and what the next one erases.
     Redraw Drawing;
 
+    // The catalogue of stored designs, ./board2.TDA, and the design shown.
+    Tdata data2;
+    BoardRecord CurrentBoard;
+    CatalogueCommands Commands{data2, CurrentBoard, *this};
+
     // The printer of both prints, its set-up dialog, and the outline where
     // the last full-size print left it.
     QtPrinter Printer;
@@ -80,7 +87,11 @@ public:
     void porClick(TObject* Sender);
 
     // The seven slider positions as they stand now.
-    Sliders SliderPositions() const;
+    Sliders SliderPositions() const override;
+    void SetSliderPosition(int trackBar, int32_t position) override;
+    void ShowDescription(const std::array<QString, 4>& lines) override;
+    bool EditDescription(std::array<QString, 4>& lines) override;
+    void ShowNotStored(const QString& reason) override;
 
     ::Canvas& MainCanvas() override;
     int MainClientWidth() const override;

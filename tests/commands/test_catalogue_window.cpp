@@ -1,0 +1,282 @@
+// The catalogue commands through the real main window: buttons, arrows and
+// the description dialog pressed as a user would, on the offscreen platform.
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "platform/Application.h"
+#include "tests/support/ErrorBoxWatcher.h"
+#include "tests/support/RedrawSpy.h"
+#include "tests/support/WorkingDirectory.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+void Press(const char* name)
+{
+    auto* widget = Form1->Widget()->findChild<QWidget*>(name);
+    QVERIFY2(widget, name);
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+void Arrow(const char* which)  // "up" or "down"
+{
+    auto* arrow = Form1->UpDown1.Widget()->findChild<QToolButton*>(which);
+    QVERIFY2(arrow, which);
+    QTest::mouseClick(arrow, Qt::LeftButton);
+}
+
+QStringList ListBoxLines()
+{
+    QStringList lines;
+    for (int i = 0; i < Form1->ListBox1.Count(); ++i)
+        lines << Form1->ListBox1.Line(i);
+    return lines;
+}
+
+int32_t I32(const QByteArray& bytes, int offset)
+{
+    int32_t v;
+    memcpy(&v, bytes.constData() + offset, 4);
+    return qFromLittleEndian(v);
+}
+
+QString ShortString(const QByteArray& bytes, int offset)
+{
+    return QString::fromLatin1(bytes.mid(offset + 1, uchar(bytes[offset])));
+}
+
+// A design written straight into a catalogue file, as another copy of the
+// program would have stored it: header, then 268-byte slots.
+QByteArray CatalogueFile(const QList<QPair<QString, Sliders>>& designs)
+{
+    QByteArray file(500, '\0');
+    auto put = [&file](int offset, int32_t v) {
+        v = qToLittleEndian(v);
+        memcpy(file.data() + offset, &v, 4);
+    };
+    put(8, 0);
+    put(12, 268);
+    put(16, 21);
+    put(20, int32_t(designs.size()));
+    put(24, int32_t(designs.size()));
+    put(28, -1);
+    for (const auto& [name, s] : designs) {
+        QByteArray slot(268, '\0');
+        slot[0] = char(name.size());
+        slot.replace(1, name.size(), name.toLatin1());
+        const int32_t values[] = {s.SideBezier, s.SideRadius, s.LengthExtra, s.ZoomPan,
+                                  s.EndBezier,  s.EndRadius,  s.WidthExtra};
+        for (int i = 0; i < 7; ++i) {
+            const int32_t v = qToLittleEndian(values[i]);
+            slot.replace(188 + 4 * i, 4, QByteArray(reinterpret_cast<const char*>(&v), 4));
+        }
+        file += slot;
+    }
+    return file;
+}
+
+}  // namespace
+
+class CatalogueWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        workingDirectory_ = std::make_unique<WorkingDirectory>();
+    }
+    void cleanup()
+    {
+        application_.reset();
+        workingDirectory_.reset();
+    }
+
+    void addSaveDeleteLeaveTheirBytesInTheFile();
+    void browsingSetsSlidersAndRedrawsOncePerMovedSlider();
+    void browsingArrowsAtTheEnds();
+    void browsingToAnotherPanPansTheZoomWindow();
+    void descriptionDialog_data();
+    void descriptionDialog();
+    void catalogueThatCannotOpen();
+
+private:
+    void Start()
+    {
+        static int argc = 0;
+        application_ = std::make_unique<TApplication>(argc, nullptr);
+        application_->CreateForm(Form1);
+        application_->CreateForm(Form2);
+        application_->CreateForm(Form3);
+        Form1->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1->Widget()));
+    }
+    void WriteCatalogue(const QByteArray& bytes)
+    {
+        QFile f(workingDirectory_->catalogue());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    std::unique_ptr<WorkingDirectory> workingDirectory_;
+    std::unique_ptr<TApplication> application_;
+};
+
+void CatalogueWindowTest::addSaveDeleteLeaveTheirBytesInTheFile()
+{
+    Start();
+    Press("Button3");  // Add: Board nr 0 at the defaults
+    Form1->TrackBar7.SetPosition(25);
+    Press("Button3");  // Add: Board nr 1
+    Form1->TrackBar1.SetPosition(77);
+    Press("Button4");  // Save: Board nr 1 again, now with TrackBar1 at 77
+    Press("Button3");  // Add: Board nr 2
+    Press("Button5");  // Delete Board nr 2: slot 2 freed
+    QCOMPARE(Form1->data2.Count(), 2);
+    Form1->Close();     // writes the header back
+
+    QFile f(workingDirectory_->catalogue());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray file = f.readAll();
+    QCOMPARE(file.size(), 500 + 3 * 268);
+    QCOMPARE(I32(file, 8), 0);    // keyPos
+    QCOMPARE(I32(file, 12), 268);  // DataSize
+    QCOMPARE(I32(file, 16), 21);   // keySize
+    QCOMPARE(I32(file, 20), 2);    // Count
+    QCOMPARE(I32(file, 24), 3);    // slots
+    QCOMPARE(I32(file, 28), 2);    // the free chain starts at slot 2
+    QVERIFY(file.mid(288, 212) == QByteArray(212, '\0'));
+
+    const QByteArray slot0 = file.mid(500, 268), slot1 = file.mid(768, 268), slot2 = file.mid(1036, 268);
+    QCOMPARE(ShortString(slot0, 0), QString("Board nr 0"));
+    QCOMPARE(I32(slot0, 196), 100);  // LengthExtra
+    QCOMPARE(I32(slot0, 200), 600);  // ZoomPan
+    QCOMPARE(I32(slot0, 212), 0);    // WidthExtra
+    QCOMPARE(ShortString(slot1, 0), QString("Board nr 1"));
+    QCOMPARE(I32(slot1, 188), 77);
+    QCOMPARE(I32(slot1, 212), 25);
+    QCOMPARE(int(slot2[0]), 0);       // free mark
+    QCOMPARE(I32(slot2, 4), -1);      // end of the chain
+}
+
+void CatalogueWindowTest::browsingSetsSlidersAndRedrawsOncePerMovedSlider()
+{
+    // Two sliders differ from the defaults; one value lies beyond its range.
+    Sliders stored;
+    stored.SideRadius = 999;  // range -100 to 200
+    stored.WidthExtra = 40;
+    WriteCatalogue(CatalogueFile({{"Board nr 0", stored}}));
+    Start();
+    RedrawSpy spy;
+    Arrow("up");
+    QCOMPARE(Form1->TrackBar2.Position(), 200);
+    QCOMPARE(Form1->TrackBar7.Position(), 40);
+    QCOMPARE(spy.Runs(), 2);
+    QCOMPARE(spy.Last().edit3, QString("440"));
+    QCOMPARE(ListBoxLines(), (QStringList{"", "", "", ""}));
+    QCOMPARE(Form1->CurrentBoard.Name(), QString("Board nr 0"));
+}
+
+void CatalogueWindowTest::browsingArrowsAtTheEnds()
+{
+    WriteCatalogue(CatalogueFile({{"Board nr 2", Sliders{0, 0, 200, 600, 0, 0, 0}},
+                                  {"Board nr 10", Sliders{0, 0, 300, 600, 0, 0, 0}}}));
+    Start();
+    Arrow("down");  // the arrows' own position is 0: not reported
+    QCOMPARE(Form1->CurrentBoard.Name(), QString());
+    Arrow("up");
+    QCOMPARE(Form1->CurrentBoard.Name(), QString("Board nr 10"));  // name order
+    QCOMPARE(Form1->TrackBar3.Position(), 300);
+    Arrow("up");
+    QCOMPARE(Form1->CurrentBoard.Name(), QString("Board nr 2"));
+    RedrawSpy spy;
+    Arrow("up");  // past the last: nothing changes
+    QCOMPARE(Form1->CurrentBoard.Name(), QString("Board nr 2"));
+    QCOMPARE(Form1->TrackBar3.Position(), 200);
+    QCOMPARE(spy.Runs(), 0);
+    Arrow("down");
+    QCOMPARE(Form1->CurrentBoard.Name(), QString("Board nr 10"));
+    QCOMPARE(spy.Runs(), 1);
+}
+
+void CatalogueWindowTest::browsingToAnotherPanPansTheZoomWindow()
+{
+    WriteCatalogue(CatalogueFile({{"Board nr 0", Sliders{0, 0, 100, 0, 0, 0, 0}}}));
+    Start();
+    const Outline before = Form1->Drawing.ZoomPoints;
+    Arrow("up");
+    QCOMPARE(Form1->TrackBar4.Position(), 0);
+    const int d = qRound(Form2->ClientWidth() * 600 / 100.0);
+    QCOMPARE(Form1->Drawing.ZoomPoints[0].X, before[0].X + d);
+}
+
+void CatalogueWindowTest::descriptionDialog_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("lines");
+    const QString forty(40, 'w');
+    QTest::newRow("Ok") << "Button1" << QStringList{forty, "", "third", ""};
+    QTest::newRow("Close") << "Button2" << QStringList{"kept", "", "", ""};
+    QTest::newRow("frame") << "frame" << QStringList{"kept", "", "", ""};
+}
+
+void CatalogueWindowTest::descriptionDialog()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, lines);
+    Start();
+    Form1->CurrentBoard.SetDescription(0, "kept");
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        offered = {Form3->Edit1.Text(), Form3->Edit2.Text(), Form3->Edit3.Text(), Form3->Edit4.Text()};
+        auto* edit1 = static_cast<QLineEdit*>(Form3->Edit1.Widget());
+        edit1->clear();
+        QTest::keyClicks(edit1, QString(45, 'w'));  // the box takes 40
+        QTest::keyClicks(static_cast<QLineEdit*>(Form3->Edit3.Widget()), "third");
+        if (action == "frame")
+            Form3->Widget()->close();
+        else
+            QTest::mouseClick(Form3->Widget()->findChild<QWidget*>(action), Qt::LeftButton);
+    });
+    QTimer rescue;  // ends the dialog rather than hang should the click miss
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [] { Form3->Hide(); });
+    rescue.start(3000);
+
+    Press("Button7");
+
+    QCOMPARE(offered, (QStringList{"kept", "", "", ""}));
+    QStringList now;
+    for (int i = 0; i < 4; ++i)
+        now << Form1->CurrentBoard.Description(i);
+    QCOMPARE(now, lines);
+    QCOMPARE(ListBoxLines(), action == "Button1" ? lines : QStringList{});
+}
+
+void CatalogueWindowTest::catalogueThatCannotOpen()
+{
+    QDir(workingDirectory_->path()).mkdir("board2.TDA");  // nothing can be opened or created there
+    Start();
+    QVERIFY(!Form1->data2.isOpen());
+    QTRY_COMPARE(Form1->Edit1.Text(), QString("1200"));  // it still draws
+
+    ErrorBoxWatcher watcher;
+    watcher.Arm();
+    Press("Button3");
+    QVERIFY(watcher.shown);
+    QVERIFY(watcher.text.contains("not stored"));
+    QVERIFY(watcher.text.contains("board2.TDA"));
+    QCOMPARE(watcher.icon, QMessageBox::Critical);
+
+    ErrorBoxWatcher silent;
+    silent.Arm();
+    Press("Button5");  // Delete finds nothing and says nothing
+    QVERIFY(!silent.shown);
+}
+
+QTEST_MAIN(CatalogueWindowTest)
+#include "test_catalogue_window.moc"

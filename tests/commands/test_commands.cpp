@@ -1,0 +1,290 @@
+#include "CatalogueFixture.h"
+#include "catalogue/CatalogueCommands.h"
+
+#include <QFile>
+
+namespace {
+
+// The main window as the commands see it, without a window.
+struct Controls : DesignControls {
+    Sliders sliders;
+    QList<QPair<int, int>> moves;  // (track bar, position) in call order
+    std::array<QString, 4> shown;
+    int shownCount = 0;
+    bool answerOk = true;
+    std::array<QString, 4> typed;
+    std::array<QString, 4> offered;
+    QStringList notStored;
+
+    Sliders SliderPositions() const override { return sliders; }
+    void SetSliderPosition(int trackBar, int32_t position) override
+    {
+        moves << qMakePair(trackBar, int(position));
+        int32_t* fields[] = {&sliders.SideBezier, &sliders.SideRadius, &sliders.LengthExtra, &sliders.ZoomPan,
+                             &sliders.EndBezier,  &sliders.EndRadius,  &sliders.WidthExtra};
+        *fields[trackBar - 1] = position;
+    }
+    void ShowDescription(const std::array<QString, 4>& lines) override
+    {
+        shown = lines;
+        ++shownCount;
+    }
+    bool EditDescription(std::array<QString, 4>& lines) override
+    {
+        offered = lines;
+        if (answerOk)
+            lines = typed;
+        return answerOk;
+    }
+    void ShowNotStored(const QString& reason) override { notStored << reason; }
+};
+
+// The catalogue opened as at start-up, in a fresh directory.
+struct Session {
+    WorkingDirectory dir;
+    Tdata data;
+    BoardRecord current;
+    Controls controls;
+    CatalogueCommands commands{data, current, controls};
+
+    Session()
+    {
+        SetUpCatalogue(data);
+        data.Open();
+    }
+    void restart()
+    {
+        data.Close();
+        current = BoardRecord{};
+        data.Open();
+    }
+    QStringList names()
+    {
+        QStringList out;
+        BoardRecord r;
+        for (int i = 0; data.Get(i, r.data()); ++i)
+            out << r.Name();
+        return out;
+    }
+};
+
+}  // namespace
+
+class TestCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addNamesAfterTheCountAndSkipsTakenNames_data()
+    {
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<QString>("added");
+        QTest::newRow("delete Board nr 1: nr 2 is taken") << "Board nr 1" << "Board nr 3";
+        QTest::newRow("delete Board nr 2: free again") << "Board nr 2" << "Board nr 2";
+    }
+    void addNamesAfterTheCountAndSkipsTakenNames()
+    {
+        QFETCH(QString, deleted);
+        QFETCH(QString, added);
+        Session s;
+        for (int i = 0; i < 3; ++i)
+            s.commands.Add();
+        QCOMPARE(s.names(), (QStringList{"Board nr 0", "Board nr 1", "Board nr 2"}));
+        s.current.SetName(deleted);
+        s.commands.Delete();
+        s.commands.Add();
+        QCOMPARE(s.current.Name(), added);
+        QVERIFY(s.names().contains(added));
+        QCOMPARE(s.data.Count(), 3);
+        QVERIFY(s.controls.notStored.isEmpty());
+    }
+
+    void addStoresTheSlidersAndTheDescription()
+    {
+        Session s;
+        s.controls.sliders = Sliders{7, -3, 250, 400, 20, -10, 50};
+        s.current.SetDescription(2, "third line");
+        s.commands.Add();
+        BoardRecord stored;
+        QVERIFY(s.data.Get(s.data.Find("Board nr 0"), stored.data()));
+        QCOMPARE(stored.Positions(), s.controls.sliders);
+        QCOMPARE(stored.Description(2), QString("third line"));
+    }
+
+    void saveOfANeverAddedDesignAddsIt()
+    {
+        Session s;
+        s.commands.Save();
+        QCOMPARE(s.current.Name(), QString("Board nr 0"));
+        QCOMPARE(s.data.Count(), 1);
+    }
+
+    void saveAfterDeleteStoresUnderANewName()
+    {
+        Session s;
+        for (int i = 0; i < 3; ++i)
+            s.commands.Add();
+        s.restart();
+        s.commands.Browse(0);
+        s.commands.Browse(0);
+        s.commands.Delete();
+        QCOMPARE(s.current.Name(), QString("Board nr 1"));  // the deleted design stays shown
+        s.commands.Save();
+        QCOMPARE(s.current.Name(), QString("Board nr 3"));
+        QCOMPARE(s.names(), (QStringList{"Board nr 0", "Board nr 2", "Board nr 3"}));
+    }
+
+    void saveAfterBrowsingOverwritesThatDesign()
+    {
+        Session s;
+        for (int i = 0; i < 5; ++i)
+            s.commands.Add();
+        s.restart();
+        for (int i = 0; i < 5; ++i)
+            s.commands.Browse(0);
+        QCOMPARE(s.current.Name(), QString("Board nr 4"));
+        s.controls.sliders.WidthExtra = 42;
+        s.commands.Save();
+        QCOMPARE(s.data.Count(), 5);
+        BoardRecord stored;
+        QVERIFY(s.data.Get(s.data.Find("Board nr 4"), stored.data()));
+        QCOMPARE(stored.Positions().WidthExtra, 42);
+    }
+
+    void browsingGoesInNameOrderAndStopsAtTheEnds()
+    {
+        Session s;
+        for (int i = 0; i < 11; ++i) {
+            s.controls.sliders.SideBezier = i;
+            s.commands.Add();
+        }
+        s.restart();
+        QStringList seen;
+        for (int i = 0; i < 3; ++i) {
+            s.commands.Browse(0);
+            seen << s.current.Name();
+        }
+        QCOMPARE(seen, (QStringList{"Board nr 0", "Board nr 1", "Board nr 10"}));
+        QCOMPARE(s.controls.sliders.SideBezier, 10);
+
+        s.commands.Browse(1);
+        s.commands.Browse(1);
+        QCOMPARE(s.current.Name(), QString("Board nr 0"));
+        const BoardRecord before = s.current;
+        s.controls.moves.clear();
+        s.commands.Browse(1);  // before the first: nothing changes
+        QVERIFY(s.current == before);
+        QVERIFY(s.controls.moves.isEmpty());
+
+        for (int i = 0; i < 20; ++i)
+            s.commands.Browse(0);
+        QCOMPARE(s.current.Name(), QString("Board nr 9"));  // the last in name order
+    }
+
+    void browsingSetsTheSlidersInOrderAndShowsFourLines()
+    {
+        Session s;
+        s.controls.sliders = Sliders{1, 2, 3, 4, 5, 6, 7};
+        s.current.SetDescription(1, "only the second");
+        s.commands.Add();
+        s.restart();
+        s.controls.sliders = Sliders{};
+        s.commands.Browse(0);
+        const QList<QPair<int, int>> expected{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}};
+        QCOMPARE(s.controls.moves, expected);
+        QCOMPARE(s.controls.shown, (std::array<QString, 4>{"", "only the second", "", ""}));
+    }
+
+    void afterDeleteTheArrowsShowTheNeighbours()
+    {
+        Session s;
+        for (int i = 0; i < 4; ++i)
+            s.commands.Add();
+        s.restart();
+        for (int i = 0; i < 3; ++i)
+            s.commands.Browse(0);  // Board nr 2
+        s.commands.Delete();
+        s.commands.Browse(0);
+        QCOMPARE(s.current.Name(), QString("Board nr 3"));
+        s.commands.Browse(1);
+        s.commands.Browse(1);
+        QCOMPARE(s.current.Name(), QString("Board nr 0"));
+    }
+
+    void descriptionDialog_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("Ok keeps 40 characters") << true << QString(40, 'a') << QString(40, 'a');
+        QTest::newRow("Ok cuts at 40") << true << QString(45, 'b') << QString(40, 'b');
+        QTest::newRow("Close changes nothing") << false << "ignored" << "old line";
+    }
+    void descriptionDialog()
+    {
+        QFETCH(bool, ok);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        Session s;
+        s.current.SetDescription(0, "old line");
+        s.controls.answerOk = ok;
+        s.controls.typed = {typed, "", "x", ""};
+        s.commands.Describe();
+        QCOMPARE(s.controls.offered[0], QString("old line"));
+        QCOMPARE(s.current.Description(0), kept);
+        QCOMPARE(s.controls.shownCount, ok ? 1 : 0);
+        if (ok)
+            QCOMPARE(s.controls.shown, (std::array<QString, 4>{kept, "", "x", ""}));
+    }
+
+    void bytesNoCommandWritesTravelFromTheDesignRead()
+    {
+        Session s;
+        BoardRecord foreign;
+        foreign.SetName("Imported");
+        for (int i = 185; i < 188; ++i)
+            foreign.data()[i] = 0xA0;
+        for (int i = 216; i < 268; ++i)
+            foreign.data()[i] = uint8_t(i);
+        QVERIFY(s.data.Add(foreign.data()) >= 0);
+
+        s.commands.Add();  // nothing read yet: zeros
+        BoardRecord first;
+        QVERIFY(s.data.Get(s.data.Find(s.current.Name().toStdString()), first.data()));
+        for (int i = 216; i < 268; ++i)
+            QCOMPARE(int(first.data()[i]), 0);
+
+        s.restart();
+        s.commands.Browse(0);
+        s.commands.Browse(0);
+        QCOMPARE(s.current.Name(), QString("Imported"));
+        s.commands.Add();
+        BoardRecord copy;
+        QVERIFY(s.data.Get(s.data.Find(s.current.Name().toStdString()), copy.data()));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(copy.data() + 185), 3), QByteArray(3, char(0xA0)));
+        for (int i = 216; i < 268; ++i)
+            QCOMPARE(int(copy.data()[i]), i & 0xFF);
+    }
+
+    // A user who presses Add must learn when nothing was kept.
+    void addThatStoresNothingSaysSoAndWhy()
+    {
+        Session s;
+        s.data.Close();
+        QFile::remove(s.dir.catalogue());
+        QDir(s.dir.path()).mkdir("board2.TDA");  // no file can be opened or created there
+        QVERIFY(!s.data.Open());
+
+        s.commands.Add();
+        s.commands.Save();
+        QCOMPARE(s.controls.notStored.size(), 2);
+        QVERIFY(s.controls.notStored[0].contains("board2.TDA"));
+        QVERIFY(s.controls.notStored[0].contains("Board nr 0"));
+        QCOMPARE(s.current.Name(), QString("Board nr 0"));
+        s.commands.Delete();
+        s.commands.Browse(0);
+        QCOMPARE(s.controls.notStored.size(), 2);  // no message for these
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommands)
+#include "test_commands.moc"
