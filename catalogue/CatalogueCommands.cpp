@@ -9,6 +9,25 @@ CatalogueCommands::CatalogueCommands(Tdata& catalogue, BoardRecord& currentBoard
 {
 }
 
+void CatalogueCommands::StartUp()
+{
+    catalogue_.setDataSize(BoardRecord::Size);
+    catalogue_.setKeySize(BoardRecord::NameCapacity + 1);
+    catalogue_.Open();
+    // A file's own header decides its record size. Records of another size
+    // or key place are not designs: reading one into the current design
+    // would run past its 268 bytes, and writing one would cut it short.
+    if (catalogue_.isOpen() && (catalogue_.DataSize() != BoardRecord::Size || catalogue_.keyPos() != 0)) {
+        closedBecause_ = QStringLiteral("it holds records of %1 bytes, not board designs").arg(catalogue_.DataSize());
+        catalogue_.Close();
+    }
+}
+
+void CatalogueCommands::ShutDown()
+{
+    catalogue_.Close();
+}
+
 void CatalogueCommands::TakeSliders()
 {
     current_.SetPositions(controls_.SliderPositions());
@@ -91,7 +110,8 @@ QString CatalogueCommands::NotStoredReason() const
 {
     const QString path = QString::fromStdString(catalogue_.path());
     const int error = catalogue_.lastError();
-    const QString why = error != 0 ? QString::fromLocal8Bit(std::strerror(error))
-                                   : QStringLiteral("the catalogue file is not open");
+    const QString why = error != 0                  ? QString::fromLocal8Bit(std::strerror(error))
+                        : !closedBecause_.isEmpty() ? closedBecause_
+                                                    : QStringLiteral("the catalogue file is not open");
     return QStringLiteral("The design \"%1\" was not stored in %2: %3.").arg(current_.Name(), path, why);
 }

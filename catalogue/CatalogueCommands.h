@@ -29,6 +29,11 @@ class CatalogueCommands {
 public:
     CatalogueCommands(Tdata& catalogue, BoardRecord& currentBoard, DesignControls& controls);
 
+    // Opens the catalogue for designs at start-up; one that cannot be opened
+    // stays closed for the run. Closes it, header written back, at the end.
+    void StartUp();
+    void ShutDown();
+
     void Add();
     void Save();
     void Delete();
@@ -44,4 +49,5 @@ private:
     Tdata& catalogue_;
     BoardRecord& current_;
     DesignControls& controls_;
+    QString closedBecause_;  // why an existing catalogue file was not used
 };

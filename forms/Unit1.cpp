@@ -142,15 +142,12 @@ void TForm1::FormCreate(TObject*)
     por.SetChecked(true);
     // The first redraw has nothing to erase.
     Drawing.OutlineDrawn = false;
-    // A catalogue that cannot be opened stays closed; Add and Save say so.
-    data2.setDataSize(BoardRecord::Size);
-    data2.setKeySize(BoardRecord::NameCapacity + 1);
-    data2.Open();
+    Commands.StartUp();
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&)
 {
-    data2.Close();
+    Commands.ShutDown();
 }
 
 void TForm1::Button1Click(TObject*)

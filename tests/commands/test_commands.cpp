@@ -2,6 +2,7 @@
 #include "catalogue/CatalogueCommands.h"
 
 #include <QFile>
+#include <QtEndian>
 
 namespace {
 
@@ -50,13 +51,13 @@ struct Session {
     Session()
     {
         SetUpCatalogue(data);
-        data.Open();
+        commands.StartUp();
     }
     void restart()
     {
-        data.Close();
+        commands.ShutDown();
         current = BoardRecord{};
-        data.Open();
+        commands.StartUp();
     }
     QStringList names()
     {
@@ -269,10 +270,11 @@ private slots:
     void addThatStoresNothingSaysSoAndWhy()
     {
         Session s;
-        s.data.Close();
+        s.commands.ShutDown();
         QFile::remove(s.dir.catalogue());
         QDir(s.dir.path()).mkdir("board2.TDA");  // no file can be opened or created there
-        QVERIFY(!s.data.Open());
+        s.commands.StartUp();
+        QVERIFY(!s.data.isOpen());
 
         s.commands.Add();
         s.commands.Save();
@@ -283,6 +285,46 @@ private slots:
         s.commands.Delete();
         s.commands.Browse(0);
         QCOMPARE(s.controls.notStored.size(), 2);  // no message for these
+    }
+
+    // A catalogue file of other records: its header says how long they are,
+    // and reading one into a design would overrun it.
+    void aFileOfOtherRecordsIsLeftAlone_data()
+    {
+        QTest::addColumn<int>("dataSize");
+        QTest::newRow("longer records") << 1000;
+        QTest::newRow("shorter records") << 100;
+    }
+    void aFileOfOtherRecordsIsLeftAlone()
+    {
+        QFETCH(int, dataSize);
+        Session s;
+        s.commands.ShutDown();
+        QByteArray file(500 + dataSize, '\x55');
+        const int32_t header[] = {-1, 0, 0, dataSize, 21, 1, 1, -1};
+        for (int i = 0; i < 8; ++i)
+            qToLittleEndian(header[i], file.data() + 4 * i);
+        file[32] = 0;
+        file[500] = 10;
+        file.replace(501, 10, "Board nr 0");
+        {
+            QFile f(s.dir.catalogue());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+
+        s.commands.StartUp();
+        QVERIFY(!s.data.isOpen());
+        s.commands.Browse(0);
+        QCOMPARE(s.current, BoardRecord{});
+        s.commands.Add();
+        QCOMPARE(s.controls.notStored.size(), 1);
+        QVERIFY(s.controls.notStored[0].contains(QString("%1 bytes").arg(dataSize)));
+        s.commands.ShutDown();
+
+        QFile f(s.dir.catalogue());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), file);
     }
 };
 

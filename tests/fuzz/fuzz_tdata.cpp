@@ -63,6 +63,9 @@ struct Harness {
 
     std::vector<Bytes> held() {
         std::vector<Bytes> v;
+        // A header may claim records of up to 2 GiB; only a file that holds
+        // one (and so is that long) makes the buffer worth having.
+        if (t.entries() == 0) return v;
         Bytes b(size_t(t.DataSize()));
         for (int32_t i = 0; i < t.entries(); ++i) {
             try {
