@@ -4,12 +4,6 @@
 
 namespace {
 
-void Line(Canvas& canvas, int x1, int y1, int x2, int y2)
-{
-    canvas.MoveTo(x1, y1);
-    canvas.LineTo(x2, y2);
-}
-
 bool IsBlack(const Canvas& canvas, int x, int y)
 {
     return canvas.Pixels(x, y) == clBlack;
@@ -27,10 +21,10 @@ void Redraw::Run(const Sliders& sliders, RedrawTarget& target)
     if (OutlineDrawn) {
         main.Pen.Width = 1;
         main.Pen.Color = clWhite;
-        Line(main, p[0].X, p[0].Y, p[3].X, p[3].Y);
-        Line(main, CentreX, CentreY, CentreX, WidthMark);
-        Line(main, p[3].X, CentreY, p[3].X, p[3].Y);
-        Line(main, CentreX, CentreY, target.MainClientWidth(), CentreY);
+        DrawLine(main, p[0], p[3]);
+        DrawLine(main, {CentreX, CentreY}, {CentreX, WidthMark});
+        DrawLine(main, {p[3].X, CentreY}, p[3]);
+        DrawLine(main, {CentreX, CentreY}, {target.MainClientWidth(), CentreY});
         main.PolyBezier(p);
         EraseZoom(zoom, ZoomPoints);
         main.Pen.Color = clBlack;
@@ -57,7 +51,7 @@ void Redraw::Run(const Sliders& sliders, RedrawTarget& target)
             break;
         }
     }
-    Line(main, CentreX, CentreY, CentreX, WidthMark);
+    DrawLine(main, {CentreX, CentreY}, {CentreX, WidthMark});
 
     // 6. Length: right from just beside the centre to the right end, else
     //    to the window's edge.
@@ -68,21 +62,21 @@ void Redraw::Run(const Sliders& sliders, RedrawTarget& target)
             break;
         }
     }
-    Line(main, CentreX, CentreY, LengthMark, CentreY);
+    DrawLine(main, {CentreX, CentreY}, {LengthMark, CentreY});
 
     // 7. End line.
-    Line(main, p[3].X, CentreY, p[3].X, p[3].Y);
+    DrawLine(main, {p[3].X, CentreY}, p[3]);
 
     // 8. Centre line.
     main.Pen.Width = 2;
     main.Pen.Color = clRed;
     const int32_t ym = p[6].Y + (p[0].Y - p[6].Y) / 2;
-    Line(main, p[0].X, ym, p[3].X, ym);
+    DrawLine(main, {p[0].X, ym}, {p[3].X, ym});
 
     // 9. Chord of the lower side.
     main.Pen.Width = 1;
     main.Pen.Color = clBlue;
-    Line(main, p[0].X, p[0].Y, p[3].X, p[3].Y);
+    DrawLine(main, p[0], p[3]);
     main.Pen.Color = clBlack;
 
     // 10. The zoom window's points.

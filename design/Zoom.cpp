@@ -2,20 +2,14 @@
 
 namespace {
 
-void Line(Canvas& canvas, TPoint from, TPoint to)
-{
-    canvas.MoveTo(from.X, from.Y);
-    canvas.LineTo(to.X, to.Y);
-}
-
 // The lower chord, then each control point joined to its opposite one.
 void GuideLines(Canvas& canvas, const Outline& p)
 {
-    Line(canvas, p[0], p[3]);
-    Line(canvas, p[10], p[4]);
-    Line(canvas, p[11], p[5]);
-    Line(canvas, p[8], p[2]);
-    Line(canvas, p[7], p[1]);
+    DrawLine(canvas, p[0], p[3]);
+    DrawLine(canvas, p[10], p[4]);
+    DrawLine(canvas, p[11], p[5]);
+    DrawLine(canvas, p[8], p[2]);
+    DrawLine(canvas, p[7], p[1]);
 }
 
 }  // namespace

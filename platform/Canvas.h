@@ -31,3 +31,10 @@ public:
     virtual void TextOut(int x, int y, const QString& text) = 0;
     virtual int TextHeight(const QString& text) const = 0;
 };
+
+// A straight line from one point to another: MoveTo, then LineTo.
+inline void DrawLine(Canvas& canvas, TPoint from, TPoint to)
+{
+    canvas.MoveTo(from.X, from.Y);
+    canvas.LineTo(to.X, to.Y);
+}

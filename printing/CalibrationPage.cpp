@@ -4,16 +4,6 @@
 #include "printing/CalibrationBoxes.h"
 #include "printing/PrinterChoice.h"
 
-namespace {
-
-void Line(Canvas& canvas, int x1, int y1, int x2, int y2)
-{
-    canvas.MoveTo(x1, y1);
-    canvas.LineTo(x2, y2);
-}
-
-}  // namespace
-
 void PrintCalibrationPage(Printer& printer, SetupDialog& setupDialog, const CalibrationBoxes& boxes)
 {
     if (!ChoosePrinter(printer, setupDialog, boxes.PortraitChecked()))
@@ -27,17 +17,17 @@ void PrintCalibrationPage(Printer& printer, SetupDialog& setupDialog, const Cali
     canvas.Pen.Color = clBlack;
 
     // The centre lines the user measures, drawn first so the texts interrupt them.
-    Line(canvas, W / 2, 1, W / 2, H);
-    Line(canvas, 1, H / 2, W, H / 2);
+    DrawLine(canvas, {W / 2, 1}, {W / 2, H});
+    DrawLine(canvas, {1, H / 2}, {W, H / 2});
 
     canvas.TextOut(W / 2 - 200, 900, QStringLiteral("Expected height ") + boxes.HeightText() + QStringLiteral(" mm"));
     canvas.TextOut(200, H / 2 - 30, QStringLiteral("Expected width ") + boxes.WidthText() + QStringLiteral(" mm"));
 
     // Marks across the ends of the centre lines: left, right, top, bottom.
-    Line(canvas, 1, H / 2 - 50, 1, H / 2 + 50);
-    Line(canvas, W - 1, H / 2 - 50, W - 1, H / 2 + 50);
-    Line(canvas, W / 2 - 50, 1, W / 2 + 50, 1);
-    Line(canvas, W / 2 - 50, H - 1, W / 2 + 50, H - 1);
+    DrawLine(canvas, {1, H / 2 - 50}, {1, H / 2 + 50});
+    DrawLine(canvas, {W - 1, H / 2 - 50}, {W - 1, H / 2 + 50});
+    DrawLine(canvas, {W / 2 - 50, 1}, {W / 2 + 50, 1});
+    DrawLine(canvas, {W / 2 - 50, H - 1}, {W / 2 + 50, H - 1});
 
     canvas.TextOut(200, 200, QStringLiteral("Measure the length and width of the center lines compare to the Width"));
     canvas.TextOut(200, 300, QStringLiteral("and Heigh in the calibrate box and enter the result"));

@@ -1,15 +1,5 @@
 #include "printing/OutlinePage.h"
 
-namespace {
-
-void Line(Canvas& canvas, TPoint from, TPoint to)
-{
-    canvas.MoveTo(from.X, from.Y);
-    canvas.LineTo(to.X, to.Y);
-}
-
-}  // namespace
-
 void DrawOutlinePage(Canvas& canvas, const Outline& printPoints, int pageNumber,
                      const DescriptionLines& description)
 {
@@ -35,18 +25,18 @@ void DrawOutlinePage(Canvas& canvas, const Outline& printPoints, int pageNumber,
     canvas.Pen.Width = 8;
     canvas.Pen.Color = clRed;
     const int32_t yc = P[6].Y + (P[0].Y - P[6].Y) / 2;
-    Line(canvas, {P[0].X, yc}, {P[3].X, yc});
+    DrawLine(canvas, {P[0].X, yc}, {P[3].X, yc});
 
     // f. Construction lines: the lower edge, then the end and side control
     // points joined crosswise.
     canvas.Pen.Width = 2;
     canvas.Pen.Color = clBlack;
     const int32_t endDepth = P[4].X - P[3].X;
-    Line(canvas, P[0], P[3]);
-    Line(canvas, {P[0].X - endDepth, P[5].Y}, P[4]);
-    Line(canvas, {P[0].X - endDepth, P[4].Y}, P[5]);
-    Line(canvas, P[8], P[2]);
-    Line(canvas, P[7], P[1]);
+    DrawLine(canvas, P[0], P[3]);
+    DrawLine(canvas, {P[0].X - endDepth, P[5].Y}, P[4]);
+    DrawLine(canvas, {P[0].X - endDepth, P[4].Y}, P[5]);
+    DrawLine(canvas, P[8], P[2]);
+    DrawLine(canvas, P[7], P[1]);
 
     // g. A row of 30 hatching crosses between the corners' levels.
     canvas.Pen.Width = 4;
@@ -54,7 +44,7 @@ void DrawOutlinePage(Canvas& canvas, const Outline& printPoints, int pageNumber,
     for (int32_t j = 1; j <= 30; ++j) {
         const int32_t left = P[0].X + (j - 1) * s;
         const int32_t right = P[0].X + j * s;
-        Line(canvas, {left, P[0].Y}, {right, P[6].Y});
-        Line(canvas, {right, P[0].Y}, {left, P[6].Y});
+        DrawLine(canvas, {left, P[0].Y}, {right, P[6].Y});
+        DrawLine(canvas, {right, P[0].Y}, {left, P[6].Y});
     }
 }
