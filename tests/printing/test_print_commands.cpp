@@ -4,6 +4,7 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "platform/Application.h"
+#include "tests/support/WorkingDirectory.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -88,13 +89,18 @@ private slots:
     void init()
     {
         int argc = 0;
+        workingDirectory_ = std::make_unique<WorkingDirectory>();  // where the catalogue opens
         application_ = std::make_unique<TApplication>(argc, nullptr);
         application_->CreateForm(Form1);
         application_->CreateForm(Form2);
         application_->CreateForm(Form3);
         Form1->Button1Click(nullptr);
     }
-    void cleanup() { application_.reset(); }
+    void cleanup()
+    {
+        application_.reset();
+        workingDirectory_.reset();
+    }
 
     void porExchangesAnyTexts_data()
     {
@@ -204,6 +210,7 @@ private slots:
     }
 
 private:
+    std::unique_ptr<WorkingDirectory> workingDirectory_;
     std::unique_ptr<TApplication> application_;
 };
 
