@@ -7,9 +7,9 @@
 //
 // Checked: an Open that returns false without an injected fault leaves the
 // file as it was; Add of a valid new key succeeds unless a fault was
-// injected; every record held (loaded, added or put) is found again, byte for
-// byte, after the operations and after Close and Open, so no operation ever
-// overwrites a record it did not target.
+// injected; every record held (loaded, added or put with a key that is not
+// empty) is found again, byte for byte, after the operations and after Close
+// and Open, so no operation ever overwrites a record it did not target.
 #include "catalogue/Tdata.h"
 #include "tests/catalogue/MemoryFileSystem.h"
 
@@ -196,9 +196,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (!h.t.Get(index, old.data())) fail("Get");
                 Bytes r = h.makeRecord(h.t.Key(), op[3]);
                 h.t.Put(index, r.data());
+                // Under a stored keySize of 1 every key loads as empty, and a
+                // record put with that empty key has key length 0: on disk it
+                // reads as a free slot, so the next Open does not load it.
+                const bool loadsBack = !h.t.Key().empty();
                 auto it = std::find(h.model.begin(), h.model.end(), old);
-                if (it != h.model.end()) *it = r;
-                else h.model.push_back(r);
+                if (it != h.model.end()) {
+                    if (loadsBack) *it = r;
+                    else h.model.erase(it);
+                } else if (loadsBack) {
+                    h.model.push_back(r);
+                }
                 break;
             }
             case 3:
