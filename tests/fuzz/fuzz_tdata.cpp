@@ -179,6 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (!open) break;
                 Bytes r = h.makeRecord("", op[3]);
                 if (op[2] & 1) {
+                    // A length byte cannot reach a keySize of 256: every key fits.
+                    if (h.t.keySize() > 255) break;
                     const int32_t len = std::min(255, h.t.keySize() + op[2] % 4);
                     r[size_t(h.t.keyPos())] = uint8_t(len);
                     if (h.t.Add(r.data()) != -2) fail("Add of a key of keySize characters or more");
