@@ -177,7 +177,7 @@ void KeyIndex::Builder::add(int32_t slot, std::string_view key) {
     items_.push_back(item);
 }
 
-std::vector<int32_t> KeyIndex::assign(Builder&& builder, TDuplicates handling) {
+std::vector<int32_t> KeyIndex::assign(Builder&& builder, TDuplicates handling, Builder* notTaken) {
     clear();
     std::vector<int32_t> skipped;
     auto& items = builder.items_;
@@ -220,6 +220,7 @@ std::vector<int32_t> KeyIndex::assign(Builder&& builder, TDuplicates handling) {
     for (size_t i = 0; i < items.size(); ++i) {
         if (!accept && i > 0 && keyCompare(items[i - 1], items[i]) == 0) {
             skipped.push_back(items[i].slot);
+            if (notTaken) notTaken->add(items[i].slot, textAt(items[i].text));
             garbage_ += 1 + static_cast<unsigned char>(pool_[items[i].text]);
             continue;
         }

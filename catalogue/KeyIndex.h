@@ -71,8 +71,9 @@ public:
     // one in slot order would leave them under `handling`: under dupError and
     // dupIgnore only the lowest slot of equal keys is taken, under dupAccept
     // all are, each in front of the equal keys before it (highest slot first).
-    // Returns the slots that were not taken.
-    std::vector<int32_t> assign(Builder&& builder, TDuplicates handling);
+    // Returns the slots that were not taken; `notTaken`, if given, receives
+    // their keys too.
+    std::vector<int32_t> assign(Builder&& builder, TDuplicates handling, Builder* notTaken = nullptr);
 
     // Bytes held, for the benchmarks.
     size_t memoryBytes() const;

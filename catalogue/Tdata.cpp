@@ -30,7 +30,7 @@ EInOutError::EInOutError(int errorCode, const std::string& path)
 Tdata::Tdata() : Tdata(FileSystem::posix()) {}
 
 Tdata::Tdata(FileSystem& fileSystem, const catalogue::Collation& collation)
-    : fs_(&fileSystem), keyList_(collation) {}
+    : fs_(&fileSystem), keyList_(collation), hidden_(collation) {}
 
 Tdata::~Tdata() {
     if (!file_) return;
@@ -93,6 +93,7 @@ bool Tdata::startNewFile(std::unique_ptr<File> file) {
     static const uint8_t zeros[store::kHeaderSize] = {};
     if (int err = file->writeAt(0, zeros, sizeof zeros)) return refuse(file.get(), err);
     keyList_.clear();
+    hidden_.clear();
     file_ = std::move(file);
     reserved_ = 0;
     count_ = 0;
@@ -196,7 +197,9 @@ bool Tdata::load(std::unique_ptr<File> file, int64_t fileSize, const store::Stor
             take(int32_t(s), keyField);
         }
     }
-    keyList_.assign(std::move(builder), indexDup_);
+    catalogue::KeyIndex::Builder left(keyList_.collation());
+    keyList_.assign(std::move(builder), indexDup_, &left);
+    hidden_.assign(std::move(left), dupError);  // the lowest slot of each key
 
     // The free chain: as stored, if every link is in range, names a slot
     // that is free on disk and no slot comes twice; else rebuilt.
@@ -257,6 +260,7 @@ bool Tdata::Close() {
     }
     file_.reset();
     keyList_.clear();
+    hidden_.clear();
     indexDup_ = dupError;
     isOpen_ = false;
     return true;
@@ -334,6 +338,9 @@ int32_t Tdata::Add(const void* record) {
         }
         slot = int32_t(whole);
     }
+    // A slot left out by Open with an equal key, lower than ours, would be
+    // loaded instead of this record: it could not be found again.
+    if (const int32_t twin = hiddenSlot(key); twin >= 0 && twin < slot) return -1;
     freeHead_ = nextFree;
     if (appended) slotCount_ = slot + 1;
     // 4.
@@ -371,6 +378,11 @@ bool Tdata::Get(int32_t index, void* buffer) {
 }
 
 bool Tdata::GetCurrent(void* buffer) { return Get(currIndex_, buffer); }
+
+int32_t Tdata::hiddenSlot(std::string_view key) const {
+    const int32_t i = hidden_.find(key);
+    return i < 0 ? -1 : hidden_.slotAt(i);
+}
 
 int32_t Tdata::Delete(int32_t index) {
     lastError_ = 0;

@@ -34,6 +34,10 @@
 //    (-2): neither could be loaded back.
 //  - Under dupIgnore, Add of a key equal to a held one returns -1 and
 //    changes nothing, as under dupError: no held record is overwritten.
+//  - Open keeps the keys of the slots it left out of the index (an equal key
+//    in a lower slot came first). Add refuses (-1, nothing changes) a key
+//    equal to one of them when its record would go to a higher slot than that
+//    one: the next Open would take the older record and hide the new one.
 //  - Open on an open component first closes it (if that Close raises, Open
 //    returns false and the component stays open).
 //  - Destruction writes the header if it is dirty and closes the file, but
@@ -50,6 +54,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace store {
 struct StoreHeader;
@@ -107,6 +112,10 @@ public:
     // result; 0 when the last such call failed for another reason or not at all.
     int lastError() const { return lastError_; }
 
+    // The lowest slot that Open left out of the index holding a key equal to
+    // `key`, or -1.
+    int32_t hiddenSlot(std::string_view key) const;
+
     // Number of keys in the index (may differ from Count).
     int32_t entries() const { return keyList_.size(); }
     const catalogue::KeyIndex& keyIndex() const { return keyList_; }
@@ -129,6 +138,7 @@ private:
     catalogue::FileSystem* fs_;
     std::unique_ptr<catalogue::File> file_;
     catalogue::KeyIndex keyList_;
+    catalogue::KeyIndex hidden_;  // keys Open left out, each with its lowest slot
     TDuplicates dupkeys_ = dupIgnore;  // the property
     TDuplicates indexDup_ = dupError;  // keyList's handling of equal keys
     int32_t count_ = 0;

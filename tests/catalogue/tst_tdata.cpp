@@ -387,6 +387,40 @@ private slots:
         QCOMPARE(slice(fs.file(kPath), 768, 268), b);
     }
 
+    // "BOARD NR 1" in slot 1 is left out of the index behind "board nr 1" in
+    // slot 0. Once that is deleted, a new "Board nr 1" must land below slot 1
+    // or be refused: above it, the next Open would load the twin instead.
+    void addedKeyNotHiddenByLeftOutTwin_data() {
+        QTest::addColumn<bool>("slotZeroTakenFirst");
+        QTest::newRow("freed slot 0 reused") << false;
+        QTest::newRow("freed slot 0 taken by another key") << true;
+    }
+    void addedKeyNotHiddenByLeftOutTwin() {
+        QFETCH(bool, slotZeroTakenFirst);
+        MemoryFileSystem fs;
+        Bytes a = record("board nr 1", 1), twin = record("BOARD NR 1", 2);
+        fs.put(kPath, image(header(268, 21, 0, 2, 2, -1), {a, twin}));
+        Tdata t(fs, collation());
+        setUp(t);
+        QVERIFY(t.Open());
+        QCOMPARE(t.hiddenSlot("Board nr 1"), 1);
+        QCOMPARE(t.Delete(0), 0);
+        std::vector<Bytes> stored;
+        Bytes other = record("Board nr 2", 3), again = record("Board nr 1", 4);
+        if (slotZeroTakenFirst) {
+            QCOMPARE(t.Add(other.data()), 0);
+            stored.push_back(other);
+        }
+        const int32_t i = t.Add(again.data());
+        QCOMPARE(i >= 0, !slotZeroTakenFirst);
+        if (i >= 0) stored.push_back(again);
+        QCOMPARE(slice(fs.file(kPath), 768, 268), twin);
+        QVERIFY(t.Close());
+        QVERIFY(t.Open());
+        for (const Bytes& r : stored) QCOMPARE(getRecord(t, t.Find(keyOf(r))), r);
+        if (slotZeroTakenFirst) QCOMPARE(getRecord(t, t.Find("board nr 1")), twin);
+    }
+
     void caseDuplicatesUnderDupAccept() {
         MemoryFileSystem fs;
         Bytes a = record("board nr 1", 1), b = record("BOARD NR 1", 2);

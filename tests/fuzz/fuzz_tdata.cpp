@@ -168,7 +168,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     if (taken && h.dup != dupAccept) fail("Add took an equal key");
                     h.model.push_back(r);
                 } else if (i == -1) {
-                    if (!taken && !h.faulted && h.t.lastError() != EFBIG)
+                    // refused also when a slot that Open left out holds an
+                    // equal key and would hide the new record at the next Open
+                    if (!taken && !h.faulted && h.t.lastError() != EFBIG && h.t.hiddenSlot(key) < 0)
                         fail("Add of a new key failed without a fault");
                 } else {
                     fail("Add of a valid key returned -2");
