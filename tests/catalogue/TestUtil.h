@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testutil {
@@ -57,5 +58,47 @@ inline Bytes freed(Bytes r, int32_t next, int32_t keyPos = 0) {
     std::copy(m.begin(), m.end(), r.begin() + keyPos);
     return r;
 }
+
+// Where the main window's settings put the catalogue.
+inline const std::string kPath = "./board2.TDA";
+
+// A fixed locale, so the expected key order does not depend on the machine.
+inline const catalogue::Collation& collation() {
+    static const catalogue::Collation c("en_US");
+    return c;
+}
+
+// The main window's settings.
+inline void setUp(Tdata& t, TDuplicates dup = dupError) {
+    t.setDupkeys(dup);
+    t.setKeyPos(0);
+    t.setFilename(".\\board2");
+    t.setDataSize(268);
+    t.setKeySize(21);
+}
+
+inline std::string keyOf(const Bytes& r, int32_t keyPos = 0) {
+    return std::string(reinterpret_cast<const char*>(&r[size_t(keyPos) + 1]), r[size_t(keyPos)]);
+}
+
+// The record at `index`, or nothing if Get refuses.
+inline Bytes getRecord(Tdata& t, int32_t index) {
+    Bytes b(size_t(t.DataSize()));
+    if (!t.Get(index, b.data())) return {};
+    return b;
+}
+
+// The common start of a case: a Tdata with the main window's settings over a
+// fresh memory file system, which may already hold `file` at kPath. Open is
+// left to the case, so that the case checks it.
+struct MemoryTdata {
+    fake::MemoryFileSystem fs;  // declared first: t closes its file in here when destroyed
+    Tdata t;
+
+    explicit MemoryTdata(TDuplicates dup = dupError) : t(fs, collation()) { setUp(t, dup); }
+    explicit MemoryTdata(Bytes file, TDuplicates dup = dupError) : MemoryTdata(dup) {
+        fs.put(kPath, std::move(file));
+    }
+};
 
 }  // namespace testutil

@@ -203,4 +203,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestKeyIndex)
-#include "tst_keyindex.moc"
+#include "test_keyindex.moc"

@@ -24,14 +24,6 @@ using namespace testutil;
 
 namespace {
 
-void setUp(Tdata& t) {
-    t.setDupkeys(dupError);
-    t.setKeyPos(0);
-    t.setFilename(".\\board2");
-    t.setDataSize(268);
-    t.setKeySize(21);
-}
-
 QByteArray readAll(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
@@ -328,4 +320,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestTdataFiles)
-#include "tst_tdata_files.moc"
+#include "test_tdata_files.moc"

@@ -1,0 +1,206 @@
+// Tdata's file byte for byte: the header block, records at their slot
+// offsets, free marks and the order in which free slots are taken again.
+#include "catalogue/Tdata.h"
+#include "tests/catalogue/TestUtil.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace testutil;
+
+class TestTdataFormat : public QObject {
+    Q_OBJECT
+
+private slots:
+    void newFileIs500ZeroBytes() {
+        MemoryTdata m;
+        QVERIFY(m.t.Open());
+        QVERIFY(m.t.isOpen());
+        QCOMPARE(m.fs.file(kPath), Bytes(500, 0));
+        QCOMPARE(m.t.Count(), 0);
+        QCOMPARE(m.t.entries(), 0);
+        QCOMPARE(m.t.curr_index(), -1);
+    }
+
+    void closeWritesHeaderBlock() {
+        MemoryTdata m;
+        QVERIFY(m.t.Open());
+        QVERIFY(m.t.Close());
+        Bytes expect(500, 0);
+        // curr_index, 0, keyPos, DataSize, keySize, Count, slotCount, freeHead, Key
+        store::putI32(&expect[0], -1);
+        store::putI32(&expect[8], 0);
+        store::putI32(&expect[12], 268);
+        store::putI32(&expect[16], 21);
+        store::putI32(&expect[20], 0);
+        store::putI32(&expect[24], 0);
+        store::putI32(&expect[28], -1);
+        QCOMPARE(m.fs.file(kPath), expect);
+        QVERIFY(!m.t.isOpen());
+        // not dirty: nothing written
+        QVERIFY(m.t.Open());
+        m.fs.log.clear();
+        QVERIFY(m.t.Close());
+        QCOMPARE(m.fs.count('w'), size_t(0));
+    }
+
+    void headerKeyAndFields() {
+        MemoryTdata m;
+        QVERIFY(m.t.Open());
+        Bytes a = record("Board nr 0", 1), b = record("Board nr 1", 2);
+        QCOMPARE(m.t.Add(a.data()), 0);
+        QCOMPARE(m.t.Add(b.data()), 1);
+        QCOMPARE(m.t.Find("board nr 0"), 0);
+        QVERIFY(m.t.Close());
+        store::StoreHeader h = store::decodeHeader(m.fs.file(kPath).data());
+        store::StoreHeader e = header(268, 21, 0, 2, 2, -1);
+        e.currIndex = 0;
+        e.key = "Board nr 0";
+        QCOMPARE(h, e);
+        // bytes after the key's characters are zero, and 288..499 too
+        const Bytes& f = m.fs.file(kPath);
+        for (size_t i = 32 + 1 + 10; i < 500; ++i) QCOMPARE(int(f[i]), 0);
+        // Open takes the stored Key
+        Tdata u(m.fs, collation());
+        setUp(u);
+        QVERIFY(u.Open());
+        QCOMPARE(u.Key(), std::string("Board nr 0"));
+        QCOMPARE(u.curr_index(), -1);
+        QCOMPARE(u.Count(), 2);
+    }
+
+    void countIsStored() {
+        MemoryTdata m(image(header(268, 21, 0, 17, 2, -1), {record("A", 1), record("B", 2)}));
+        QVERIFY(m.t.Open());
+        QCOMPARE(m.t.Count(), 17);
+        QCOMPARE(m.t.entries(), 2);
+    }
+
+    void recordsLandAtSlotOffsets() {
+        MemoryTdata m;
+        QVERIFY(m.t.Open());
+        std::vector<Bytes> recs;
+        for (int i = 0; i < 3; ++i) {
+            recs.push_back(record("Board nr " + std::to_string(i), uint32_t(i)));
+            QVERIFY(m.t.Add(recs.back().data()) >= 0);
+        }
+        const Bytes& f = m.fs.file(kPath);
+        QCOMPARE(f.size(), size_t(500 + 3 * 268));
+        for (int i = 0; i < 3; ++i) QCOMPARE(slice(f, 500 + i * 268, 268), recs[size_t(i)]);
+        // no free slot, three slots: the next goes to offset 1304, slotCount 4
+        m.fs.log.clear();
+        Bytes d = record("Board nr 3", 3);
+        QCOMPARE(m.t.Add(d.data()), 3);
+        auto w = std::find_if(m.fs.log.begin(), m.fs.log.end(), [](auto& o) { return o.kind == 'w'; });
+        QVERIFY(w != m.fs.log.end());
+        QCOMPARE(w->offset, int64_t(1304));
+        QCOMPARE(w->size, size_t(268));
+        QCOMPARE(m.fs.count('w'), size_t(1));  // one write per record
+        QVERIFY(m.t.Close());
+        QCOMPARE(store::decodeHeader(m.fs.file(kPath).data()).slotCount, 4);
+    }
+
+    void storedDataSizeWins() {
+        Bytes a = record("Board nr 0", 1, 100), b = record("Board nr 1", 2, 100);
+        MemoryTdata m(image(header(100, 21, 0, 2, 2, -1), {a, b}));
+        QVERIFY(m.t.Open());
+        QCOMPARE(m.t.DataSize(), 100);
+        QCOMPARE(getRecord(m.t, 1), b);
+        Bytes c = record("Board nr 2", 3, 100);
+        QCOMPARE(m.t.Add(c.data()), 2);
+        QCOMPARE(m.fs.file(kPath).size(), size_t(800));
+        QCOMPARE(slice(m.fs.file(kPath), 700, 100), c);
+    }
+
+    void keyPosInsideRecord() {
+        // a layout with the key in the middle of the record
+        MemoryTdata m;
+        m.t.setDataSize(64);
+        m.t.setKeySize(16);
+        m.t.setKeyPos(40);
+        QVERIFY(m.t.Open());
+        Bytes a = record("Alpha", 1, 64, 40), b = record("Beta", 2, 64, 40);
+        QCOMPARE(m.t.Add(a.data()), 0);
+        QCOMPARE(m.t.Add(b.data()), 1);
+        QCOMPARE(m.t.Delete(0), 0);
+        QCOMPARE(slice(m.fs.file(kPath), 500, 64), freed(a, -1, 40));
+        QVERIFY(m.t.Close());
+        QVERIFY(m.t.Open());
+        QCOMPARE(m.t.entries(), 1);
+        QCOMPARE(getRecord(m.t, 0), b);
+        QCOMPARE(m.t.Add(a.data()), 0);
+        QCOMPARE(slice(m.fs.file(kPath), 500, 64), a);
+    }
+
+    void deleteWritesMarkWithPreviousHead() {
+        MemoryTdata m;
+        QVERIFY(m.t.Open());
+        Bytes a = record("Board nr 0", 1), b = record("Board nr 1", 2);
+        m.t.Add(a.data());
+        m.t.Add(b.data());
+        m.fs.log.clear();
+        QCOMPARE(m.t.Delete(1), 0);  // slot 1; freeHead was -1
+        QCOMPARE(m.fs.count('w'), size_t(1));
+        QCOMPARE(m.fs.log.back().size, size_t(8));
+        const Bytes& f = m.fs.file(kPath);
+        QCOMPARE(slice(f, 768, 268), freed(b, -1));
+        QCOMPARE(int(f[768]), 0);
+        QCOMPARE(m.t.Delete(0), 0);  // slot 0; mark names slot 1
+        QCOMPARE(slice(f, 500, 268), freed(a, 1));
+        QCOMPARE(m.t.Count(), 0);
+        QVERIFY(m.t.Close());
+        QCOMPARE(store::decodeHeader(f.data()).freeHead, 0);
+        QCOMPARE(f.size(), size_t(500 + 2 * 268));  // never shrinks
+    }
+
+    void slotReuseIsLastFreedFirst() {
+        MemoryTdata m;
+        QVERIFY(m.t.Open());
+        for (int i = 0; i < 7; ++i) {
+            Bytes r = record("Board nr " + std::to_string(i), uint32_t(i));
+            QVERIFY(m.t.Add(r.data()) >= 0);
+        }
+        const size_t size = m.fs.file(kPath).size();
+        QCOMPARE(m.t.Delete(m.t.Find("Board nr 5")), 0);
+        QCOMPARE(m.t.Delete(m.t.Find("Board nr 2")), 0);
+        Bytes x = record("Board nr 7", 70), y = record("Board nr 8", 80), z = record("Board nr 9", 90);
+        QVERIFY(m.t.Add(x.data()) >= 0);
+        QCOMPARE(slice(m.fs.file(kPath), 500 + 2 * 268, 268), x);
+        QVERIFY(m.t.Add(y.data()) >= 0);
+        QCOMPARE(slice(m.fs.file(kPath), 500 + 5 * 268, 268), y);
+        QCOMPARE(m.fs.file(kPath).size(), size);
+        QVERIFY(m.t.Add(z.data()) >= 0);
+        QCOMPARE(m.fs.file(kPath).size(), size + 268);
+        QCOMPARE(slice(m.fs.file(kPath), 500 + 7 * 268, 268), z);
+    }
+
+    void slotZeroReused() {
+        MemoryTdata m;
+        QVERIFY(m.t.Open());
+        Bytes a = record("Board nr 0", 1), b = record("Board nr 1", 2), c = record("Board nr 2", 3);
+        m.t.Add(a.data());
+        m.t.Add(b.data());
+        QCOMPARE(m.t.Delete(m.t.Find("Board nr 0")), 0);
+        QVERIFY(m.t.Add(c.data()) >= 0);
+        QCOMPARE(slice(m.fs.file(kPath), 500, 268), c);
+    }
+
+    void shortTailIsOverwritten() {
+        Bytes a = record("Board nr 0", 1), b = record("Board nr 1", 2);
+        Bytes f = image(header(268, 21, 0, 2, 2, -1), {a, b});
+        for (int i = 0; i < 10; ++i) f.push_back(0xEE);
+        MemoryTdata m(f);
+        QVERIFY(m.t.Open());
+        QCOMPARE(m.t.entries(), 2);
+        Bytes c = record("Board nr 2", 3);
+        QCOMPARE(m.t.Add(c.data()), 2);
+        QCOMPARE(m.fs.file(kPath).size(), size_t(500 + 3 * 268));
+        QCOMPARE(slice(m.fs.file(kPath), 500 + 2 * 268, 268), c);
+        QVERIFY(m.t.Close());
+        QCOMPARE(store::decodeHeader(m.fs.file(kPath).data()).slotCount, 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTdataFormat)
+#include "test_tdata_format.moc"

@@ -1,0 +1,200 @@
+// Tdata's Open on every kind of file it may meet: none yet, too short to be a
+// catalogue, damaged, holding equal or odd keys; and the rule that turns the
+// file name into a path.
+#include "catalogue/Tdata.h"
+#include "tests/catalogue/TestUtil.h"
+
+#include <QtTest>
+
+using namespace testutil;
+
+class TestTdataOpen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void constructionState() {
+        fake::MemoryFileSystem fs;
+        Tdata t(fs, collation());  // without setUp: the fields as constructed
+        QCOMPARE(t.Count(), 0);
+        QCOMPARE(t.curr_index(), -1);
+        QCOMPARE(t.Key(), std::string());
+        QCOMPARE(t.dupkeys(), dupIgnore);
+        QCOMPARE(t.DataSize(), 0);
+        QCOMPARE(t.keySize(), 0);
+        QCOMPARE(t.keyPos(), 0);
+        QVERIFY(!t.isOpen());
+        QVERIFY(t.Close());
+        QVERIFY(fs.log.empty());
+    }
+
+    // --- path rule ----------------------------------------------------------
+    void pathRule_data() {
+        QTest::addColumn<QString>("filename");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("dot") << ".\\board2" << "./board2.TDA";
+        QTest::newRow("bare name is in the root") << "board2" << "/board2.TDA";
+        QTest::newRow("extension kept") << "x\\y.dat" << "x/y.dat.TDA";
+        QTest::newRow("two levels") << "a\\b\\c" << "a/b/c.TDA";
+        QTest::newRow("leading backslash") << "\\board2" << "//board2.TDA";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("ends in backslash") << "dir\\" << "";
+        QTest::newRow("drive") << "C:\\x" << "C://x.TDA";
+    }
+    void pathRule() {
+        QFETCH(QString, filename);
+        QFETCH(QString, path);
+        QCOMPARE(QString::fromStdString(Tdata::resolvePath(filename.toStdString())), path);
+    }
+
+    void openUsesPathRule() {
+        MemoryTdata m;
+        m.t.setFilename("board2");
+        QVERIFY(m.t.Open());
+        QVERIFY(m.fs.exists("/board2.TDA"));
+        QCOMPARE(m.t.path(), std::string("/board2.TDA"));
+    }
+
+    void emptyNamePartTouchesNothing_data() {
+        QTest::addColumn<QString>("filename");
+        QTest::newRow("empty") << "";
+        QTest::newRow("ends in backslash") << "dir\\";
+    }
+    void emptyNamePartTouchesNothing() {
+        QFETCH(QString, filename);
+        MemoryTdata m;
+        m.t.setFilename(filename.toStdString());
+        QVERIFY(!m.t.Open());
+        QVERIFY(m.fs.log.empty());
+        QVERIFY(!m.t.isOpen());
+    }
+
+    // --- the caller's sizes -------------------------------------------------
+    void sizesZeroOrLessRefusedAtOnce() {
+        MemoryTdata m;
+        QVERIFY(m.t.Open());
+        Bytes a = record("Board nr 0", 1);
+        QCOMPARE(m.t.Add(a.data()), 0);
+        QVERIFY(m.t.Close());
+        QCOMPARE(m.t.curr_index(), 0);
+        m.fs.log.clear();
+        m.t.setDataSize(0);
+        QVERIFY(!m.t.Open());
+        QCOMPARE(m.t.curr_index(), 0);  // unchanged
+        m.t.setDataSize(268);
+        m.t.setKeySize(-1);
+        QVERIFY(!m.t.Open());
+        QCOMPARE(m.t.curr_index(), 0);
+        QVERIFY(m.fs.log.empty());
+    }
+
+    // --- files too short or without sizes -----------------------------------
+    // Such a file holds no record yet: it is replaced by a new empty catalogue.
+    void smallFileReplaced_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("fill");
+        QTest::addColumn<bool>("dataSizeZero");
+        QTest::newRow("empty") << 0 << 0x5A << false;
+        QTest::newRow("100 bytes") << 100 << 0x5A << false;
+        QTest::newRow("287 bytes") << 287 << 0x5A << false;
+        QTest::newRow("450 bytes with DataSize 0") << 450 << 0x33 << true;
+    }
+    void smallFileReplaced() {
+        QFETCH(int, size);
+        QFETCH(int, fill);
+        QFETCH(bool, dataSizeZero);
+        Bytes f(static_cast<size_t>(size), static_cast<uint8_t>(fill));
+        if (dataSizeZero) store::putI32(&f[12], 0);
+        MemoryTdata m(f);
+        QVERIFY(m.t.Open());
+        QCOMPARE(m.fs.file(kPath), Bytes(500, 0));
+        QCOMPARE(m.t.Count(), 0);
+    }
+
+    void longFileWithDataSizeZeroUntouched() {
+        // a first catalogue, to give the component a cursor and fields
+        MemoryTdata m;
+        QVERIFY(m.t.Open());
+        Bytes a = record("Board nr 0", 1), b = record("Board nr 1", 2);
+        m.t.Add(a.data());
+        m.t.Add(b.data());
+        QCOMPARE(m.t.Find("Board nr 1"), 1);
+        QVERIFY(m.t.Close());
+
+        Bytes f = image(header(0, 21, 0, 1, 1, -1), {record("Board nr 5", 5)});
+        f[100] = 1;  // not a zero header
+        m.fs.put("./other.TDA", f);
+        m.fs.log.clear();
+        m.t.setFilename(".\\other");
+        QVERIFY(!m.t.Open());
+        QCOMPARE(m.fs.file("./other.TDA"), f);
+        QCOMPARE(m.fs.count('w'), size_t(0));
+        QVERIFY(!m.t.isOpen());
+        QCOMPARE(m.t.curr_index(), -1);
+        QCOMPARE(m.t.Count(), 2);
+        QCOMPARE(m.t.Key(), std::string("Board nr 1"));
+        QCOMPARE(m.t.DataSize(), 268);
+        QCOMPARE(m.t.entries(), 0);
+        QCOMPARE(m.t.Find("Board nr 5"), -1);
+    }
+
+    // --- damaged header fields ----------------------------------------------
+    void freeHeadPastSlotCountReadsMinusOne() {
+        Bytes a = record("Board nr 0", 1), b = record("Board nr 1", 2);
+        MemoryTdata m(image(header(268, 21, 0, 2, 2, 9), {a, freed(b, -1)}));
+        QVERIFY(m.t.Open());
+        Bytes c = record("Board nr 2", 3);
+        QVERIFY(m.t.Add(c.data()) >= 0);
+        QCOMPARE(slice(m.fs.file(kPath), 500 + 2 * 268, 268), c);  // appended: no free slot
+        QVERIFY(m.t.Close());
+        QCOMPARE(store::decodeHeader(m.fs.file(kPath).data()).freeHead, -1);
+    }
+
+    // --- keys as found in the slots -----------------------------------------
+    void caseDuplicatesUnderDupError() {
+        Bytes a = record("board nr 1", 1), b = record("BOARD NR 1", 2), c = record("Board nr 2", 3);
+        MemoryTdata m(image(header(268, 21, 0, 3, 3, -1), {a, b, c}));
+        QVERIFY(m.t.Open());
+        QCOMPARE(m.t.entries(), 2);
+        QCOMPARE(m.t.Count(), 3);  // stored, never recounted
+        QCOMPARE(m.t.Find("Board NR 1"), 0);
+        QCOMPARE(m.t.Key(), std::string("board nr 1"));
+        QCOMPARE(getRecord(m.t, 0), a);
+        // the skipped slot is not free: Adds never take it
+        for (int i = 3; i < 8; ++i) {
+            Bytes r = record("Board nr " + std::to_string(i), uint32_t(i));
+            QVERIFY(m.t.Add(r.data()) >= 0);
+        }
+        QCOMPARE(slice(m.fs.file(kPath), 768, 268), b);
+    }
+
+    void caseDuplicatesUnderDupAccept() {
+        Bytes a = record("board nr 1", 1), b = record("BOARD NR 1", 2);
+        MemoryTdata m(image(header(268, 21, 0, 2, 2, -1), {a, b}), dupAccept);
+        QVERIFY(m.t.Open());
+        QCOMPARE(m.t.entries(), 2);
+        // each loaded key went in front of the equal ones: highest slot first
+        QCOMPARE(m.t.Find("board nr 1"), 0);
+        QCOMPARE(m.t.Key(), std::string("BOARD NR 1"));
+        QCOMPARE(getRecord(m.t, 1), a);
+    }
+
+    void keyLengthZeroNotIndexed() {
+        Bytes empty = record("", 1);
+        MemoryTdata m(image(header(268, 21, 0, 2, 2, -1), {empty, record("B", 2)}));
+        QVERIFY(m.t.Open());
+        QCOMPARE(m.t.entries(), 1);
+        QCOMPARE(m.t.Find("B"), 0);
+    }
+
+    void overlongKeyLengthLoadsWhatWasRead() {
+        Bytes r = record("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1);  // 26 characters, keySize 21
+        MemoryTdata m(image(header(268, 21, 0, 1, 1, -1), {r}));
+        QVERIFY(m.t.Open());
+        QCOMPARE(m.t.entries(), 1);
+        QVERIFY(m.t.Next());
+        QCOMPARE(m.t.Key(), std::string("ABCDEFGHIJKLMNOPQRST"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTdataOpen)
+#include "test_tdata_open.moc"
