@@ -4,6 +4,15 @@
 
 #include <cstring>
 
+namespace {
+
+QString SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+}  // namespace
+
 CatalogueCommands::CatalogueCommands(Tdata& catalogue, BoardRecord& currentBoard, DesignControls& controls)
     : catalogue_(catalogue), current_(currentBoard), controls_(controls)
 {
@@ -13,11 +22,18 @@ void CatalogueCommands::StartUp()
 {
     catalogue_.setDataSize(BoardRecord::Size);
     catalogue_.setKeySize(BoardRecord::NameCapacity + 1);
-    catalogue_.Open();
+    if (!catalogue_.Open()) {
+        // Without a system error, the file is there but its header is not one
+        // this program can use; it is left as it was.
+        closedBecause_ = catalogue_.lastError() != 0
+                             ? QStringLiteral("it could not be opened (%1)").arg(SystemReason(catalogue_.lastError()))
+                             : QStringLiteral("it is not a catalogue file this program can read");
+        return;
+    }
     // A file's own header decides its record size. Records of another size
     // or key place are not designs: reading one into the current design
     // would run past its 268 bytes, and writing one would cut it short.
-    if (catalogue_.isOpen() && (catalogue_.DataSize() != BoardRecord::Size || catalogue_.keyPos() != 0)) {
+    if (catalogue_.DataSize() != BoardRecord::Size || catalogue_.keyPos() != 0) {
         closedBecause_ = QStringLiteral("it holds records of %1 bytes, not board designs").arg(catalogue_.DataSize());
         catalogue_.Close();
     }
@@ -47,7 +63,9 @@ void CatalogueCommands::StoreAsNew()
         current_.SetName("Board nr " + QString::number(catalogue_.Count() + k));
         if (catalogue_.Add(current_.data()) >= 0)
             return;
-        const bool taken = catalogue_.isOpen() && catalogue_.Find(current_.Key()) >= 0;
+        // A name that a record left out of the index holds is taken too.
+        const std::string key = current_.Key();
+        const bool taken = catalogue_.isOpen() && (catalogue_.Find(key) >= 0 || catalogue_.hiddenSlot(key) >= 0);
         if (!taken) {
             // Saying nothing here would let the user believe the design is kept.
             controls_.ShowNotStored(NotStoredReason());
@@ -108,10 +126,10 @@ void CatalogueCommands::ShowDescription()
 
 QString CatalogueCommands::NotStoredReason() const
 {
-    const QString path = QString::fromStdString(catalogue_.path());
-    const int error = catalogue_.lastError();
-    const QString why = error != 0                  ? QString::fromLocal8Bit(std::strerror(error))
-                        : !closedBecause_.isEmpty() ? closedBecause_
-                                                    : QStringLiteral("the catalogue file is not open");
-    return QStringLiteral("The design \"%1\" was not stored in %2: %3.").arg(current_.Name(), path, why);
+    QString why = closedBecause_;
+    if (catalogue_.isOpen())
+        why = catalogue_.lastError() != 0 ? SystemReason(catalogue_.lastError())
+                                          : QStringLiteral("the catalogue refused it");
+    return QStringLiteral("The design \"%1\" was not stored in %2: %3.")
+        .arg(current_.Name(), QString::fromStdString(catalogue_.path()), why);
 }

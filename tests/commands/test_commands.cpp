@@ -3,6 +3,8 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -281,10 +283,42 @@ private slots:
         QCOMPARE(s.controls.notStored.size(), 2);
         QVERIFY(s.controls.notStored[0].contains("board2.TDA"));
         QVERIFY(s.controls.notStored[0].contains("Board nr 0"));
+        QVERIFY(s.controls.notStored[0].contains(QString::fromLocal8Bit(strerror(EISDIR))));
         QCOMPARE(s.current.Name(), QString("Board nr 0"));
         s.commands.Delete();
         s.commands.Browse(0);
         QCOMPARE(s.controls.notStored.size(), 2);  // no message for these
+    }
+
+    // Two slots whose names differ only in case: the catalogue indexes the
+    // first and leaves the second out. Its name counts as taken. (The count
+    // stored in the header is 1, as a file's count may well be.)
+    void aNameHeldByALeftOutRecordIsSkipped()
+    {
+        Session s;
+        s.commands.ShutDown();
+        QByteArray file(500 + 2 * 268, '\0');
+        const int32_t header[] = {-1, 0, 0, 268, 21, 1, 2, -1};
+        for (int i = 0; i < 8; ++i)
+            qToLittleEndian(header[i], file.data() + 4 * i);
+        file[500] = 10;
+        file.replace(501, 10, "Board nr 1");
+        file[768] = 10;
+        file.replace(769, 10, "board NR 1");
+        {
+            QFile f(s.dir.catalogue());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        s.commands.StartUp();
+        s.commands.Browse(0);
+        s.commands.Delete();  // Board nr 1 goes; its slot is free, its twin stays on disk
+        s.commands.Add();     // Board nr 0 takes the free slot
+        s.commands.Add();     // Board nr 1 would land after its twin and be hidden by it
+        QCOMPARE(s.current.Name(), QString("Board nr 2"));
+        QVERIFY(s.controls.notStored.isEmpty());
+        s.restart();
+        QCOMPARE(s.names(), (QStringList{"Board nr 0", "board NR 1", "Board nr 2"}));
     }
 
     // A catalogue file of other records: its header says how long they are,
