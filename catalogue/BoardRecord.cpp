@@ -66,9 +66,7 @@ Sliders BoardRecord::Positions() const
 void BoardRecord::SetPositions(const Sliders& s)
 {
     uint8_t* p = bytes_.data() + PositionsOffset;
-    const int32_t values[] = {s.SideBezier, s.SideRadius, s.LengthExtra, s.ZoomPan,
-                              s.EndBezier,  s.EndRadius,  s.WidthExtra};
-    for (int32_t v : values) {
+    for (int32_t v : TrackBarOrder(s)) {
         store::putI32(p, v);
         p += 4;
     }

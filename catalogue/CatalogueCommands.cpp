@@ -96,9 +96,7 @@ void CatalogueCommands::Browse(int button)
     const bool moved = button == 0 ? catalogue_.Next() : catalogue_.Prior();
     if (!moved || !catalogue_.GetCurrent(current_.data()))
         return;
-    const Sliders p = current_.Positions();
-    const int32_t positions[] = {p.SideBezier, p.SideRadius, p.LengthExtra, p.ZoomPan,
-                                 p.EndBezier,  p.EndRadius,  p.WidthExtra};
+    const std::array<int32_t, 7> positions = TrackBarOrder(current_.Positions());
     for (int trackBar = 1; trackBar <= 7; ++trackBar)
         controls_.SetSliderPosition(trackBar, positions[trackBar - 1]);
     ShowDescription();

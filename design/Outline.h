@@ -20,6 +20,12 @@ struct Sliders {
     friend bool operator==(const Sliders&, const Sliders&) = default;
 };
 
+// The positions in the order TrackBar1 to TrackBar7.
+inline std::array<int32_t, 7> TrackBarOrder(const Sliders& s)
+{
+    return {s.SideBezier, s.SideRadius, s.LengthExtra, s.ZoomPan, s.EndBezier, s.EndRadius, s.WidthExtra};
+}
+
 // Nearest integer, exact halves to the even neighbour.
 int32_t RoundHalfEven(double v);
 

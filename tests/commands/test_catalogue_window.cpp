@@ -4,6 +4,7 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "platform/Application.h"
+#include "tests/support/CatalogueFile.h"
 #include "tests/support/ErrorBoxWatcher.h"
 #include "tests/support/RedrawSpy.h"
 #include "tests/support/WorkingDirectory.h"
@@ -50,33 +51,12 @@ QString ShortString(const QByteArray& bytes, int offset)
     return QString::fromLatin1(bytes.mid(offset + 1, uchar(bytes[offset])));
 }
 
-// A design written straight into a catalogue file, as another copy of the
-// program would have stored it: header, then 268-byte slots.
-QByteArray CatalogueFile(const QList<QPair<QString, Sliders>>& designs)
+// Designs written straight into a catalogue file.
+QByteArray CatalogueOf(const QList<QPair<QString, Sliders>>& designs)
 {
-    QByteArray file(500, '\0');
-    auto put = [&file](int offset, int32_t v) {
-        v = qToLittleEndian(v);
-        memcpy(file.data() + offset, &v, 4);
-    };
-    put(8, 0);
-    put(12, 268);
-    put(16, 21);
-    put(20, int32_t(designs.size()));
-    put(24, int32_t(designs.size()));
-    put(28, -1);
-    for (const auto& [name, s] : designs) {
-        QByteArray slot(268, '\0');
-        slot[0] = char(name.size());
-        slot.replace(1, name.size(), name.toLatin1());
-        const int32_t values[] = {s.SideBezier, s.SideRadius, s.LengthExtra, s.ZoomPan,
-                                  s.EndBezier,  s.EndRadius,  s.WidthExtra};
-        for (int i = 0; i < 7; ++i) {
-            const int32_t v = qToLittleEndian(values[i]);
-            slot.replace(188 + 4 * i, 4, QByteArray(reinterpret_cast<const char*>(&v), 4));
-        }
-        file += slot;
-    }
+    QByteArray file = CatalogueHeader(268, int32_t(designs.size()), int32_t(designs.size()));
+    for (const auto& [name, sliders] : designs)
+        file += DesignSlot(name, sliders);
     return file;
 }
 
@@ -115,11 +95,9 @@ private:
         Form1->Show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1->Widget()));
     }
-    void WriteCatalogue(const QByteArray& bytes)
+    void WriteDesigns(const QList<QPair<QString, Sliders>>& designs)
     {
-        QFile f(workingDirectory_->catalogue());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        WriteCatalogue(workingDirectory_->catalogue(), CatalogueOf(designs));
     }
 
     std::unique_ptr<WorkingDirectory> workingDirectory_;
@@ -169,7 +147,7 @@ void CatalogueWindowTest::browsingSetsSlidersAndRedrawsOncePerMovedSlider()
     Sliders stored;
     stored.SideRadius = 999;  // range -100 to 200
     stored.WidthExtra = 40;
-    WriteCatalogue(CatalogueFile({{"Board nr 0", stored}}));
+    WriteDesigns({{"Board nr 0", stored}});
     Start();
     RedrawSpy spy;
     Arrow("up");
@@ -183,8 +161,8 @@ void CatalogueWindowTest::browsingSetsSlidersAndRedrawsOncePerMovedSlider()
 
 void CatalogueWindowTest::browsingArrowsAtTheEnds()
 {
-    WriteCatalogue(CatalogueFile({{"Board nr 2", Sliders{0, 0, 200, 600, 0, 0, 0}},
-                                  {"Board nr 10", Sliders{0, 0, 300, 600, 0, 0, 0}}}));
+    WriteDesigns({{"Board nr 2", Sliders{0, 0, 200, 600, 0, 0, 0}},
+                  {"Board nr 10", Sliders{0, 0, 300, 600, 0, 0, 0}}});
     Start();
     Arrow("down");  // the arrows' own position is 0: not reported
     QCOMPARE(Form1->CurrentBoard.Name(), QString());
@@ -205,7 +183,7 @@ void CatalogueWindowTest::browsingArrowsAtTheEnds()
 
 void CatalogueWindowTest::browsingToAnotherPanPansTheZoomWindow()
 {
-    WriteCatalogue(CatalogueFile({{"Board nr 0", Sliders{0, 0, 100, 0, 0, 0, 0}}}));
+    WriteDesigns({{"Board nr 0", Sliders{0, 0, 100, 0, 0, 0, 0}}});
     Start();
     const Outline before = Form1->Drawing.ZoomPoints;
     Arrow("up");

@@ -1,5 +1,6 @@
 #include "CatalogueFixture.h"
 #include "catalogue/CatalogueCommands.h"
+#include "tests/support/CatalogueFile.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -23,9 +24,9 @@ struct Controls : DesignControls {
     void SetSliderPosition(int trackBar, int32_t position) override
     {
         moves << qMakePair(trackBar, int(position));
-        int32_t* fields[] = {&sliders.SideBezier, &sliders.SideRadius, &sliders.LengthExtra, &sliders.ZoomPan,
-                             &sliders.EndBezier,  &sliders.EndRadius,  &sliders.WidthExtra};
-        *fields[trackBar - 1] = position;
+        std::array<int32_t, 7> positions = TrackBarOrder(sliders);
+        positions[trackBar - 1] = position;
+        sliders = std::apply([](auto... p) { return Sliders{p...}; }, positions);
     }
     void ShowDescription(const std::array<QString, 4>& lines) override
     {
@@ -297,19 +298,8 @@ private slots:
     {
         Session s;
         s.commands.ShutDown();
-        QByteArray file(500 + 2 * 268, '\0');
-        const int32_t header[] = {-1, 0, 0, 268, 21, 1, 2, -1};
-        for (int i = 0; i < 8; ++i)
-            qToLittleEndian(header[i], file.data() + 4 * i);
-        file[500] = 10;
-        file.replace(501, 10, "Board nr 1");
-        file[768] = 10;
-        file.replace(769, 10, "board NR 1");
-        {
-            QFile f(s.dir.catalogue());
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(file);
-        }
+        WriteCatalogue(s.dir.catalogue(), CatalogueHeader(268, 1, 2) + CatalogueSlot(268, "Board nr 1") +
+                                              CatalogueSlot(268, "board NR 1"));
         s.commands.StartUp();
         s.commands.Browse(0);
         s.commands.Delete();  // Board nr 1 goes; its slot is free, its twin stays on disk
@@ -334,18 +324,8 @@ private slots:
         QFETCH(int, dataSize);
         Session s;
         s.commands.ShutDown();
-        QByteArray file(500 + dataSize, '\x55');
-        const int32_t header[] = {-1, 0, 0, dataSize, 21, 1, 1, -1};
-        for (int i = 0; i < 8; ++i)
-            qToLittleEndian(header[i], file.data() + 4 * i);
-        file[32] = 0;
-        file[500] = 10;
-        file.replace(501, 10, "Board nr 0");
-        {
-            QFile f(s.dir.catalogue());
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(file);
-        }
+        const QByteArray file = CatalogueHeader(dataSize, 1, 1) + CatalogueSlot(dataSize, "Board nr 0", '\x55');
+        WriteCatalogue(s.dir.catalogue(), file);
 
         s.commands.StartUp();
         QVERIFY(!s.data.isOpen());
