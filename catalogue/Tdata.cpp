@@ -197,13 +197,17 @@ bool Tdata::load(std::unique_ptr<File> file, int64_t fileSize, const store::Stor
             take(int32_t(s), keyField);
         }
     }
+    // Slots that hold a record, indexed or left out. A stored Count outside
+    // 0..occupied is no count of this file (a hostile or damaged header):
+    // taken as it stands, Add and Delete would step it past int32.
+    const int32_t occupied = int32_t(builder.size());
     catalogue::KeyIndex::Builder left(keyList_.collation());
     keyList_.assign(std::move(builder), indexDup_, &left);
     hidden_.assign(std::move(left), dupError);  // the lowest slot of each key
 
     // The free chain: as stored, if every link is in range, names a slot
     // that is free on disk and no slot comes twice; else rebuilt.
-    int32_t head = h.freeHead > h.slotCount ? -1 : h.freeHead;
+    int32_t head = h.freeHead > h.slotCount || h.freeHead < 0 ? -1 : h.freeHead;
     bool chainHolds = !zeroHeader;
     if (chainHolds) {
         std::vector<char> seen(freeSlots.size(), 0);
@@ -239,7 +243,7 @@ bool Tdata::load(std::unique_ptr<File> file, int64_t fileSize, const store::Stor
     keyPos_ = h.keyPos;
     dataSize_ = h.dataSize;
     keySize_ = h.keySize;
-    count_ = zeroHeader ? keyList_.size() : h.count;
+    count_ = zeroHeader || h.count < 0 || h.count > occupied ? occupied : h.count;
     key_ = h.key;
     slotCount_ = int32_t(slots);
     freeHead_ = head;

@@ -18,7 +18,7 @@
 //    overwritten by Add.
 //  - A file longer than 500 bytes whose first 500 bytes are all zero (made by
 //    a run that ended before its first Close) is loaded with the caller's
-//    DataSize, keySize and keyPos; its Count is the number of keys loaded (it
+//    DataSize, keySize and keyPos; its Count is the number of records found (it
 //    has no stored Count), its free chain is rebuilt, and the header is
 //    written at the next Close.
 //  - A stored header whose keySize exceeds 256, or whose key field or free

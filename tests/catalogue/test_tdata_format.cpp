@@ -70,11 +70,31 @@ private slots:
         QCOMPARE(u.Count(), 2);
     }
 
-    void countIsStored() {
-        MemoryTdata m(image(header(268, 21, 0, 17, 2, -1), {record("A", 1), record("B", 2)}));
+    // A stored Count is taken as it stands while it can be a count of the
+    // file's records; one outside 0..records is recounted, so Add and Delete
+    // never step it past the int32 range.
+    void countIsStoredWhileItFitsTheRecords_data() {
+        QTest::addColumn<int32_t>("stored");
+        QTest::addColumn<int32_t>("afterOpen");
+        QTest::newRow("one of two") << 1 << 1;
+        QTest::newRow("two of two") << 2 << 2;
+        QTest::newRow("more than the slots") << 17 << 2;
+        QTest::newRow("negative") << -1 << 2;
+        QTest::newRow("int32 min") << INT32_MIN << 2;
+        QTest::newRow("int32 max") << INT32_MAX << 2;
+    }
+    void countIsStoredWhileItFitsTheRecords() {
+        QFETCH(int32_t, stored);
+        QFETCH(int32_t, afterOpen);
+        MemoryTdata m(image(header(268, 21, 0, stored, 2, -1), {record("A", 1), record("B", 2)}));
         QVERIFY(m.t.Open());
-        QCOMPARE(m.t.Count(), 17);
+        QCOMPARE(m.t.Count(), afterOpen);
         QCOMPARE(m.t.entries(), 2);
+        QCOMPARE(m.t.Delete(0), 0);
+        QCOMPARE(m.t.Count(), afterOpen - 1);
+        const Bytes c = record("C", 3);
+        QVERIFY(m.t.Add(c.data()) >= 0);
+        QCOMPARE(m.t.Count(), afterOpen);
     }
 
     void recordsLandAtSlotOffsets() {
