@@ -44,7 +44,7 @@ void BM_RedrawDefaultSize(benchmark::State& state)
 }
 BENCHMARK(BM_RedrawDefaultSize)->Arg(0)->Arg(120)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

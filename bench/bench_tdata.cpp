@@ -17,10 +17,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <fcntl.h>
 #include <malloc.h>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <random>
 #include <string>
@@ -32,13 +32,15 @@ namespace {
 constexpr int32_t kDataSize = 268;
 constexpr int32_t kKeySize = 21;
 
-const std::string& dirName() {
+const std::string& dirName()
+{
     // never destroyed, so that the exit handler can still read it
     static const std::string* dir = [] {
         const char* t = std::getenv("TMPDIR");
         auto* d = new std::string(std::string(t && *t ? t : "/tmp") + "/bench_tdata_" + std::to_string(::getpid()));
         std::string cmd = "mkdir -p '" + *d + "'";
-        if (std::system(cmd.c_str()) != 0) std::abort();
+        if (std::system(cmd.c_str()) != 0)
+            std::abort();
         std::atexit([] {
             std::string rm = "rm -rf '" + dirName() + "'";
             (void)!std::system(rm.c_str());
@@ -48,23 +50,31 @@ const std::string& dirName() {
     return *dir;
 }
 
-std::string keyOf(int64_t i) { return "Board nr " + std::to_string(i); }
+std::string keyOf(int64_t i)
+{
+    return "Board nr " + std::to_string(i);
+}
 
-void fillRecord(std::vector<uint8_t>& r, const std::string& key, uint32_t seed) {
-    for (size_t i = 0; i < r.size(); ++i) r[i] = uint8_t(seed * 31 + i);
+void fillRecord(std::vector<uint8_t>& r, const std::string& key, uint32_t seed)
+{
+    for (size_t i = 0; i < r.size(); ++i)
+        r[i] = uint8_t(seed * 31 + i);
     r[0] = uint8_t(key.size());
     std::copy(key.begin(), key.end(), r.begin() + 1);
 }
 
 // The Filename (backslash form) of a catalogue of n records, written once.
-std::string catalogue(int64_t n, bool shuffled) {
+std::string catalogue(int64_t n, bool shuffled)
+{
     static std::map<std::pair<int64_t, bool>, std::string> made;
     auto& name = made[{n, shuffled}];
-    if (!name.empty()) return name;
+    if (!name.empty())
+        return name;
     const std::string base = dirName() + "/cat" + std::to_string(n) + (shuffled ? "s" : "");
     std::vector<int64_t> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
-    if (shuffled) std::shuffle(order.begin(), order.end(), std::mt19937(42));
+    if (shuffled)
+        std::shuffle(order.begin(), order.end(), std::mt19937(42));
     store::StoreHeader h;
     h.currIndex = -1;
     h.dataSize = kDataSize;
@@ -82,12 +92,14 @@ std::string catalogue(int64_t n, bool shuffled) {
         out.insert(out.end(), r.begin(), r.end());
     }
     FILE* f = std::fopen((base + ".TDA").c_str(), "wb");
-    if (!f || std::fwrite(out.data(), 1, out.size(), f) != out.size() || std::fclose(f) != 0) std::abort();
-    name = base;  // no backslash: the path rule gives "/" + base + ".TDA" = "/" + absolute path
+    if (!f || std::fwrite(out.data(), 1, out.size(), f) != out.size() || std::fclose(f) != 0)
+        std::abort();
+    name = base; // no backslash: the path rule gives "/" + base + ".TDA" = "/" + absolute path
     return name;
 }
 
-void setUp(Tdata& t, const std::string& filename) {
+void setUp(Tdata& t, const std::string& filename)
+{
     t.setDupkeys(dupError);
     t.setKeyPos(0);
     t.setFilename(filename);
@@ -95,19 +107,23 @@ void setUp(Tdata& t, const std::string& filename) {
     t.setKeySize(kKeySize);
 }
 
-long statusKb(const char* field) {
+long statusKb(const char* field)
+{
     FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return 0;
+    if (!f)
+        return 0;
     char line[256];
     long v = 0;
     const size_t n = std::strlen(field);
     while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, field, n) == 0) v = std::atol(line + n + 1);
+        if (std::strncmp(line, field, n) == 0)
+            v = std::atol(line + n + 1);
     std::fclose(f);
     return v;
 }
 
-void resetPeak() {
+void resetPeak()
+{
     int fd = ::open("/proc/self/clear_refs", O_WRONLY);
     if (fd >= 0) {
         (void)!::write(fd, "5", 1);
@@ -115,7 +131,8 @@ void resetPeak() {
     }
 }
 
-void BM_Open(benchmark::State& state, bool shuffled) {
+void BM_Open(benchmark::State& state, bool shuffled)
+{
     const int64_t n = state.range(0);
     const std::string file = catalogue(n, shuffled);
     double rss = 0, peak = 0, index = 0;
@@ -126,14 +143,16 @@ void BM_Open(benchmark::State& state, bool shuffled) {
         const long before = statusKb("VmRSS:");
         resetPeak();
         state.ResumeTiming();
-        if (!t.Open()) state.SkipWithError("Open failed");
+        if (!t.Open())
+            state.SkipWithError("Open failed");
         state.PauseTiming();
-        if (t.entries() != n) state.SkipWithError("wrong number of keys");
+        if (t.entries() != n)
+            state.SkipWithError("wrong number of keys");
         rss = std::max(rss, double(statusKb("VmRSS:") - before) / 1024.0);
         peak = std::max(peak, double(statusKb("VmHWM:") - before) / 1024.0);
         index = double(t.keyIndex().memoryBytes()) / (1024.0 * 1024.0);
         t.Close();
-        malloc_trim(0);  // give freed memory back, for the next baseline
+        malloc_trim(0); // give freed memory back, for the next baseline
         state.ResumeTiming();
     }
     state.counters["rss_MB"] = rss;
@@ -142,26 +161,30 @@ void BM_Open(benchmark::State& state, bool shuffled) {
 }
 
 // An open catalogue of n records, kept for the benchmarks of one size.
-Tdata& opened(int64_t n) {
+Tdata& opened(int64_t n)
+{
     static std::map<int64_t, std::unique_ptr<Tdata>> open;
     auto& t = open[n];
     if (!t) {
-        open.clear();  // one at a time
+        open.clear(); // one at a time
         auto& u = open[n];
         u = std::make_unique<Tdata>();
         setUp(*u, catalogue(n, false));
-        if (!u->Open()) std::abort();
+        if (!u->Open())
+            std::abort();
         return *u;
     }
     return *t;
 }
 
-void BM_Find(benchmark::State& state) {
+void BM_Find(benchmark::State& state)
+{
     const int64_t n = state.range(0);
     Tdata& t = opened(n);
     std::mt19937 rng(1);
     std::vector<std::string> keys(4096);
-    for (auto& k : keys) k = keyOf(int64_t(rng() % uint64_t(n)));
+    for (auto& k : keys)
+        k = keyOf(int64_t(rng() % uint64_t(n)));
     size_t i = 0;
     for (auto _ : state) {
         int32_t r = t.Find(keys[i++ & 4095]);
@@ -169,7 +192,8 @@ void BM_Find(benchmark::State& state) {
     }
 }
 
-void BM_Add(benchmark::State& state) {
+void BM_Add(benchmark::State& state)
+{
     const int64_t n = state.range(0);
     Tdata& t = opened(n);
     std::vector<uint8_t> r(kDataSize);
@@ -180,11 +204,13 @@ void BM_Add(benchmark::State& state) {
         int32_t i = t.Add(r.data());
         auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        if (i < 0 || t.Delete(i) != 0) state.SkipWithError("Add or Delete failed");
+        if (i < 0 || t.Delete(i) != 0)
+            state.SkipWithError("Add or Delete failed");
     }
 }
 
-void BM_Delete(benchmark::State& state) {
+void BM_Delete(benchmark::State& state)
+{
     const int64_t n = state.range(0);
     Tdata& t = opened(n);
     std::vector<uint8_t> r(kDataSize);
@@ -196,24 +222,37 @@ void BM_Delete(benchmark::State& state) {
         int32_t d = t.Delete(i);
         auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        if (i < 0 || d != 0) state.SkipWithError("Add or Delete failed");
+        if (i < 0 || d != 0)
+            state.SkipWithError("Add or Delete failed");
     }
 }
 
-void BM_Next(benchmark::State& state) {
+void BM_Next(benchmark::State& state)
+{
     const int64_t n = state.range(0);
     Tdata& t = opened(n);
     const std::string first = std::string(t.keyIndex().keyAt(0));
     t.Find(first);
     for (auto _ : state) {
-        if (!t.Next()) t.Find(first);
+        if (!t.Next())
+            t.Find(first);
     }
 }
 
-}  // namespace
+} // namespace
 
-BENCHMARK_CAPTURE(BM_Open, Sequential, false)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Open, Shuffled, true)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Open, Sequential, false)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_Open, Shuffled, true)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_Find)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Add)->Arg(1000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Delete)->Arg(1000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -28,4 +28,4 @@ QString toQString(std::string_view text);
 // character that the code page cannot hold (one per code point) becomes '?'.
 std::string fromQString(const QString& text);
 
-}  // namespace ansi
+} // namespace ansi

@@ -28,7 +28,7 @@ void WriteShortString(uint8_t* field, int capacity, const QString& text)
     std::copy_n(bytes.begin(), length, field + 1);
 }
 
-}  // namespace
+} // namespace
 
 std::string BoardRecord::Key() const
 {

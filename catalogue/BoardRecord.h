@@ -23,9 +23,9 @@ public:
 
     QString Name() const;
     void SetName(const QString& name);
-    std::string Key() const;  // the name's characters as the catalogue holds them
+    std::string Key() const; // the name's characters as the catalogue holds them
 
-    QString Description(int line) const;  // line 0..3
+    QString Description(int line) const; // line 0..3
     void SetDescription(int line, const QString& text);
 
     Sliders Positions() const;

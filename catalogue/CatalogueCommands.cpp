@@ -11,7 +11,7 @@ QString SystemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-}  // namespace
+} // namespace
 
 CatalogueCommands::CatalogueCommands(Tdata& catalogue, BoardRecord& currentBoard, DesignControls& controls)
     : catalogue_(catalogue), current_(currentBoard), controls_(controls)

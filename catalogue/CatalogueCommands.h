@@ -37,7 +37,7 @@ public:
     void Add();
     void Save();
     void Delete();
-    void Browse(int button);  // 0: the upper arrow, else the lower one
+    void Browse(int button); // 0: the upper arrow, else the lower one
     void Describe();
 
 private:
@@ -49,5 +49,5 @@ private:
     Tdata& catalogue_;
     BoardRecord& current_;
     DesignControls& controls_;
-    QString closedBecause_;  // why an existing catalogue file was not used
+    QString closedBecause_; // why an existing catalogue file was not used
 };

@@ -9,14 +9,16 @@
 
 namespace catalogue {
 
-Collation::Collation(const std::string& locale) : locale_(locale) {
+Collation::Collation(const std::string& locale) : locale_(locale)
+{
     UErrorCode status = U_ZERO_ERROR;
     collator_ = ucol_open(locale.c_str(), &status);
     if (U_FAILURE(status) || !collator_) {
         status = U_ZERO_ERROR;
-        collator_ = ucol_open("", &status);  // the root collation
+        collator_ = ucol_open("", &status); // the root collation
     }
-    if (U_FAILURE(status) || !collator_) throw std::runtime_error("no ICU collator");
+    if (U_FAILURE(status) || !collator_)
+        throw std::runtime_error("no ICU collator");
     // The attributes QCollator sets for a case-insensitive collator.
     ucol_setAttribute(collator_, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
     ucol_setAttribute(collator_, UCOL_STRENGTH, UCOL_SECONDARY, &status);
@@ -24,38 +26,49 @@ Collation::Collation(const std::string& locale) : locale_(locale) {
     ucol_setAttribute(collator_, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
 }
 
-Collation::~Collation() { ucol_close(collator_); }
+Collation::~Collation()
+{
+    ucol_close(collator_);
+}
 
-std::string Collation::userLocaleName() {
+std::string Collation::userLocaleName()
+{
     QLocale locale;
-    if (locale.language() == QLocale::C) return "";
+    if (locale.language() == QLocale::C)
+        return "";
     QString name = locale.bcp47Name();
     name.replace(QLatin1Char('-'), QLatin1Char('_'));
     return name.toStdString();
 }
 
-const Collation& Collation::forUser() {
+const Collation& Collation::forUser()
+{
     static const Collation instance(userLocaleName());
     return instance;
 }
 
-int Collation::compare(const char16_t* a, int32_t aLen, const char16_t* b, int32_t bLen) const {
-    return ucol_strcoll(collator_, reinterpret_cast<const UChar*>(a), aLen,
-                        reinterpret_cast<const UChar*>(b), bLen);
+int Collation::compare(const char16_t* a, int32_t aLen, const char16_t* b, int32_t bLen) const
+{
+    return ucol_strcoll(collator_, reinterpret_cast<const UChar*>(a), aLen, reinterpret_cast<const UChar*>(b), bLen);
 }
 
-int Collation::compare(std::string_view a, std::string_view b) const {
+int Collation::compare(std::string_view a, std::string_view b) const
+{
     char16_t ua[256], ub[256];
-    if (a.size() > 255) a = a.substr(0, 255);
-    if (b.size() > 255) b = b.substr(0, 255);
+    if (a.size() > 255)
+        a = a.substr(0, 255);
+    if (b.size() > 255)
+        b = b.substr(0, 255);
     ansi::decode(a, ua);
     ansi::decode(b, ub);
     return compare(ua, int32_t(a.size()), ub, int32_t(b.size()));
 }
 
-void Collation::appendSortKey(std::string_view text, std::string& out) const {
+void Collation::appendSortKey(std::string_view text, std::string& out) const
+{
     char16_t u[256];
-    if (text.size() > 255) text = text.substr(0, 255);
+    if (text.size() > 255)
+        text = text.substr(0, 255);
     ansi::decode(text, u);
     const auto* src = reinterpret_cast<const UChar*>(u);
     const int32_t len = int32_t(text.size());
@@ -70,4 +83,4 @@ void Collation::appendSortKey(std::string_view text, std::string& out) const {
     ucol_getSortKey(collator_, src, len, reinterpret_cast<uint8_t*>(out.data() + at), n);
 }
 
-}  // namespace catalogue
+} // namespace catalogue

@@ -53,4 +53,4 @@ private:
     std::string locale_;
 };
 
-}  // namespace catalogue
+} // namespace catalogue

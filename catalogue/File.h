@@ -40,4 +40,4 @@ public:
     static FileSystem& posix();
 };
 
-}  // namespace catalogue
+} // namespace catalogue

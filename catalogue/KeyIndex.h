@@ -27,12 +27,12 @@ public:
 
     const Collation& collation() const { return *collation_; }
     int32_t size() const { return size_; }
-    std::string_view keyAt(int32_t index) const;  // valid until the next change
+    std::string_view keyAt(int32_t index) const; // valid until the next change
     int32_t slotAt(int32_t index) const;
 
     struct Position {
-        int32_t index;  // first entry whose key is not less than the key looked up
-        bool found;     // that entry's key equals it
+        int32_t index; // first entry whose key is not less than the key looked up
+        bool found;    // that entry's key equals it
     };
     Position lowerBound(std::string_view key) const;
     // The first entry whose key equals `key`, or -1.
@@ -56,9 +56,9 @@ public:
     private:
         friend class KeyIndex;
         struct Item {
-            uint64_t prefix;   // 8 sort-key bytes after the common prefix, big-endian
-            uint32_t sortKey;  // offset of the sort key in sortKeys_
-            uint32_t text;     // offset of the key (length byte, characters) in pool_
+            uint64_t prefix;  // 8 sort-key bytes after the common prefix, big-endian
+            uint32_t sortKey; // offset of the sort key in sortKeys_
+            uint32_t text;    // offset of the key (length byte, characters) in pool_
             int32_t slot;
         };
         const Collation* collation_;
@@ -80,13 +80,14 @@ public:
 
 private:
     struct Entry {
-        uint32_t text;  // offset of the length byte in pool_
+        uint32_t text; // offset of the length byte in pool_
         int32_t slot;
     };
     static constexpr size_t kMaxBlock = 1024;
     static constexpr size_t kFillBlock = 512;
 
-    std::string_view textAt(uint32_t offset) const {
+    std::string_view textAt(uint32_t offset) const
+    {
         return {pool_.data() + offset + 1, static_cast<unsigned char>(pool_[offset])};
     }
     // block and offset of position `index` (0 <= index < size_)
@@ -96,10 +97,10 @@ private:
 
     const Collation* collation_;
     std::vector<std::vector<Entry>> blocks_;
-    std::vector<int32_t> starts_;  // position of each block's first entry
+    std::vector<int32_t> starts_; // position of each block's first entry
     std::string pool_;
     size_t garbage_ = 0;
     int32_t size_ = 0;
 };
 
-}  // namespace catalogue
+} // namespace catalogue

@@ -37,18 +37,20 @@ constexpr int kKeySize = 16;
 constexpr int kCount = 20;
 constexpr int kSlotCount = 24;
 constexpr int kFreeHead = 28;
-constexpr int kKey = 32;  // 256-byte short string
-}  // namespace hdr
+constexpr int kKey = 32; // 256-byte short string
+} // namespace hdr
 
 using HeaderBlock = std::array<uint8_t, kHeaderBlockSize>;
 using FreeMark = std::array<uint8_t, kFreeMarkSize>;
 
-inline int32_t getI32(const uint8_t* p) {
+inline int32_t getI32(const uint8_t* p)
+{
     uint32_t v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
     return static_cast<int32_t>(v);
 }
 
-inline void putI32(uint8_t* p, int32_t value) {
+inline void putI32(uint8_t* p, int32_t value)
+{
     auto v = static_cast<uint32_t>(value);
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);
@@ -66,12 +68,13 @@ struct StoreHeader {
     int32_t count = 0;
     int32_t slotCount = 0;
     int32_t freeHead = 0;
-    std::string key;  // the characters of the stored short string (at most 255)
+    std::string key; // the characters of the stored short string (at most 255)
     friend bool operator==(const StoreHeader&, const StoreHeader&) = default;
 };
 
 // Bytes of Key after its characters are written as zeros.
-inline HeaderBlock encodeHeader(const StoreHeader& h) {
+inline HeaderBlock encodeHeader(const StoreHeader& h)
+{
     HeaderBlock b{};
     putI32(&b[hdr::kCurrIndex], h.currIndex);
     putI32(&b[hdr::kReserved], h.reserved);
@@ -83,11 +86,13 @@ inline HeaderBlock encodeHeader(const StoreHeader& h) {
     putI32(&b[hdr::kFreeHead], h.freeHead);
     size_t n = std::min<size_t>(h.key.size(), kMaxKeyChars);
     b[hdr::kKey] = uint8_t(n);
-    if (n) std::memcpy(&b[hdr::kKey + 1], h.key.data(), n);
+    if (n)
+        std::memcpy(&b[hdr::kKey + 1], h.key.data(), n);
     return b;
 }
 
-inline StoreHeader decodeHeader(const uint8_t* b) {
+inline StoreHeader decodeHeader(const uint8_t* b)
+{
     StoreHeader h;
     h.currIndex = getI32(b + hdr::kCurrIndex);
     h.reserved = getI32(b + hdr::kReserved);
@@ -105,41 +110,54 @@ inline StoreHeader decodeHeader(const uint8_t* b) {
 // The sizes a header or a caller gives can be loaded safely:
 // DataSize > 0, 0 < keySize <= 256, keyPos >= 0, key field and free-slot mark
 // inside the record.
-inline bool layoutUsable(int32_t dataSize, int32_t keySize, int32_t keyPos) {
-    if (dataSize <= 0 || keySize <= 0 || keySize > kMaxKeySize || keyPos < 0) return false;
+inline bool layoutUsable(int32_t dataSize, int32_t keySize, int32_t keyPos)
+{
+    if (dataSize <= 0 || keySize <= 0 || keySize > kMaxKeySize || keyPos < 0)
+        return false;
     int64_t ds = dataSize;
     return int64_t(keyPos) + keySize <= ds && int64_t(keyPos) + kFreeMarkSize <= ds;
 }
 
 // Offset of slot `slot` (64-bit, so no overflow whatever the inputs).
-inline int64_t slotOffset(int32_t slot, int32_t dataSize) {
+inline int64_t slotOffset(int32_t slot, int32_t dataSize)
+{
     return int64_t(kHeaderSize) + int64_t(slot) * int64_t(dataSize);
 }
 
 // Number of whole slots in a file of `fileSize` bytes: 0 below 500 bytes, a
 // shorter tail is no slot. Not clamped: the caller checks the range.
-inline int64_t wholeSlots(int64_t fileSize, int32_t dataSize) {
-    if (fileSize <= kHeaderSize || dataSize <= 0) return 0;
+inline int64_t wholeSlots(int64_t fileSize, int32_t dataSize)
+{
+    if (fileSize <= kHeaderSize || dataSize <= 0)
+        return 0;
     return (fileSize - kHeaderSize) / dataSize;
 }
 
 // FreeSlotMark: byte 0 = 0 (the key length that marks the slot free), bytes
 // 1-3 without meaning (written as zeros), bytes 4-7 = next free slot.
-inline FreeMark encodeFreeMark(int32_t next) {
+inline FreeMark encodeFreeMark(int32_t next)
+{
     FreeMark m{};
     putI32(&m[4], next);
     return m;
 }
 
-inline bool isFree(const uint8_t* keyField) { return keyField[0] == 0; }
-inline int32_t freeMarkNext(const uint8_t* mark) { return getI32(mark + 4); }
+inline bool isFree(const uint8_t* keyField)
+{
+    return keyField[0] == 0;
+}
+inline int32_t freeMarkNext(const uint8_t* mark)
+{
+    return getI32(mark + 4);
+}
 
 // The key text that loading takes from a key field of `keySize` bytes read
 // from disk: the length byte's count of characters, but never more than the
 // keySize - 1 characters that were read (the key buffer is never overrun).
-inline std::string_view loadedKeyText(const uint8_t* keyField, int32_t keySize) {
+inline std::string_view loadedKeyText(const uint8_t* keyField, int32_t keySize)
+{
     size_t n = std::min<size_t>(keyField[0], size_t(keySize > 0 ? keySize - 1 : 0));
     return {reinterpret_cast<const char*>(keyField + 1), n};
 }
 
-}  // namespace store
+} // namespace store

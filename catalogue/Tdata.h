@@ -79,7 +79,7 @@ public:
 
     int32_t Count() const { return count_; }
     int32_t curr_index() const { return currIndex_; }
-    const std::string& Key() const { return key_; }  // Windows-1252 characters
+    const std::string& Key() const { return key_; } // Windows-1252 characters
 
     TDuplicates dupkeys() const { return dupkeys_; }
     void setDupkeys(TDuplicates value);
@@ -94,12 +94,12 @@ public:
     void setFilename(const std::string& value) { filename_ = value; }
 
     bool Open();
-    bool Close();  // throws EInOutError
+    bool Close(); // throws EInOutError
     int32_t Find(const std::string& key);
     int32_t Add(const void* record);
-    void Put(int32_t index, const void* record);  // throws EInOutError
-    bool Get(int32_t index, void* buffer);        // throws EInOutError
-    bool GetCurrent(void* buffer);                // throws EInOutError
+    void Put(int32_t index, const void* record); // throws EInOutError
+    bool Get(int32_t index, void* buffer);       // throws EInOutError
+    bool GetCurrent(void* buffer);               // throws EInOutError
     int32_t Delete(int32_t index);
     bool Next();
     bool Prior();
@@ -130,17 +130,16 @@ private:
     };
     bool startNewFile(std::unique_ptr<catalogue::File> file);
     bool refuse(catalogue::File* file, int error);
-    bool load(std::unique_ptr<catalogue::File> file, int64_t fileSize, const store::StoreHeader& h,
-              bool zeroHeader);
+    bool load(std::unique_ptr<catalogue::File> file, int64_t fileSize, const store::StoreHeader& h, bool zeroHeader);
     int writeHeader();
     [[noreturn]] void raise(int error) const;
 
     catalogue::FileSystem* fs_;
     std::unique_ptr<catalogue::File> file_;
     catalogue::KeyIndex keyList_;
-    catalogue::KeyIndex hidden_;  // keys Open left out, each with its lowest slot
-    TDuplicates dupkeys_ = dupIgnore;  // the property
-    TDuplicates indexDup_ = dupError;  // keyList's handling of equal keys
+    catalogue::KeyIndex hidden_;      // keys Open left out, each with its lowest slot
+    TDuplicates dupkeys_ = dupIgnore; // the property
+    TDuplicates indexDup_ = dupError; // keyList's handling of equal keys
     int32_t count_ = 0;
     int32_t currIndex_ = -1;
     int32_t reserved_ = 0;

@@ -4,7 +4,7 @@
 
 int32_t RoundHalfEven(double v)
 {
-    return static_cast<int32_t>(std::nearbyint(v));  // default rounding mode: to nearest, ties to even
+    return static_cast<int32_t>(std::nearbyint(v)); // default rounding mode: to nearest, ties to even
 }
 
 Outline ComputeOutline(const Sliders& s)
@@ -13,7 +13,7 @@ Outline ComputeOutline(const Sliders& s)
     const int32_t B = s.WidthExtra + 200;
     const int32_t C = 60 - s.WidthExtra;
     const int32_t T = A / 3;
-    const int32_t E = (B - C) / 3;  // C++ division truncates toward zero
+    const int32_t E = (B - C) / 3; // C++ division truncates toward zero
 
     Outline p{{
         {0, B},
@@ -35,8 +35,8 @@ Outline ComputeOutline(const Sliders& s)
     return p;
 }
 
-void ScaleOutline(const Outline& source, Outline& target, int32_t widthMm, int32_t widthPx,
-                  int32_t heightMm, int32_t heightPx, const Sliders& s)
+void ScaleOutline(const Outline& source, Outline& target, int32_t widthMm, int32_t widthPx, int32_t heightMm,
+                  int32_t heightPx, const Sliders& s)
 {
     const double sx = 2.0 * widthPx / widthMm;
     const double sy = 2.0 * heightPx / heightMm;

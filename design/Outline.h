@@ -10,13 +10,13 @@ using Outline = std::array<TPoint, 13>;
 
 // The positions of the seven sliders, in the order TrackBar1 to TrackBar7.
 struct Sliders {
-    int32_t SideBezier = 0;   // TrackBar1
-    int32_t SideRadius = 0;   // TrackBar2
-    int32_t LengthExtra = 100;  // TrackBar3
-    int32_t ZoomPan = 600;    // TrackBar4
-    int32_t EndBezier = 0;    // TrackBar5
-    int32_t EndRadius = 0;    // TrackBar6
-    int32_t WidthExtra = 0;   // TrackBar7
+    int32_t SideBezier = 0;    // TrackBar1
+    int32_t SideRadius = 0;    // TrackBar2
+    int32_t LengthExtra = 100; // TrackBar3
+    int32_t ZoomPan = 600;     // TrackBar4
+    int32_t EndBezier = 0;     // TrackBar5
+    int32_t EndRadius = 0;     // TrackBar6
+    int32_t WidthExtra = 0;    // TrackBar7
     friend bool operator==(const Sliders&, const Sliders&) = default;
 };
 
@@ -35,5 +35,5 @@ Outline ComputeOutline(const Sliders& s);
 // The outline for another surface: `widthMm` by `heightMm` millimetres shown
 // on `widthPx` by `heightPx` device pixels, one design unit being 2 mm.
 // Reads points 0 and 3 of `source` and the shape sliders.
-void ScaleOutline(const Outline& source, Outline& target, int32_t widthMm, int32_t widthPx,
-                  int32_t heightMm, int32_t heightPx, const Sliders& s);
+void ScaleOutline(const Outline& source, Outline& target, int32_t widthMm, int32_t widthPx, int32_t heightMm,
+                  int32_t heightPx, const Sliders& s);

@@ -9,7 +9,7 @@ bool IsBlack(const Canvas& canvas, int x, int y)
     return canvas.Pixels(x, y) == clBlack;
 }
 
-}  // namespace
+} // namespace
 
 void Redraw::Run(const Sliders& sliders, RedrawTarget& target)
 {
@@ -80,8 +80,7 @@ void Redraw::Run(const Sliders& sliders, RedrawTarget& target)
     main.Pen.Color = clBlack;
 
     // 10. The zoom window's points.
-    ZoomPoints = ComputeZoomPoints(OutlinePoints, target.ZoomClientWidth(), target.ZoomClientHeight(),
-                                   sliders);
+    ZoomPoints = ComputeZoomPoints(OutlinePoints, target.ZoomClientWidth(), target.ZoomClientHeight(), sliders);
 
     // 11. Readouts in millimetres: half extents at 2 mm per unit, times two.
     target.SetReadouts(QString::number((LengthMark - CentreX) * 4), QString::number((WidthMark - CentreY) * 4),

@@ -11,7 +11,7 @@ public:
 
     virtual Canvas& MainCanvas() = 0;
     virtual int MainClientWidth() const = 0;
-    virtual int PanelTop() const = 0;  // top of Panel1 in client coordinates
+    virtual int PanelTop() const = 0; // top of Panel1 in client coordinates
 
     virtual Canvas& ZoomCanvas() = 0;
     virtual int ZoomClientWidth() const = 0;

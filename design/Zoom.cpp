@@ -12,10 +12,9 @@ void GuideLines(Canvas& canvas, const Outline& p)
     DrawLine(canvas, p[7], p[1]);
 }
 
-}  // namespace
+} // namespace
 
-Outline ComputeZoomPoints(const Outline& outlinePoints, int clientWidth, int clientHeight,
-                          const Sliders& sliders)
+Outline ComputeZoomPoints(const Outline& outlinePoints, int clientWidth, int clientHeight, const Sliders& sliders)
 {
     Outline zoom;
     ScaleOutline(outlinePoints, zoom, 200, clientWidth, 400, clientHeight, sliders);

@@ -6,8 +6,7 @@
 // the board by ZoomPan percent of its client width.
 
 // The outline in zoom-window coordinates: scaled, panned, lowered by 60.
-Outline ComputeZoomPoints(const Outline& outlinePoints, int clientWidth, int clientHeight,
-                          const Sliders& sliders);
+Outline ComputeZoomPoints(const Outline& outlinePoints, int clientWidth, int clientHeight, const Sliders& sliders);
 
 // The outline in the current pen, then the five blue guide lines.
 void DrawZoom(Canvas& canvas, const Outline& zoomPoints);

@@ -41,7 +41,7 @@ void PlaceEdit(TEdit& edit, int left, int top, int width, int height, const QStr
     edit.SetAccessibleName(accessibleName);
 }
 
-}  // namespace
+} // namespace
 
 TForm1::TForm1() : TForm("Form1")
 {

@@ -8,5 +8,5 @@ TForm2::TForm2() : TForm("Form2")
     SetPosition(888, 6);
     SetClientSize(391, 945);
     SetColor(clWhite);
-    SetFontHeight(10);  // 11 px in the narrower face of the layout
+    SetFontHeight(10); // 11 px in the narrower face of the layout
 }

@@ -7,7 +7,7 @@ TForm3::TForm3() : TForm("Form3")
     SetCaption("Descripton");
     SetPosition(210, 234);
     SetClientSize(352, 116);
-    SetFontHeight(10);  // 11 px in the narrower face of the layout
+    SetFontHeight(10); // 11 px in the narrower face of the layout
 
     Label1.SetCaption("Description:");
     Label1.SetBounds(8, 8, 56, 13);

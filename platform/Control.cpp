@@ -4,8 +4,7 @@
 
 #include <QWidget>
 
-TControl::TControl(QWidget* widget, TWinControl* parent, const QString& name)
-    : widget_(widget), parent_(parent)
+TControl::TControl(QWidget* widget, TWinControl* parent, const QString& name) : widget_(widget), parent_(parent)
 {
     if (parent)
         widget->setParent(parent->Widget());

@@ -5,7 +5,7 @@
 namespace {
 // QLineEdit's own ceiling, which it reports when there is no limit.
 constexpr int Unlimited = 32767;
-}  // namespace
+} // namespace
 
 TEdit::TEdit(TWinControl& parent, const QString& name) : TControl(new QLineEdit, &parent, name) {}
 

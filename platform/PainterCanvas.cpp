@@ -16,8 +16,8 @@ PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter)
 void PainterCanvas::applyPen()
 {
     // A flat cap leaves the end pixel of a line unpainted.
-    QPen pen{QColor::fromRgb(Pen.Color), qreal(Pen.Width < 1 ? 1 : Pen.Width), Qt::SolidLine,
-             Qt::FlatCap, Qt::MiterJoin};
+    QPen pen{QColor::fromRgb(Pen.Color), qreal(Pen.Width < 1 ? 1 : Pen.Width), Qt::SolidLine, Qt::FlatCap,
+             Qt::MiterJoin};
     painter_.setPen(pen);
     painter_.setBrush(Qt::NoBrush);
 }
@@ -66,7 +66,7 @@ void PainterCanvas::PolyBezier(std::span<const TPoint> points)
 
 TColor PainterCanvas::Pixels(int, int) const
 {
-    return clWhite;  // a device that cannot be read back never reports black
+    return clWhite; // a device that cannot be read back never reports black
 }
 
 void PainterCanvas::TextOut(int x, int y, const QString& text)

@@ -5,10 +5,7 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 
-PrinterSetupDialog::PrinterSetupDialog(QtPrinter& printer, QWidget* parent)
-    : printer_(printer), parent_(parent)
-{
-}
+PrinterSetupDialog::PrinterSetupDialog(QtPrinter& printer, QWidget* parent) : printer_(printer), parent_(parent) {}
 
 bool PrinterSetupDialog::Execute()
 {
@@ -22,8 +19,8 @@ bool PrinterSetupDialog::Execute()
         return false;
     if (printer_.PrintsToPdf() && printer_.OutputFileName().isEmpty()) {
         // A PDF needs a file: ask for one rather than let the job vanish.
-        const QString fileName = QFileDialog::getSaveFileName(
-            parent_, QStringLiteral("Save the print as"), QString(), QStringLiteral("PDF files (*.pdf)"));
+        const QString fileName = QFileDialog::getSaveFileName(parent_, QStringLiteral("Save the print as"), QString(),
+                                                              QStringLiteral("PDF files (*.pdf)"));
         if (fileName.isEmpty())
             return false;
         printer_.SetOutputFileName(fileName);

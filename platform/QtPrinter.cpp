@@ -41,7 +41,7 @@ std::unique_ptr<QPrinter> DefaultPrinter()
     return pdf;
 }
 
-}  // namespace
+} // namespace
 
 QtPrinter::QtPrinter() : printer_(DefaultPrinter()) {}
 

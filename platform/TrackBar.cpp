@@ -2,8 +2,7 @@
 
 #include <QSlider>
 
-TTrackBar::TTrackBar(TWinControl& parent, const QString& name)
-    : TControl(new QSlider(Qt::Horizontal), &parent, name)
+TTrackBar::TTrackBar(TWinControl& parent, const QString& name) : TControl(new QSlider(Qt::Horizontal), &parent, name)
 {
     auto* slider = As<QSlider>();
     slider->setTickInterval(1);

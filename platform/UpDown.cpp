@@ -19,7 +19,7 @@ QToolButton* AddArrow(QWidget& box, Qt::ArrowType arrow, const QString& name, co
     return button;
 }
 
-}  // namespace
+} // namespace
 
 TUpDown::TUpDown(TWinControl& parent, const QString& name) : TControl(new QWidget, &parent, name)
 {

@@ -1,7 +1,6 @@
 #include "printing/OutlinePage.h"
 
-void DrawOutlinePage(Canvas& canvas, const Outline& printPoints, int pageNumber,
-                     const DescriptionLines& description)
+void DrawOutlinePage(Canvas& canvas, const Outline& printPoints, int pageNumber, const DescriptionLines& description)
 {
     const Outline& P = printPoints;
 

@@ -11,5 +11,4 @@ using DescriptionLines = std::array<QString, 4>;
 // One sheet of the full-size print: its label "Page <number>", the outline
 // at its position on this sheet, the description block, the red centre line,
 // the construction lines and the row of hatching crosses.
-void DrawOutlinePage(Canvas& canvas, const Outline& printPoints, int pageNumber,
-                     const DescriptionLines& description);
+void DrawOutlinePage(Canvas& canvas, const Outline& printPoints, int pageNumber, const DescriptionLines& description);

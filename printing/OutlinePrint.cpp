@@ -15,11 +15,11 @@ int32_t CalibratedMm(const QString& text, int32_t fallback)
     return mm <= 0 ? fallback : mm;
 }
 
-}  // namespace
+} // namespace
 
 void PrintOutline(Printer& printer, SetupDialog& setupDialog, const CalibrationBoxes& boxes,
-                  const Outline& outlinePoints, const Sliders& sliders,
-                  const DescriptionLines& description, Outline& printPoints)
+                  const Outline& outlinePoints, const Sliders& sliders, const DescriptionLines& description,
+                  Outline& printPoints)
 {
     if (!ChoosePrinter(printer, setupDialog, boxes.PortraitChecked()))
         return;

@@ -13,5 +13,5 @@ class SetupDialog;
 // calibration box is read, when the user cancels the set-up dialog. A box
 // that does not hold a whole number raises EConvertError before any job.
 void PrintOutline(Printer& printer, SetupDialog& setupDialog, const CalibrationBoxes& boxes,
-                  const Outline& outlinePoints, const Sliders& sliders,
-                  const DescriptionLines& description, Outline& printPoints);
+                  const Outline& outlinePoints, const Sliders& sliders, const DescriptionLines& description,
+                  Outline& printPoints);

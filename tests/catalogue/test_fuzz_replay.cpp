@@ -12,7 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
-int main() {
+int main()
+{
     int n = 0;
     std::istringstream dirs(FUZZ_INPUT_DIRS);
     for (std::string dir; std::getline(dirs, dir, ':');) {

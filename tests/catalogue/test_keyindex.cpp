@@ -15,20 +15,26 @@ using catalogue::KeyIndex;
 
 namespace {
 
-const Collation& en() {
+const Collation& en()
+{
     static const Collation c("en_US");
     return c;
 }
 
-int sign(int v) { return (v > 0) - (v < 0); }
+int sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
 
 // Random Windows-1252 keys from an alphabet that makes case twins, accents,
 // punctuation and the 0x80-0x9F characters common.
-std::string randomKey(std::mt19937& rng, size_t maxLen = 12) {
+std::string randomKey(std::mt19937& rng, size_t maxLen = 12)
+{
     static const std::string alphabet = std::string("aAbBzZ09 _-.,eE") + "\xe9\xc9\xdf\xe6\xf8\x80\x8a\x9a\x91\xa0\x01";
     std::uniform_int_distribution<size_t> len(1, maxLen), pick(0, alphabet.size() - 1);
     std::string s(len(rng), ' ');
-    for (auto& c : s) c = alphabet[pick(rng)];
+    for (auto& c : s)
+        c = alphabet[pick(rng)];
     return s;
 }
 
@@ -38,32 +44,36 @@ struct Item {
     bool operator==(const Item&) const = default;
 };
 
-std::vector<Item> contents(const KeyIndex& k) {
+std::vector<Item> contents(const KeyIndex& k)
+{
     std::vector<Item> v;
-    for (int32_t i = 0; i < k.size(); ++i) v.push_back({std::string(k.keyAt(i)), k.slotAt(i)});
+    for (int32_t i = 0; i < k.size(); ++i)
+        v.push_back({std::string(k.keyAt(i)), k.slotAt(i)});
     return v;
 }
 
-}  // namespace
+} // namespace
 
 class TestKeyIndex : public QObject {
     Q_OBJECT
 
 private slots:
-    void orderOfTheDesignNotes() {
+    void orderOfTheDesignNotes()
+    {
         const Collation& c = en();
         QCOMPARE(c.compare("Board nr 1", "board NR 1"), 0);
         QVERIFY(c.compare("Board nr 10", "Board nr 2") < 0);
         QVERIFY(c.compare("Board nr 9", "Board nr 10") > 0);
-        QVERIFY(c.compare("e", "\xe9") < 0);   // e before é ...
-        QVERIFY(c.compare("\xe9", "f") < 0);   // ... before f
+        QVERIFY(c.compare("e", "\xe9") < 0); // e before é ...
+        QVERIFY(c.compare("\xe9", "f") < 0); // ... before f
         QVERIFY(c.compare("\xc9", "\xe9") == 0);
         const Collation root("");
         QCOMPARE(root.compare("Board nr 1", "board NR 1"), 0);
         QVERIFY(root.compare("Board nr 10", "Board nr 2") < 0);
     }
 
-    void userCollationIgnoresCase() {
+    void userCollationIgnoresCase()
+    {
         // whatever the environment's locale, C included
         const Collation& c = Collation::forUser();
         QCOMPARE(c.compare("Board nr 1", "BOARD NR 1"), 0);
@@ -73,15 +83,17 @@ private slots:
         QCOMPARE(a, b);
     }
 
-    void agreesWithQCollator() {
+    void agreesWithQCollator()
+    {
         QCollator q(QLocale(QLocale::English, QLocale::UnitedStates));
         q.setCaseSensitivity(Qt::CaseInsensitive);
         std::mt19937 rng(7);
         for (int i = 0; i < 5000; ++i) {
             std::string a = randomKey(rng), b = randomKey(rng);
-            if (i % 5 == 0) {  // a case twin
+            if (i % 5 == 0) { // a case twin
                 b = a;
-                for (auto& ch : b) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+                for (auto& ch : b)
+                    ch = char(std::toupper(static_cast<unsigned char>(ch)));
             }
             const int mine = sign(en().compare(a, b));
             const int theirs = sign(q.compare(ansi::toQString(a), ansi::toQString(b)));
@@ -93,18 +105,22 @@ private slots:
         }
     }
 
-    void bulkBuildEqualsInsertingInSlotOrder() {
+    void bulkBuildEqualsInsertingInSlotOrder()
+    {
         for (TDuplicates handling : {dupError, dupIgnore, dupAccept}) {
             std::mt19937 rng(11 + int(handling));
             std::vector<std::string> keys;
-            for (int i = 0; i < 3000; ++i) keys.push_back(randomKey(rng, 3));
+            for (int i = 0; i < 3000; ++i)
+                keys.push_back(randomKey(rng, 3));
             KeyIndex one(en()), bulk(en());
             std::vector<int32_t> notTaken;
             KeyIndex::Builder b(en());
             for (int32_t s = 0; s < int32_t(keys.size()); ++s) {
                 auto p = one.lowerBound(keys[size_t(s)]);
-                if (p.found && handling != dupAccept) notTaken.push_back(s);
-                else one.insertAt(p.index, keys[size_t(s)], s);
+                if (p.found && handling != dupAccept)
+                    notTaken.push_back(s);
+                else
+                    one.insertAt(p.index, keys[size_t(s)], s);
                 b.add(s, keys[size_t(s)]);
             }
             QCOMPARE(bulk.assign(std::move(b), handling), notTaken);
@@ -113,7 +129,8 @@ private slots:
         }
     }
 
-    void insertAndEraseAcrossBlocks() {
+    void insertAndEraseAcrossBlocks()
+    {
         std::mt19937 rng(3);
         KeyIndex k(en());
         std::vector<Item> model;
@@ -123,7 +140,7 @@ private slots:
             auto p = k.lowerBound(it.key);
             auto m = std::lower_bound(model.begin(), model.end(), it, less);
             QCOMPARE(p.index, int32_t(m - model.begin()));
-            k.insertAt(p.index, it.key, s);  // equal keys accepted, in front
+            k.insertAt(p.index, it.key, s); // equal keys accepted, in front
             model.insert(m, it);
         }
         QCOMPARE(contents(k), model);
@@ -133,15 +150,18 @@ private slots:
             model.erase(model.begin() + i);
         }
         QCOMPARE(contents(k), model);
-        for (auto& it : model) QVERIFY(k.find(it.key) >= 0);
+        for (auto& it : model)
+            QVERIFY(k.find(it.key) >= 0);
         QCOMPARE(k.find("nope"), -1);
-        while (k.size() > 0) k.eraseAt(0);
+        while (k.size() > 0)
+            k.eraseAt(0);
         QCOMPARE(k.lowerBound("K").index, 0);
         k.insertAt(0, "again", 1);
         QCOMPARE(std::string(k.keyAt(0)), std::string("again"));
     }
 
-    void firstOfEqualKeys() {
+    void firstOfEqualKeys()
+    {
         KeyIndex k(en());
         k.insertAt(0, "b", 0);
         k.insertAt(0, "a", 1);
@@ -152,23 +172,29 @@ private slots:
     }
 
     // --- Windows-1252 ---------------------------------------------------------
-    void ansiRoundTripsEveryByte() {
+    void ansiRoundTripsEveryByte()
+    {
         std::string all;
-        for (int b = 0; b < 256; ++b) all.push_back(char(b));
+        for (int b = 0; b < 256; ++b)
+            all.push_back(char(b));
         QCOMPARE(ansi::fromQString(ansi::toQString(all)), all);
         QCOMPARE(ansi::toQString("\x80"), QString(QChar(0x20AC)));
         QCOMPARE(ansi::toQString("\xe9"), QString(QChar(0xE9)));
     }
 
-    void ansiUnmappableBecomesQuestionMark() {
-        QCOMPARE(ansi::fromQString(QString::fromUtf8("a\xe4\xb8\xad" "b")), std::string("a?b"));       // CJK
-        QCOMPARE(ansi::fromQString(QString::fromUtf8("\xf0\x9f\x98\x80")), std::string("?"));          // one emoji, one '?'
-        QCOMPARE(ansi::fromQString(QString::fromUtf8("\xe2\x82\xac")), std::string("\x80"));           // euro
-        QCOMPARE(ansi::fromQString(QString::fromUtf8("e\xcc\x81")), std::string("\xe9"));              // e + combining acute
+    void ansiUnmappableBecomesQuestionMark()
+    {
+        QCOMPARE(ansi::fromQString(QString::fromUtf8("a\xe4\xb8\xad"
+                                                     "b")),
+                 std::string("a?b"));                                                         // CJK
+        QCOMPARE(ansi::fromQString(QString::fromUtf8("\xf0\x9f\x98\x80")), std::string("?")); // one emoji, one '?'
+        QCOMPARE(ansi::fromQString(QString::fromUtf8("\xe2\x82\xac")), std::string("\x80"));  // euro
+        QCOMPARE(ansi::fromQString(QString::fromUtf8("e\xcc\x81")), std::string("\xe9"));     // e + combining acute
     }
 
     // --- byte layout ------------------------------------------------------------
-    void headerEncoding() {
+    void headerEncoding()
+    {
         store::StoreHeader h{5, 6, 7, 268, 21, 9, 10, -1, "Board nr 3"};
         auto b = store::encodeHeader(h);
         QCOMPARE(int(b[0]), 5);
@@ -187,7 +213,8 @@ private slots:
         QCOMPARE(store::freeMarkNext(m.data()), 0x01020304);
     }
 
-    void slotArithmetic() {
+    void slotArithmetic()
+    {
         QCOMPARE(store::slotOffset(2, 268), int64_t(1036));
         QCOMPARE(store::wholeSlots(499, 268), int64_t(0));
         QCOMPARE(store::wholeSlots(500 + 2 * 268 + 10, 268), int64_t(2));

@@ -11,7 +11,8 @@ class TestTdataCursor : public QObject {
     Q_OBJECT
 
 private slots:
-    void findIgnoresCaseAndReturnsHeldText() {
+    void findIgnoresCaseAndReturnsHeldText()
+    {
         MemoryTdata m;
         QVERIFY(m.t.Open());
         Bytes a = record("Board nr 1", 1), b = record("Board nr 2", 2);
@@ -25,7 +26,8 @@ private slots:
         QCOMPARE(m.t.curr_index(), 1);
     }
 
-    void orderIsLocaleAware() {
+    void orderIsLocaleAware()
+    {
         MemoryTdata m;
         QVERIFY(m.t.Open());
         for (const char* k : {"Board nr 2", "Board nr 10", "board nr 1"}) {
@@ -35,11 +37,13 @@ private slots:
         QVERIFY(m.t.Close());
         QVERIFY(m.t.Open());
         std::vector<std::string> keys;
-        while (m.t.Next()) keys.push_back(m.t.Key());
+        while (m.t.Next())
+            keys.push_back(m.t.Key());
         QCOMPARE(keys, (std::vector<std::string>{"board nr 1", "Board nr 10", "Board nr 2"}));
     }
 
-    void nextAndPriorAtTheEnds() {
+    void nextAndPriorAtTheEnds()
+    {
         MemoryTdata m(image(header(268, 21, 0, 3, 3, -1), {record("A", 1), record("B", 2), record("C", 3)}));
         QVERIFY(m.t.Open());
         Bytes buf(268);
@@ -63,7 +67,8 @@ private slots:
         QCOMPARE(m.t.Key(), std::string("A"));
     }
 
-    void nextAndPriorOnEmptyFile() {
+    void nextAndPriorOnEmptyFile()
+    {
         MemoryTdata m;
         QVERIFY(m.t.Open());
         QVERIFY(!m.t.Next());
@@ -71,11 +76,12 @@ private slots:
         QCOMPARE(m.t.curr_index(), -1);
     }
 
-    void deleteLowersCursor() {
+    void deleteLowersCursor()
+    {
         MemoryTdata m(image(header(268, 21, 0, 3, 3, -1), {record("A", 1), record("B", 2), record("C", 3)}));
         QVERIFY(m.t.Open());
         QCOMPARE(m.t.Find("A"), 0);
-        QCOMPARE(m.t.Delete(1), 0);  // after the cursor: 0 becomes -1 all the same
+        QCOMPARE(m.t.Delete(1), 0); // after the cursor: 0 becomes -1 all the same
         QCOMPARE(m.t.curr_index(), -1);
         QCOMPARE(m.t.Key(), std::string());
         QCOMPARE(m.t.Count(), 2);
@@ -86,7 +92,8 @@ private slots:
         QVERIFY(m.t.Next() == false);
     }
 
-    void addBetweenTwoKeys() {
+    void addBetweenTwoKeys()
+    {
         MemoryTdata m;
         QVERIFY(m.t.Open());
         Bytes a = record("Anna", 1), c = record("Carl", 3), b = record("Bert", 2);
@@ -95,11 +102,12 @@ private slots:
         QCOMPARE(m.t.Find("Anna"), 0);
         QCOMPARE(m.t.Add(b.data()), 1);
         QCOMPARE(m.t.curr_index(), 1);
-        QCOMPARE(m.t.Key(), std::string("Anna"));  // Add does not change Key
+        QCOMPARE(m.t.Key(), std::string("Anna")); // Add does not change Key
     }
 
     // --- keys Add refuses -----------------------------------------------------
-    void addRefusedWhileClosed() {
+    void addRefusedWhileClosed()
+    {
         MemoryTdata m;
         Bytes a = record("Board nr 0", 1);
         QCOMPARE(m.t.Add(a.data()), -1);
@@ -109,7 +117,8 @@ private slots:
 
     // Added next to "Board nr 0" (keySize 21). A refused Add is no I/O error
     // and must leave the file and the record held as they were.
-    void addRefusalChangesNothing_data() {
+    void addRefusalChangesNothing_data()
+    {
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("seed");
         QTest::addColumn<int>("dup");
@@ -122,7 +131,8 @@ private slots:
         QTest::newRow("equal key, dupError") << "BOARD NR 0" << 6 << int(dupError) << -1;
         QTest::newRow("equal key, dupIgnore") << "board nr 0" << 2 << int(dupIgnore) << -1;
     }
-    void addRefusalChangesNothing() {
+    void addRefusalChangesNothing()
+    {
         QFETCH(QString, key);
         QFETCH(int, seed);
         QFETCH(int, dup);
@@ -144,7 +154,8 @@ private slots:
         QCOMPARE(m.t.Add(twenty.data()), 1);
     }
 
-    void dupAcceptInsertsInFront() {
+    void dupAcceptInsertsInFront()
+    {
         MemoryTdata m(dupAccept);
         QVERIFY(m.t.Open());
         Bytes a = record("Board nr 0", 1), same = record("board nr 0", 2), z = record("Z", 3);
@@ -157,7 +168,8 @@ private slots:
         QCOMPARE(getRecord(m.t, 1), a);
     }
 
-    void closeResetsIndexHandling() {
+    void closeResetsIndexHandling()
+    {
         MemoryTdata m(dupAccept);
         QVERIFY(m.t.Open());
         QVERIFY(m.t.Close());
@@ -165,18 +177,20 @@ private slots:
         QVERIFY(m.t.Open());
         Bytes a = record("K", 1), b = record("k", 2);
         QCOMPARE(m.t.Add(a.data()), 0);
-        QCOMPARE(m.t.Add(b.data()), -1);  // the index refuses equal keys after Close
+        QCOMPARE(m.t.Add(b.data()), -1); // the index refuses equal keys after Close
         m.t.setDupkeys(dupAccept);
         QCOMPARE(m.t.Add(b.data()), 0);
     }
 
     // --- indexes and records ----------------------------------------------------
-    void outOfRangeIndexes_data() {
+    void outOfRangeIndexes_data()
+    {
         QTest::addColumn<int>("index");
         QTest::newRow("-1") << -1;
         QTest::newRow("past the end") << 1;
     }
-    void outOfRangeIndexes() {
+    void outOfRangeIndexes()
+    {
         QFETCH(int, index);
         MemoryTdata m;
         QVERIFY(m.t.Open());
@@ -192,10 +206,11 @@ private slots:
         QCOMPARE(m.t.curr_index(), -1);
         m.fs.log.clear();
         QVERIFY(m.t.Close());
-        QCOMPARE(m.fs.count('w'), size_t(0));  // nothing made the header dirty
+        QCOMPARE(m.fs.count('w'), size_t(0)); // nothing made the header dirty
     }
 
-    void putWritesRecordUnchanged() {
+    void putWritesRecordUnchanged()
+    {
         MemoryTdata m;
         QVERIFY(m.t.Open());
         Bytes a = record("Alpha", 1), other = record("Omega", 9);
@@ -203,7 +218,7 @@ private slots:
         m.t.Put(0, other.data());
         QCOMPARE(m.t.curr_index(), 0);
         QCOMPARE(slice(m.fs.file(kPath), 500, 268), other);
-        QCOMPARE(m.t.Find("Alpha"), 0);  // keyList keeps the old key
+        QCOMPARE(m.t.Find("Alpha"), 0); // keyList keeps the old key
         QCOMPARE(m.t.Find("Omega"), -1);
         QVERIFY(m.t.Close());
         QVERIFY(m.t.Open());
@@ -211,7 +226,8 @@ private slots:
         QCOMPARE(m.t.Find("Alpha"), -1);
     }
 
-    void closedComponent() {
+    void closedComponent()
+    {
         MemoryTdata m;
         Bytes buf(268);
         QCOMPARE(m.t.Find("A"), -1);

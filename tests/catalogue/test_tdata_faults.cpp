@@ -15,19 +15,20 @@ class TestTdataFaults : public QObject {
 
 private slots:
     // --- Add ------------------------------------------------------------------
-    void fullDiskMakesAddFail() {
+    void fullDiskMakesAddFail()
+    {
         MemoryTdata m;
         QVERIFY(m.t.Open());
         Bytes a = record("Board nr 0", 1), b = record("Board nr 1", 2);
         m.t.Add(a.data());
-        m.fs.capacity = int64_t(m.fs.file(kPath).size()) + 100;  // room for part of a record
+        m.fs.capacity = int64_t(m.fs.file(kPath).size()) + 100; // room for part of a record
         QCOMPARE(m.t.Add(b.data()), -1);
         QCOMPARE(m.t.lastError(), ENOSPC);
         QCOMPARE(m.t.entries(), 1);
         QCOMPARE(m.t.Find("Board nr 1"), -1);
         QCOMPARE(m.t.Find("Board nr 0"), 0);
         QCOMPARE(getRecord(m.t, 0), a);
-        QCOMPARE(m.t.Count(), 2);  // a failed record write leaves Count one higher
+        QCOMPARE(m.t.Count(), 2); // a failed record write leaves Count one higher
         // the partial tail is no slot; the next append overwrites it
         m.fs.capacity = -1;
         QCOMPARE(m.t.Add(b.data()), 1);
@@ -41,8 +42,9 @@ private slots:
     }
 
     // Add taking the free slot 0 fails, then is tried again.
-    void addFailureOnFreeSlot_data() {
-        QTest::addColumn<bool>("markReadFails");  // else the record write fails
+    void addFailureOnFreeSlot_data()
+    {
+        QTest::addColumn<bool>("markReadFails"); // else the record write fails
         QTest::addColumn<int>("countAfter");
         QTest::addColumn<int>("retrySlot");
         // nothing happened: the free slot is still offered
@@ -51,7 +53,8 @@ private slots:
         // the chain, so the retry appends
         QTest::newRow("record write fails") << false << 2 << 2;
     }
-    void addFailureOnFreeSlot() {
+    void addFailureOnFreeSlot()
+    {
         QFETCH(bool, markReadFails);
         QFETCH(int, countAfter);
         QFETCH(int, retrySlot);
@@ -60,7 +63,7 @@ private slots:
         Bytes a = record("A", 1), b = record("B", 2), c = record("C", 3);
         m.t.Add(a.data());
         m.t.Add(b.data());
-        QCOMPARE(m.t.Delete(0), 0);  // slot 0 free
+        QCOMPARE(m.t.Delete(0), 0); // slot 0 free
         const Bytes before = m.fs.file(kPath);
         (markReadFails ? m.fs.readFault : m.fs.writeFault).arm(0, EIO);
         QCOMPARE(m.t.Add(c.data()), -1);
@@ -73,7 +76,8 @@ private slots:
     }
 
     // --- Put, Get, Delete -----------------------------------------------------
-    void putRaisesWithErrorCode() {
+    void putRaisesWithErrorCode()
+    {
         MemoryTdata m;
         QVERIFY(m.t.Open());
         Bytes a = record("A", 1), b = record("B", 2);
@@ -92,10 +96,11 @@ private slots:
         QCOMPARE(m.t.curr_index(), 0);
         m.fs.log.clear();
         QVERIFY(m.t.Close());
-        QCOMPARE(m.fs.count('w'), size_t(0));  // headerDirty unchanged (clean)
+        QCOMPARE(m.fs.count('w'), size_t(0)); // headerDirty unchanged (clean)
     }
 
-    void getRaisesWithErrorCode() {
+    void getRaisesWithErrorCode()
+    {
         MemoryTdata m;
         QVERIFY(m.t.Open());
         Bytes a = record("A", 1), b = record("B", 2), buf(268);
@@ -115,7 +120,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EInOutError, m.t.GetCurrent(buf.data()));
     }
 
-    void deleteFailureKeepsEntry() {
+    void deleteFailureKeepsEntry()
+    {
         MemoryTdata m;
         QVERIFY(m.t.Open());
         Bytes a = record("A", 1), b = record("B", 2);
@@ -131,11 +137,12 @@ private slots:
         QCOMPARE(m.t.Key(), std::string("B"));
         Bytes c = record("C", 3);
         QCOMPARE(m.t.Add(c.data()), 2);
-        QCOMPARE(slice(m.fs.file(kPath), 500 + 2 * 268, 268), c);  // no slot was freed
+        QCOMPARE(slice(m.fs.file(kPath), 500 + 2 * 268, 268), c); // no slot was freed
     }
 
     // --- Close and the destructor ---------------------------------------------
-    void closeRaisesAndStaysOpen() {
+    void closeRaisesAndStaysOpen()
+    {
         MemoryTdata m;
         QVERIFY(m.t.Open());
         Bytes a = record("A", 1);
@@ -149,13 +156,14 @@ private slots:
         }
         QVERIFY(m.t.isOpen());
         QCOMPARE(m.t.Find("A"), 0);
-        QCOMPARE(store::decodeHeader(m.fs.file(kPath).data()).dataSize, 0);  // header not written
+        QCOMPARE(store::decodeHeader(m.fs.file(kPath).data()).dataSize, 0); // header not written
         QVERIFY(m.t.Close());
         QCOMPARE(store::decodeHeader(m.fs.file(kPath).data()).dataSize, 268);
         QVERIFY(!m.t.isOpen());
     }
 
-    void closeFailureOfTheFile() {
+    void closeFailureOfTheFile()
+    {
         MemoryTdata m;
         QVERIFY(m.t.Open());
         Bytes a = record("A", 1);
@@ -169,7 +177,8 @@ private slots:
         QCOMPARE(store::decodeHeader(m.fs.file(kPath).data()).count, 1);
     }
 
-    void destructorDoesNotThrow() {
+    void destructorDoesNotThrow()
+    {
         fake::MemoryFileSystem fs;
         {
             Tdata t(fs, collation());
@@ -178,16 +187,17 @@ private slots:
             Bytes a = record("A", 1);
             t.Add(a.data());
             fs.writeFault.arm(0, EIO, true);
-        }  // the header write fails inside the destructor: dropped
+        } // the header write fails inside the destructor: dropped
         fs.writeFault.disarm();
         QCOMPARE(fs.count('c'), size_t(1));
         Tdata u(fs, collation());
         setUp(u);
-        QVERIFY(u.Open());  // zero header with a record: loaded
+        QVERIFY(u.Open()); // zero header with a record: loaded
         QCOMPARE(u.entries(), 1);
     }
 
-    void destructorWritesDirtyHeader() {
+    void destructorWritesDirtyHeader()
+    {
         fake::MemoryFileSystem fs;
         {
             Tdata t(fs, collation());
@@ -200,15 +210,18 @@ private slots:
     }
 
     // --- Open -----------------------------------------------------------------
-    void openFailuresLeaveFileAndFields_data() {
+    void openFailuresLeaveFileAndFields_data()
+    {
         QTest::addColumn<int>("afterReads");
         QTest::newRow("header read") << 0;
         QTest::newRow("slot read") << 1;
     }
-    void openFailuresLeaveFileAndFields() {
+    void openFailuresLeaveFileAndFields()
+    {
         QFETCH(int, afterReads);
         std::vector<Bytes> recs;
-        for (int i = 0; i < 50; ++i) recs.push_back(record("K" + std::to_string(i), uint32_t(i)));
+        for (int i = 0; i < 50; ++i)
+            recs.push_back(record("K" + std::to_string(i), uint32_t(i)));
         store::StoreHeader h = header(268, 21, 0, 50, 50, -1);
         h.key = "K3";
         const Bytes f = image(h, recs);
@@ -226,7 +239,8 @@ private slots:
         QCOMPARE(m.t.entries(), 50);
     }
 
-    void openOrCreateFailures() {
+    void openOrCreateFailures()
+    {
         MemoryTdata m;
         // an open failure other than "no such file" creates nothing
         m.fs.openFault.arm(0, EACCES);
@@ -244,7 +258,7 @@ private slots:
         QCOMPARE(m.t.lastError(), ENOSPC);
         QVERIFY(!m.t.isOpen());
         m.fs.capacity = -1;
-        QVERIFY(m.t.Open());  // the 100 bytes left are replaced
+        QVERIFY(m.t.Open()); // the 100 bytes left are replaced
         QCOMPARE(m.fs.file(kPath), Bytes(500, 0));
     }
 };

@@ -24,42 +24,53 @@ using namespace testutil;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
+QByteArray readAll(const QString& path)
+{
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     return f.readAll();
 }
 
 // One journal message of the crash test's child.
 struct Message {
-    uint8_t op;     // 'A' add, 'P' put, 'D' delete, 'C' close and open again
-    uint8_t phase;  // 'b' before the call, 'e' after it returned
+    uint8_t op;    // 'A' add, 'P' put, 'D' delete, 'C' close and open again
+    uint8_t phase; // 'b' before the call, 'e' after it returned
     uint16_t pad;
     uint32_t key;
     uint32_t seed;
 };
 static_assert(sizeof(Message) == 12);
 
-std::string keyName(uint32_t id) { return "K" + std::to_string(id); }
+std::string keyName(uint32_t id)
+{
+    return "K" + std::to_string(id);
+}
 
-void writeAll(int fd, const void* p, size_t n) {
+void writeAll(int fd, const void* p, size_t n)
+{
     while (n > 0) {
         ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) _exit(10);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            _exit(10);
         p = static_cast<const char*>(p) + w;
         n -= size_t(w);
     }
 }
 
 // The child: random operations on ./board2.TDA until it is killed.
-[[noreturn]] void child(int fd, uint32_t nextKey, uint32_t seed) {
+[[noreturn]] void child(int fd, uint32_t nextKey, uint32_t seed)
+{
     std::mt19937 rng(seed);
     Tdata t;
     setUp(t);
-    if (!t.Open()) _exit(3);
+    if (!t.Open())
+        _exit(3);
     std::vector<uint32_t> keys;
-    while (t.Next()) keys.push_back(uint32_t(std::stoul(t.Key().substr(1))));
+    while (t.Next())
+        keys.push_back(uint32_t(std::stoul(t.Key().substr(1))));
     auto say = [&](uint8_t op, uint8_t phase, uint32_t key, uint32_t s) {
         Message m{op, phase, 0, key, s};
         writeAll(fd, &m, sizeof m);
@@ -71,14 +82,16 @@ void writeAll(int fd, const void* p, size_t n) {
             const uint32_t k = nextKey++;
             say('A', 'b', k, s);
             Bytes r = record(keyName(k), s);
-            if (t.Add(r.data()) < 0) _exit(4);
+            if (t.Add(r.data()) < 0)
+                _exit(4);
             keys.push_back(k);
             say('A', 'e', k, s);
         } else if (roll < 75) {
             const uint32_t k = keys[rng() % keys.size()];
             say('P', 'b', k, s);
             const int32_t i = t.Find(keyName(k));
-            if (i < 0) _exit(5);
+            if (i < 0)
+                _exit(5);
             Bytes r = record(keyName(k), s);
             t.Put(i, r.data());
             say('P', 'e', k, s);
@@ -87,19 +100,21 @@ void writeAll(int fd, const void* p, size_t n) {
             const uint32_t k = keys[at];
             say('D', 'b', k, 0);
             const int32_t i = t.Find(keyName(k));
-            if (i < 0 || t.Delete(i) != 0) _exit(6);
+            if (i < 0 || t.Delete(i) != 0)
+                _exit(6);
             keys.erase(keys.begin() + ptrdiff_t(at));
             say('D', 'e', k, 0);
         } else {
             say('C', 'b', 0, 0);
             t.Close();
-            if (!t.Open()) _exit(7);
+            if (!t.Open())
+                _exit(7);
             say('C', 'e', 0, 0);
         }
     }
 }
 
-}  // namespace
+} // namespace
 
 class TestTdataFiles : public QObject {
     Q_OBJECT
@@ -108,7 +123,8 @@ class TestTdataFiles : public QObject {
     QString oldDir_;
 
 private slots:
-    void init() {
+    void init()
+    {
         QVERIFY(dir_.isValid());
         oldDir_ = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir_.path()));
@@ -116,7 +132,8 @@ private slots:
     }
     void cleanup() { QDir::setCurrent(oldDir_); }
 
-    void createsInCurrentDirectory() {
+    void createsInCurrentDirectory()
+    {
         Tdata t;
         setUp(t);
         QVERIFY(t.Open());
@@ -142,7 +159,8 @@ private slots:
         QCOMPARE(buf, b);
     }
 
-    void directoryAtThePathIsNoFile() {
+    void directoryAtThePathIsNoFile()
+    {
         QVERIFY(QDir().mkdir("board2.TDA"));
         Tdata t;
         setUp(t);
@@ -152,7 +170,8 @@ private slots:
         QVERIFY(QDir().rmdir("board2.TDA"));
     }
 
-    void missingDirectoryFails() {
+    void missingDirectoryFails()
+    {
         Tdata t;
         setUp(t);
         t.setFilename("nodir\\board2");
@@ -163,7 +182,8 @@ private slots:
 
     // A real full disk: a 64 KiB tmpfs in a mount namespace of a child
     // process (skipped where mounting is not allowed).
-    void fullDiskOnSmallFilesystem() {
+    void fullDiskOnSmallFilesystem()
+    {
         const QByteArray where = QDir::currentPath().toLocal8Bit() + "/small";
         QVERIFY(QDir().mkdir("small"));
         const pid_t pid = ::fork();
@@ -174,44 +194,53 @@ private slots:
                 _exit(77);
             Tdata t;
             setUp(t);
-            if (!t.Open()) _exit(2);
+            if (!t.Open())
+                _exit(2);
             std::vector<Bytes> added;
             for (int i = 0; i < 10000; ++i) {
                 Bytes r = record("Board nr " + std::to_string(i), uint32_t(i));
                 const int32_t at = t.Add(r.data());
                 if (at < 0) {
-                    if (t.lastError() != ENOSPC) _exit(3);
+                    if (t.lastError() != ENOSPC)
+                        _exit(3);
                     break;
                 }
                 added.push_back(r);
             }
-            if (added.size() < 100 || added.size() > 250) _exit(4);
-            if (t.entries() != int32_t(added.size())) _exit(5);
+            if (added.size() < 100 || added.size() > 250)
+                _exit(4);
+            if (t.entries() != int32_t(added.size()))
+                _exit(5);
             Bytes buf(268);
             for (auto& r : added) {
                 const int32_t i = t.Find(std::string(reinterpret_cast<const char*>(&r[1]), r[0]));
-                if (i < 0 || !t.Get(i, buf.data()) || buf != r) _exit(6);
+                if (i < 0 || !t.Get(i, buf.data()) || buf != r)
+                    _exit(6);
             }
             try {
-                t.Close();  // the header lies in the file's first block
+                t.Close(); // the header lies in the file's first block
             } catch (const EInOutError&) {
                 _exit(7);
             }
             Tdata u;
             setUp(u);
-            if (!u.Open() || u.entries() != int32_t(added.size())) _exit(8);
-            if (u.Delete(0) != 0 || u.Add(added[0].data()) < 0) _exit(9);  // a freed slot is reused
+            if (!u.Open() || u.entries() != int32_t(added.size()))
+                _exit(8);
+            if (u.Delete(0) != 0 || u.Add(added[0].data()) < 0)
+                _exit(9); // a freed slot is reused
             _exit(0);
         }
         int status = 0;
         QCOMPARE(::waitpid(pid, &status, 0), pid);
         QVERIFY(WIFEXITED(status));
-        if (WEXITSTATUS(status) == 77) QSKIP("no permission to mount a small file system here");
+        if (WEXITSTATUS(status) == 77)
+            QSKIP("no permission to mount a small file system here");
         QCOMPARE(WEXITSTATUS(status), 0);
     }
 
-    void crashTest() {
-        std::map<uint32_t, uint32_t> live;  // key -> seed of its record
+    void crashTest()
+    {
+        std::map<uint32_t, uint32_t> live; // key -> seed of its record
         uint32_t nextKey = 0;
         std::mt19937 rng(20240601);
         QElapsedTimer clock;
@@ -232,17 +261,20 @@ private slots:
             std::string journal;
             auto drain = [&](int timeoutMs) {
                 pollfd p{fds[0], POLLIN, 0};
-                if (::poll(&p, 1, timeoutMs) <= 0) return false;
+                if (::poll(&p, 1, timeoutMs) <= 0)
+                    return false;
                 char buf[65536];
                 ssize_t n = ::read(fds[0], buf, sizeof buf);
-                if (n <= 0) return n < 0 && errno == EINTR;
+                if (n <= 0)
+                    return n < 0 && errno == EINTR;
                 journal.append(buf, size_t(n));
                 return true;
             };
             QElapsedTimer wait;
             wait.start();
             const int64_t life = 2 + int64_t(rng() % 60);
-            while (wait.elapsed() < life) drain(int(std::max<int64_t>(1, life - wait.elapsed())));
+            while (wait.elapsed() < life)
+                drain(int(std::max<int64_t>(1, life - wait.elapsed())));
             ::kill(pid, SIGKILL);
             int status = 0;
             QCOMPARE(::waitpid(pid, &status, 0), pid);
@@ -258,14 +290,17 @@ private slots:
             const auto* m = reinterpret_cast<const Message*>(journal.data());
             for (size_t i = 0; i < journal.size() / sizeof(Message); ++i) {
                 const Message& msg = m[i];
-                if (msg.op == 'A' || msg.op == 'P') nextKey = std::max(nextKey, msg.key + 1);
+                if (msg.op == 'A' || msg.op == 'P')
+                    nextKey = std::max(nextKey, msg.key + 1);
                 if (msg.phase == 'b') {
                     inFlight = msg;
                     continue;
                 }
                 inFlight.reset();
-                if (msg.op == 'A' || msg.op == 'P') live[msg.key] = msg.seed;
-                if (msg.op == 'D') live.erase(msg.key);
+                if (msg.op == 'A' || msg.op == 'P')
+                    live[msg.key] = msg.seed;
+                if (msg.op == 'D')
+                    live.erase(msg.key);
             }
 
             Tdata t;
@@ -274,9 +309,11 @@ private slots:
             Bytes buf(268);
             auto check = [&](const char* when) {
                 for (auto& [k, seed] : live) {
-                    if (inFlight && inFlight->key == k && inFlight->op != 'C') continue;
+                    if (inFlight && inFlight->key == k && inFlight->op != 'C')
+                        continue;
                     const int32_t i = t.Find(keyName(k));
-                    QVERIFY2(i >= 0, qPrintable(QString("%1: record %2 lost in round %3").arg(when).arg(k).arg(rounds)));
+                    QVERIFY2(i >= 0,
+                             qPrintable(QString("%1: record %2 lost in round %3").arg(when).arg(k).arg(rounds)));
                     QVERIFY(t.Get(i, buf.data()));
                     QVERIFY2(buf == record(keyName(k), seed),
                              qPrintable(QString("%1: record %2 damaged in round %3").arg(when).arg(k).arg(rounds)));
@@ -288,7 +325,8 @@ private slots:
                 const int32_t i = t.Find(keyName(inFlight->key));
                 auto old = live.find(inFlight->key);
                 std::optional<uint32_t> oldSeed;
-                if (old != live.end()) oldSeed = old->second;
+                if (old != live.end())
+                    oldSeed = old->second;
                 live.erase(inFlight->key);
                 if (i >= 0) {
                     QVERIFY(t.Get(i, buf.data()));
@@ -297,7 +335,7 @@ private slots:
                     else if (oldSeed && buf == record(keyName(inFlight->key), *oldSeed))
                         live[inFlight->key] = *oldSeed;
                     else if (inFlight->op == 'A')
-                        QCOMPARE(t.Delete(i), 0);  // a torn new record: drop it
+                        QCOMPARE(t.Delete(i), 0); // a torn new record: drop it
                     else
                         QFAIL("a Put in flight left a record that is neither old nor new");
                 }

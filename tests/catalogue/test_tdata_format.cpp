@@ -13,7 +13,8 @@ class TestTdataFormat : public QObject {
     Q_OBJECT
 
 private slots:
-    void newFileIs500ZeroBytes() {
+    void newFileIs500ZeroBytes()
+    {
         MemoryTdata m;
         QVERIFY(m.t.Open());
         QVERIFY(m.t.isOpen());
@@ -23,7 +24,8 @@ private slots:
         QCOMPARE(m.t.curr_index(), -1);
     }
 
-    void closeWritesHeaderBlock() {
+    void closeWritesHeaderBlock()
+    {
         MemoryTdata m;
         QVERIFY(m.t.Open());
         QVERIFY(m.t.Close());
@@ -45,7 +47,8 @@ private slots:
         QCOMPARE(m.fs.count('w'), size_t(0));
     }
 
-    void headerKeyAndFields() {
+    void headerKeyAndFields()
+    {
         MemoryTdata m;
         QVERIFY(m.t.Open());
         Bytes a = record("Board nr 0", 1), b = record("Board nr 1", 2);
@@ -60,7 +63,8 @@ private slots:
         QCOMPARE(h, e);
         // bytes after the key's characters are zero, and 288..499 too
         const Bytes& f = m.fs.file(kPath);
-        for (size_t i = 32 + 1 + 10; i < 500; ++i) QCOMPARE(int(f[i]), 0);
+        for (size_t i = 32 + 1 + 10; i < 500; ++i)
+            QCOMPARE(int(f[i]), 0);
         // Open takes the stored Key
         Tdata u(m.fs, collation());
         setUp(u);
@@ -73,7 +77,8 @@ private slots:
     // A stored Count is taken as it stands while it can be a count of the
     // file's records; one outside 0..records is recounted, so Add and Delete
     // never step it past the int32 range.
-    void countIsStoredWhileItFitsTheRecords_data() {
+    void countIsStoredWhileItFitsTheRecords_data()
+    {
         QTest::addColumn<int32_t>("stored");
         QTest::addColumn<int32_t>("afterOpen");
         QTest::newRow("one of two") << 1 << 1;
@@ -83,7 +88,8 @@ private slots:
         QTest::newRow("int32 min") << INT32_MIN << 2;
         QTest::newRow("int32 max") << INT32_MAX << 2;
     }
-    void countIsStoredWhileItFitsTheRecords() {
+    void countIsStoredWhileItFitsTheRecords()
+    {
         QFETCH(int32_t, stored);
         QFETCH(int32_t, afterOpen);
         MemoryTdata m(image(header(268, 21, 0, stored, 2, -1), {record("A", 1), record("B", 2)}));
@@ -97,7 +103,8 @@ private slots:
         QCOMPARE(m.t.Count(), afterOpen);
     }
 
-    void recordsLandAtSlotOffsets() {
+    void recordsLandAtSlotOffsets()
+    {
         MemoryTdata m;
         QVERIFY(m.t.Open());
         std::vector<Bytes> recs;
@@ -107,7 +114,8 @@ private slots:
         }
         const Bytes& f = m.fs.file(kPath);
         QCOMPARE(f.size(), size_t(500 + 3 * 268));
-        for (int i = 0; i < 3; ++i) QCOMPARE(slice(f, 500 + i * 268, 268), recs[size_t(i)]);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(slice(f, 500 + i * 268, 268), recs[size_t(i)]);
         // no free slot, three slots: the next goes to offset 1304, slotCount 4
         m.fs.log.clear();
         Bytes d = record("Board nr 3", 3);
@@ -116,12 +124,13 @@ private slots:
         QVERIFY(w != m.fs.log.end());
         QCOMPARE(w->offset, int64_t(1304));
         QCOMPARE(w->size, size_t(268));
-        QCOMPARE(m.fs.count('w'), size_t(1));  // one write per record
+        QCOMPARE(m.fs.count('w'), size_t(1)); // one write per record
         QVERIFY(m.t.Close());
         QCOMPARE(store::decodeHeader(m.fs.file(kPath).data()).slotCount, 4);
     }
 
-    void storedDataSizeWins() {
+    void storedDataSizeWins()
+    {
         Bytes a = record("Board nr 0", 1, 100), b = record("Board nr 1", 2, 100);
         MemoryTdata m(image(header(100, 21, 0, 2, 2, -1), {a, b}));
         QVERIFY(m.t.Open());
@@ -133,7 +142,8 @@ private slots:
         QCOMPARE(slice(m.fs.file(kPath), 700, 100), c);
     }
 
-    void keyPosInsideRecord() {
+    void keyPosInsideRecord()
+    {
         // a layout with the key in the middle of the record
         MemoryTdata m;
         m.t.setDataSize(64);
@@ -153,28 +163,30 @@ private slots:
         QCOMPARE(slice(m.fs.file(kPath), 500, 64), a);
     }
 
-    void deleteWritesMarkWithPreviousHead() {
+    void deleteWritesMarkWithPreviousHead()
+    {
         MemoryTdata m;
         QVERIFY(m.t.Open());
         Bytes a = record("Board nr 0", 1), b = record("Board nr 1", 2);
         m.t.Add(a.data());
         m.t.Add(b.data());
         m.fs.log.clear();
-        QCOMPARE(m.t.Delete(1), 0);  // slot 1; freeHead was -1
+        QCOMPARE(m.t.Delete(1), 0); // slot 1; freeHead was -1
         QCOMPARE(m.fs.count('w'), size_t(1));
         QCOMPARE(m.fs.log.back().size, size_t(8));
         const Bytes& f = m.fs.file(kPath);
         QCOMPARE(slice(f, 768, 268), freed(b, -1));
         QCOMPARE(int(f[768]), 0);
-        QCOMPARE(m.t.Delete(0), 0);  // slot 0; mark names slot 1
+        QCOMPARE(m.t.Delete(0), 0); // slot 0; mark names slot 1
         QCOMPARE(slice(f, 500, 268), freed(a, 1));
         QCOMPARE(m.t.Count(), 0);
         QVERIFY(m.t.Close());
         QCOMPARE(store::decodeHeader(f.data()).freeHead, 0);
-        QCOMPARE(f.size(), size_t(500 + 2 * 268));  // never shrinks
+        QCOMPARE(f.size(), size_t(500 + 2 * 268)); // never shrinks
     }
 
-    void slotReuseIsLastFreedFirst() {
+    void slotReuseIsLastFreedFirst()
+    {
         MemoryTdata m;
         QVERIFY(m.t.Open());
         for (int i = 0; i < 7; ++i) {
@@ -195,7 +207,8 @@ private slots:
         QCOMPARE(slice(m.fs.file(kPath), 500 + 7 * 268, 268), z);
     }
 
-    void slotZeroReused() {
+    void slotZeroReused()
+    {
         MemoryTdata m;
         QVERIFY(m.t.Open());
         Bytes a = record("Board nr 0", 1), b = record("Board nr 1", 2), c = record("Board nr 2", 3);
@@ -206,10 +219,12 @@ private slots:
         QCOMPARE(slice(m.fs.file(kPath), 500, 268), c);
     }
 
-    void shortTailIsOverwritten() {
+    void shortTailIsOverwritten()
+    {
         Bytes a = record("Board nr 0", 1), b = record("Board nr 1", 2);
         Bytes f = image(header(268, 21, 0, 2, 2, -1), {a, b});
-        for (int i = 0; i < 10; ++i) f.push_back(0xEE);
+        for (int i = 0; i < 10; ++i)
+            f.push_back(0xEE);
         MemoryTdata m(f);
         QVERIFY(m.t.Open());
         QCOMPARE(m.t.entries(), 2);

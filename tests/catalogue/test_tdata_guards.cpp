@@ -22,27 +22,27 @@ struct Sizes {
 // Each puts the key or the free mark outside the record, or allows a key too
 // long for the format.
 const Sizes kHostileSizes[] = {
-    {"keySize over 256", 1000, 300, 0},
-    {"key past the record", 268, 21, 250},
-    {"free mark past the record", 268, 4, 262},
-    {"negative keyPos", 268, 21, -4},
+    {"keySize over 256", 1000, 300, 0},         {"key past the record", 268, 21, 250},
+    {"free mark past the record", 268, 4, 262}, {"negative keyPos", 268, 21, -4},
     {"huge keyPos", 268, 21, 0x7ffffff0},
 };
 
-void addSizeColumns() {
+void addSizeColumns()
+{
     QTest::addColumn<int>("dataSize");
     QTest::addColumn<int>("keySize");
     QTest::addColumn<int>("keyPos");
 }
 
-}  // namespace
+} // namespace
 
 class TestTdataGuards : public QObject {
     Q_OBJECT
 
 private slots:
     // --- the free chain ---------------------------------------------------------
-    void staleFreeChainLosesNothing() {
+    void staleFreeChainLosesNothing()
+    {
         fake::MemoryFileSystem fs;
         std::map<std::string, Bytes> live;
         {
@@ -58,19 +58,19 @@ private slots:
             QCOMPARE(t.Delete(t.Find("Board nr 3")), 0);
             live.erase("Board nr 1");
             live.erase("Board nr 3");
-            QVERIFY(t.Close());  // header: freeHead 3, chain 3 -> 1
+            QVERIFY(t.Close()); // header: freeHead 3, chain 3 -> 1
         }
         const Bytes closedHeader = slice(fs.file(kPath), 0, 500);
         {
             Tdata t(fs, collation());
             setUp(t);
             QVERIFY(t.Open());
-            for (int i = 6; i < 9; ++i) {  // take slots 3 and 1, then append 6
+            for (int i = 6; i < 9; ++i) { // take slots 3 and 1, then append 6
                 Bytes r = record("Board nr " + std::to_string(i), uint32_t(i));
                 QVERIFY(t.Add(r.data()) >= 0);
                 live[keyOf(r)] = r;
             }
-            QCOMPARE(t.Delete(t.Find("Board nr 0")), 0);  // slot 0 free, its mark names 1... stale
+            QCOMPARE(t.Delete(t.Find("Board nr 0")), 0); // slot 0 free, its mark names 1... stale
             live.erase("Board nr 0");
             // abnormal end: the header on disk is still that of the last Close
             Bytes f = fs.file(kPath);
@@ -101,7 +101,8 @@ private slots:
         QCOMPARE(u.entries(), int32_t(live.size()));
     }
 
-    void brokenChainIsRebuiltInFreeSlotsOnly() {
+    void brokenChainIsRebuiltInFreeSlotsOnly()
+    {
         Bytes a = record("A", 1), b = record("B", 2), c = record("C", 3), d = record("D", 4);
         // slots: 0 live, 1 free -> 1 (a loop), 2 live, 3 free -> 7 (out of range)
         MemoryTdata m(image(header(268, 21, 0, 2, 4, 1), {a, freed(b, 1), c, freed(d, 7)}));
@@ -109,7 +110,7 @@ private slots:
         const Bytes& f = m.fs.file(kPath);
         QCOMPARE(slice(f, 500, 268), a);
         QCOMPARE(slice(f, 500 + 2 * 268, 268), c);
-        QCOMPARE(slice(f, 768, 268), freed(b, 3));  // 1 -> 3 -> end
+        QCOMPARE(slice(f, 768, 268), freed(b, 3)); // 1 -> 3 -> end
         QCOMPARE(slice(f, 500 + 3 * 268, 268), freed(d, -1));
         Bytes x = record("X", 9), y = record("Y", 10), z = record("Z", 11);
         m.t.Add(x.data());
@@ -122,7 +123,8 @@ private slots:
         QCOMPARE(getRecord(m.t, m.t.Find("C")), c);
     }
 
-    void chainNamingLiveSlotIsRebuilt() {
+    void chainNamingLiveSlotIsRebuilt()
+    {
         Bytes a = record("A", 1), b = record("B", 2), c = record("C", 3);
         MemoryTdata m(image(header(268, 21, 0, 2, 3, 0), {a, freed(b, -1), c}));
         QVERIFY(m.t.Open());
@@ -132,25 +134,27 @@ private slots:
         QCOMPARE(slice(m.fs.file(kPath), 768, 268), x);
     }
 
-    void failedChainRebuildAppendsOnly() {
+    void failedChainRebuildAppendsOnly()
+    {
         Bytes a = record("A", 1), b = record("B", 2), c = record("C", 3);
-        const Bytes f = image(header(268, 21, 0, 2, 3, 0), {a, freed(b, 2), c});  // head names live slot 0
+        const Bytes f = image(header(268, 21, 0, 2, 3, 0), {a, freed(b, 2), c}); // head names live slot 0
         MemoryTdata m(f);
         m.fs.writeFault.arm(0, EIO);
         QVERIFY(m.t.Open());
         Bytes x = record("X", 9);
         QCOMPARE(m.t.Add(x.data()), 2);
-        QCOMPARE(slice(m.fs.file(kPath), 0, f.size()), f);  // nothing overwritten
+        QCOMPARE(slice(m.fs.file(kPath), 0, f.size()), f); // nothing overwritten
         QCOMPARE(slice(m.fs.file(kPath), 500 + 3 * 268, 268), x);
     }
 
-    void addNeverTakesALiveSlotFromTheChain() {
+    void addNeverTakesALiveSlotFromTheChain()
+    {
         MemoryTdata m;
         QVERIFY(m.t.Open());
         Bytes a = record("A", 1), b = record("B", 2), x = record("X", 9);
         m.t.Add(a.data());
         m.t.Add(b.data());
-        QCOMPARE(m.t.Delete(0), 0);  // slot 0 heads the chain
+        QCOMPARE(m.t.Delete(0), 0); // slot 0 heads the chain
         // someone else writes a record into slot 0 behind our back
         Bytes other = record("Z", 5);
         std::copy(other.begin(), other.end(), m.fs.file(kPath).begin() + 500);
@@ -160,7 +164,8 @@ private slots:
     }
 
     // --- a run that ended before its first Close --------------------------------
-    void zeroHeaderWithRecordsLoads() {
+    void zeroHeaderWithRecordsLoads()
+    {
         fake::MemoryFileSystem fs;
         std::vector<Bytes> recs;
         {
@@ -172,7 +177,7 @@ private slots:
                 t.Add(recs.back().data());
             }
             QCOMPARE(t.Delete(t.Find("Board nr 2")), 0);
-            fs.put("./crashed.TDA", fs.file(kPath));  // the run ends before Close
+            fs.put("./crashed.TDA", fs.file(kPath)); // the run ends before Close
         }
         QCOMPARE(slice(fs.file("./crashed.TDA"), 0, 500), Bytes(500, 0));
         Tdata t(fs, collation());
@@ -181,9 +186,10 @@ private slots:
         QVERIFY(t.Open());
         QCOMPARE(t.entries(), 4);
         QCOMPARE(t.Count(), 4);
-        for (int i : {0, 1, 3, 4}) QCOMPARE(getRecord(t, t.Find("Board nr " + std::to_string(i))), recs[size_t(i)]);
+        for (int i : {0, 1, 3, 4})
+            QCOMPARE(getRecord(t, t.Find("Board nr " + std::to_string(i))), recs[size_t(i)]);
         Bytes x = record("X", 9);
-        t.Add(x.data());  // the free slot 2
+        t.Add(x.data()); // the free slot 2
         QCOMPARE(slice(fs.file("./crashed.TDA"), 500 + 2 * 268, 268), x);
         QVERIFY(t.Close());
         store::StoreHeader h = store::decodeHeader(fs.file("./crashed.TDA").data());
@@ -193,20 +199,23 @@ private slots:
     }
 
     // --- sizes outside the format's limits ----------------------------------------
-    void hostileHeadersRefusedUntouched_data() {
+    void hostileHeadersRefusedUntouched_data()
+    {
         addSizeColumns();
-        QTest::addColumn<int>("extra");  // bytes after the header block
+        QTest::addColumn<int>("extra"); // bytes after the header block
         for (const Sizes& s : kHostileSizes)
             for (int extra : {0, 3000})
                 QTest::addRow("%s, %d bytes more", s.name, extra) << s.dataSize << s.keySize << s.keyPos << extra;
     }
-    void hostileHeadersRefusedUntouched() {
+    void hostileHeadersRefusedUntouched()
+    {
         QFETCH(int, dataSize);
         QFETCH(int, keySize);
         QFETCH(int, keyPos);
         QFETCH(int, extra);
         Bytes f = image(header(dataSize, keySize, keyPos, 1, 1, -1), {});
-        for (size_t i = 0; i < size_t(extra); ++i) f.push_back(uint8_t(i * 7 + 1));
+        for (size_t i = 0; i < size_t(extra); ++i)
+            f.push_back(uint8_t(i * 7 + 1));
         MemoryTdata m(f);
         QVERIFY(!m.t.Open());
         QVERIFY(!m.t.isOpen());
@@ -217,13 +226,16 @@ private slots:
         QCOMPARE(m.t.keyPos(), 0);
     }
 
-    void callerSizesHeldToLimitsForNewFile_data() {
+    void callerSizesHeldToLimitsForNewFile_data()
+    {
         addSizeColumns();
         QTest::newRow("keySize 300") << 268 << 300 << 0;
         QTest::newRow("keyPos 265") << 268 << 21 << 265;
-        for (const Sizes& s : kHostileSizes) QTest::newRow(s.name) << s.dataSize << s.keySize << s.keyPos;
+        for (const Sizes& s : kHostileSizes)
+            QTest::newRow(s.name) << s.dataSize << s.keySize << s.keyPos;
     }
-    void callerSizesHeldToLimitsForNewFile() {
+    void callerSizesHeldToLimitsForNewFile()
+    {
         QFETCH(int, dataSize);
         QFETCH(int, keySize);
         QFETCH(int, keyPos);
@@ -239,12 +251,14 @@ private slots:
     // "BOARD NR 1" in slot 1 is left out of the index behind "board nr 1" in
     // slot 0. Once that is deleted, a new "Board nr 1" must land below slot 1
     // or be refused: above it, the next Open would load the twin instead.
-    void addedKeyNotHiddenByLeftOutTwin_data() {
+    void addedKeyNotHiddenByLeftOutTwin_data()
+    {
         QTest::addColumn<bool>("slotZeroTakenFirst");
         QTest::newRow("freed slot 0 reused") << false;
         QTest::newRow("freed slot 0 taken by another key") << true;
     }
-    void addedKeyNotHiddenByLeftOutTwin() {
+    void addedKeyNotHiddenByLeftOutTwin()
+    {
         QFETCH(bool, slotZeroTakenFirst);
         Bytes a = record("board nr 1", 1), twin = record("BOARD NR 1", 2);
         MemoryTdata m(image(header(268, 21, 0, 2, 2, -1), {a, twin}));
@@ -259,16 +273,20 @@ private slots:
         }
         const int32_t i = m.t.Add(again.data());
         QCOMPARE(i >= 0, !slotZeroTakenFirst);
-        if (i >= 0) stored.push_back(again);
+        if (i >= 0)
+            stored.push_back(again);
         QCOMPARE(slice(m.fs.file(kPath), 768, 268), twin);
         QVERIFY(m.t.Close());
         QVERIFY(m.t.Open());
-        for (const Bytes& r : stored) QCOMPARE(getRecord(m.t, m.t.Find(keyOf(r))), r);
-        if (slotZeroTakenFirst) QCOMPARE(getRecord(m.t, m.t.Find("board nr 1")), twin);
+        for (const Bytes& r : stored)
+            QCOMPARE(getRecord(m.t, m.t.Find(keyOf(r))), r);
+        if (slotZeroTakenFirst)
+            QCOMPARE(getRecord(m.t, m.t.Find("board nr 1")), twin);
     }
 
     // --- Open on an open component ------------------------------------------------
-    void openWhileOpenClosesFirst() {
+    void openWhileOpenClosesFirst()
+    {
         MemoryTdata m;
         QVERIFY(m.t.Open());
         Bytes a = record("A", 1);

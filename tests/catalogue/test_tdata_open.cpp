@@ -12,9 +12,10 @@ class TestTdataOpen : public QObject {
     Q_OBJECT
 
 private slots:
-    void constructionState() {
+    void constructionState()
+    {
         fake::MemoryFileSystem fs;
-        Tdata t(fs, collation());  // without setUp: the fields as constructed
+        Tdata t(fs, collation()); // without setUp: the fields as constructed
         QCOMPARE(t.Count(), 0);
         QCOMPARE(t.curr_index(), -1);
         QCOMPARE(t.Key(), std::string());
@@ -28,25 +29,36 @@ private slots:
     }
 
     // --- path rule ----------------------------------------------------------
-    void pathRule_data() {
+    void pathRule_data()
+    {
         QTest::addColumn<QString>("filename");
         QTest::addColumn<QString>("path");
-        QTest::newRow("dot") << ".\\board2" << "./board2.TDA";
-        QTest::newRow("bare name is in the root") << "board2" << "/board2.TDA";
-        QTest::newRow("extension kept") << "x\\y.dat" << "x/y.dat.TDA";
-        QTest::newRow("two levels") << "a\\b\\c" << "a/b/c.TDA";
-        QTest::newRow("leading backslash") << "\\board2" << "//board2.TDA";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("ends in backslash") << "dir\\" << "";
-        QTest::newRow("drive") << "C:\\x" << "C://x.TDA";
+        QTest::newRow("dot") << ".\\board2"
+                             << "./board2.TDA";
+        QTest::newRow("bare name is in the root") << "board2"
+                                                  << "/board2.TDA";
+        QTest::newRow("extension kept") << "x\\y.dat"
+                                        << "x/y.dat.TDA";
+        QTest::newRow("two levels") << "a\\b\\c"
+                                    << "a/b/c.TDA";
+        QTest::newRow("leading backslash") << "\\board2"
+                                           << "//board2.TDA";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("ends in backslash") << "dir\\"
+                                           << "";
+        QTest::newRow("drive") << "C:\\x"
+                               << "C://x.TDA";
     }
-    void pathRule() {
+    void pathRule()
+    {
         QFETCH(QString, filename);
         QFETCH(QString, path);
         QCOMPARE(QString::fromStdString(Tdata::resolvePath(filename.toStdString())), path);
     }
 
-    void openUsesPathRule() {
+    void openUsesPathRule()
+    {
         MemoryTdata m;
         m.t.setFilename("board2");
         QVERIFY(m.t.Open());
@@ -54,12 +66,14 @@ private slots:
         QCOMPARE(m.t.path(), std::string("/board2.TDA"));
     }
 
-    void emptyNamePartTouchesNothing_data() {
+    void emptyNamePartTouchesNothing_data()
+    {
         QTest::addColumn<QString>("filename");
         QTest::newRow("empty") << "";
         QTest::newRow("ends in backslash") << "dir\\";
     }
-    void emptyNamePartTouchesNothing() {
+    void emptyNamePartTouchesNothing()
+    {
         QFETCH(QString, filename);
         MemoryTdata m;
         m.t.setFilename(filename.toStdString());
@@ -69,7 +83,8 @@ private slots:
     }
 
     // --- the caller's sizes -------------------------------------------------
-    void sizesZeroOrLessRefusedAtOnce() {
+    void sizesZeroOrLessRefusedAtOnce()
+    {
         MemoryTdata m;
         QVERIFY(m.t.Open());
         Bytes a = record("Board nr 0", 1);
@@ -79,7 +94,7 @@ private slots:
         m.fs.log.clear();
         m.t.setDataSize(0);
         QVERIFY(!m.t.Open());
-        QCOMPARE(m.t.curr_index(), 0);  // unchanged
+        QCOMPARE(m.t.curr_index(), 0); // unchanged
         m.t.setDataSize(268);
         m.t.setKeySize(-1);
         QVERIFY(!m.t.Open());
@@ -89,7 +104,8 @@ private slots:
 
     // --- files too short or without sizes -----------------------------------
     // Such a file holds no record yet: it is replaced by a new empty catalogue.
-    void smallFileReplaced_data() {
+    void smallFileReplaced_data()
+    {
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("fill");
         QTest::addColumn<bool>("dataSizeZero");
@@ -98,19 +114,22 @@ private slots:
         QTest::newRow("287 bytes") << 287 << 0x5A << false;
         QTest::newRow("450 bytes with DataSize 0") << 450 << 0x33 << true;
     }
-    void smallFileReplaced() {
+    void smallFileReplaced()
+    {
         QFETCH(int, size);
         QFETCH(int, fill);
         QFETCH(bool, dataSizeZero);
         Bytes f(static_cast<size_t>(size), static_cast<uint8_t>(fill));
-        if (dataSizeZero) store::putI32(&f[12], 0);
+        if (dataSizeZero)
+            store::putI32(&f[12], 0);
         MemoryTdata m(f);
         QVERIFY(m.t.Open());
         QCOMPARE(m.fs.file(kPath), Bytes(500, 0));
         QCOMPARE(m.t.Count(), 0);
     }
 
-    void longFileWithDataSizeZeroUntouched() {
+    void longFileWithDataSizeZeroUntouched()
+    {
         // a first catalogue, to give the component a cursor and fields
         MemoryTdata m;
         QVERIFY(m.t.Open());
@@ -121,7 +140,7 @@ private slots:
         QVERIFY(m.t.Close());
 
         Bytes f = image(header(0, 21, 0, 1, 1, -1), {record("Board nr 5", 5)});
-        f[100] = 1;  // not a zero header
+        f[100] = 1; // not a zero header
         m.fs.put("./other.TDA", f);
         m.fs.log.clear();
         m.t.setFilename(".\\other");
@@ -138,24 +157,26 @@ private slots:
     }
 
     // --- damaged header fields ----------------------------------------------
-    void freeHeadPastSlotCountReadsMinusOne() {
+    void freeHeadPastSlotCountReadsMinusOne()
+    {
         Bytes a = record("Board nr 0", 1), b = record("Board nr 1", 2);
         MemoryTdata m(image(header(268, 21, 0, 2, 2, 9), {a, freed(b, -1)}));
         QVERIFY(m.t.Open());
         Bytes c = record("Board nr 2", 3);
         QVERIFY(m.t.Add(c.data()) >= 0);
-        QCOMPARE(slice(m.fs.file(kPath), 500 + 2 * 268, 268), c);  // appended: no free slot
+        QCOMPARE(slice(m.fs.file(kPath), 500 + 2 * 268, 268), c); // appended: no free slot
         QVERIFY(m.t.Close());
         QCOMPARE(store::decodeHeader(m.fs.file(kPath).data()).freeHead, -1);
     }
 
     // --- keys as found in the slots -----------------------------------------
-    void caseDuplicatesUnderDupError() {
+    void caseDuplicatesUnderDupError()
+    {
         Bytes a = record("board nr 1", 1), b = record("BOARD NR 1", 2), c = record("Board nr 2", 3);
         MemoryTdata m(image(header(268, 21, 0, 3, 3, -1), {a, b, c}));
         QVERIFY(m.t.Open());
         QCOMPARE(m.t.entries(), 2);
-        QCOMPARE(m.t.Count(), 3);  // stored, never recounted
+        QCOMPARE(m.t.Count(), 3); // stored, never recounted
         QCOMPARE(m.t.Find("Board NR 1"), 0);
         QCOMPARE(m.t.Key(), std::string("board nr 1"));
         QCOMPARE(getRecord(m.t, 0), a);
@@ -167,7 +188,8 @@ private slots:
         QCOMPARE(slice(m.fs.file(kPath), 768, 268), b);
     }
 
-    void caseDuplicatesUnderDupAccept() {
+    void caseDuplicatesUnderDupAccept()
+    {
         Bytes a = record("board nr 1", 1), b = record("BOARD NR 1", 2);
         MemoryTdata m(image(header(268, 21, 0, 2, 2, -1), {a, b}), dupAccept);
         QVERIFY(m.t.Open());
@@ -178,7 +200,8 @@ private slots:
         QCOMPARE(getRecord(m.t, 1), a);
     }
 
-    void keyLengthZeroNotIndexed() {
+    void keyLengthZeroNotIndexed()
+    {
         Bytes empty = record("", 1);
         MemoryTdata m(image(header(268, 21, 0, 2, 2, -1), {empty, record("B", 2)}));
         QVERIFY(m.t.Open());
@@ -186,8 +209,9 @@ private slots:
         QCOMPARE(m.t.Find("B"), 0);
     }
 
-    void overlongKeyLengthLoadsWhatWasRead() {
-        Bytes r = record("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1);  // 26 characters, keySize 21
+    void overlongKeyLengthLoadsWhatWasRead()
+    {
+        Bytes r = record("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1); // 26 characters, keySize 21
         MemoryTdata m(image(header(268, 21, 0, 1, 1, -1), {r}));
         QVERIFY(m.t.Open());
         QCOMPARE(m.t.entries(), 1);

@@ -20,9 +20,9 @@ private slots:
         QCOMPARE(int(b[21]), 5);
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(b + 22), 5), QByteArray("first"));
         QCOMPARE(int(b[144]), 4);
-        QCOMPARE(int(b[148]), 0xE9);  // Windows-1252, one byte a character
-        const uint8_t positions[] = {1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0x2C, 1, 0, 0, 0x38, 0xFF, 0xFF, 0xFF,
-                                     5, 0, 0, 0, 0xC4, 0xFF, 0xFF, 0xFF, 100, 0, 0, 0};
+        QCOMPARE(int(b[148]), 0xE9); // Windows-1252, one byte a character
+        const uint8_t positions[] = {1,    0,    0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0x2C, 1,    0,   0, 0x38, 0xFF,
+                                     0xFF, 0xFF, 5, 0, 0,    0,    0xC4, 0xFF, 0xFF, 0xFF, 100, 0, 0,    0};
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(b + 188), 28),
                  QByteArray(reinterpret_cast<const char*>(positions), 28));
         for (int i : {185, 186, 187})
@@ -40,10 +40,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("description");
-        QTest::newRow("short") << "abc" << "abc" << "abc";
+        QTest::newRow("short") << "abc"
+                               << "abc"
+                               << "abc";
         QTest::newRow("41 characters") << QString(41, 'x') << QString(20, 'x') << QString(40, 'x');
-        QTest::newRow("beyond the code page") << QString::fromUtf8("\u20ac\u4e2d") << QString::fromUtf8("\u20ac?")
-                                              << QString::fromUtf8("\u20ac?");
+        QTest::newRow("beyond the code page")
+            << QString::fromUtf8("\u20ac\u4e2d") << QString::fromUtf8("\u20ac?") << QString::fromUtf8("\u20ac?");
     }
     void textsAreCutToTheirFields()
     {
@@ -57,7 +59,7 @@ private slots:
         QCOMPARE(r.Description(1), description);
         QCOMPARE(int(r.data()[0]), name.size());
         QCOMPARE(int(r.data()[62]), description.size());
-        QCOMPARE(int(r.data()[21]), 0);   // the neighbouring lines are untouched
+        QCOMPARE(int(r.data()[21]), 0); // the neighbouring lines are untouched
         QCOMPARE(int(r.data()[103]), 0);
     }
 

@@ -24,7 +24,7 @@ void Press(const char* name)
     QTest::mouseClick(widget, Qt::LeftButton);
 }
 
-void Arrow(const char* which)  // "up" or "down"
+void Arrow(const char* which) // "up" or "down"
 {
     auto* arrow = Form1->UpDown1.Widget()->findChild<QToolButton*>(which);
     QVERIFY2(arrow, which);
@@ -60,16 +60,13 @@ QByteArray CatalogueOf(const QList<QPair<QString, Sliders>>& designs)
     return file;
 }
 
-}  // namespace
+} // namespace
 
 class CatalogueWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        workingDirectory_ = std::make_unique<WorkingDirectory>();
-    }
+    void init() { workingDirectory_ = std::make_unique<WorkingDirectory>(); }
     void cleanup()
     {
         application_.reset();
@@ -107,45 +104,45 @@ private:
 void CatalogueWindowTest::addSaveDeleteLeaveTheirBytesInTheFile()
 {
     Start();
-    Press("Button3");  // Add: Board nr 0 at the defaults
+    Press("Button3"); // Add: Board nr 0 at the defaults
     Form1->TrackBar7.SetPosition(25);
-    Press("Button3");  // Add: Board nr 1
+    Press("Button3"); // Add: Board nr 1
     Form1->TrackBar1.SetPosition(77);
-    Press("Button4");  // Save: Board nr 1 again, now with TrackBar1 at 77
-    Press("Button3");  // Add: Board nr 2
-    Press("Button5");  // Delete Board nr 2: slot 2 freed
+    Press("Button4"); // Save: Board nr 1 again, now with TrackBar1 at 77
+    Press("Button3"); // Add: Board nr 2
+    Press("Button5"); // Delete Board nr 2: slot 2 freed
     QCOMPARE(Form1->data2.Count(), 2);
-    Form1->Close();     // writes the header back
+    Form1->Close(); // writes the header back
 
     QFile f(workingDirectory_->catalogue());
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray file = f.readAll();
     QCOMPARE(file.size(), 500 + 3 * 268);
     QCOMPARE(I32(file, 8), 0);    // keyPos
-    QCOMPARE(I32(file, 12), 268);  // DataSize
-    QCOMPARE(I32(file, 16), 21);   // keySize
-    QCOMPARE(I32(file, 20), 2);    // Count
-    QCOMPARE(I32(file, 24), 3);    // slots
-    QCOMPARE(I32(file, 28), 2);    // the free chain starts at slot 2
+    QCOMPARE(I32(file, 12), 268); // DataSize
+    QCOMPARE(I32(file, 16), 21);  // keySize
+    QCOMPARE(I32(file, 20), 2);   // Count
+    QCOMPARE(I32(file, 24), 3);   // slots
+    QCOMPARE(I32(file, 28), 2);   // the free chain starts at slot 2
     QVERIFY(file.mid(288, 212) == QByteArray(212, '\0'));
 
     const QByteArray slot0 = file.mid(500, 268), slot1 = file.mid(768, 268), slot2 = file.mid(1036, 268);
     QCOMPARE(ShortString(slot0, 0), QString("Board nr 0"));
-    QCOMPARE(I32(slot0, 196), 100);  // LengthExtra
-    QCOMPARE(I32(slot0, 200), 600);  // ZoomPan
-    QCOMPARE(I32(slot0, 212), 0);    // WidthExtra
+    QCOMPARE(I32(slot0, 196), 100); // LengthExtra
+    QCOMPARE(I32(slot0, 200), 600); // ZoomPan
+    QCOMPARE(I32(slot0, 212), 0);   // WidthExtra
     QCOMPARE(ShortString(slot1, 0), QString("Board nr 1"));
     QCOMPARE(I32(slot1, 188), 77);
     QCOMPARE(I32(slot1, 212), 25);
-    QCOMPARE(int(slot2[0]), 0);       // free mark
-    QCOMPARE(I32(slot2, 4), -1);      // end of the chain
+    QCOMPARE(int(slot2[0]), 0);  // free mark
+    QCOMPARE(I32(slot2, 4), -1); // end of the chain
 }
 
 void CatalogueWindowTest::browsingSetsSlidersAndRedrawsOncePerMovedSlider()
 {
     // Two sliders differ from the defaults; one value lies beyond its range.
     Sliders stored;
-    stored.SideRadius = 999;  // range -100 to 200
+    stored.SideRadius = 999; // range -100 to 200
     stored.WidthExtra = 40;
     WriteDesigns({{"Board nr 0", stored}});
     Start();
@@ -161,18 +158,17 @@ void CatalogueWindowTest::browsingSetsSlidersAndRedrawsOncePerMovedSlider()
 
 void CatalogueWindowTest::browsingArrowsAtTheEnds()
 {
-    WriteDesigns({{"Board nr 2", Sliders{0, 0, 200, 600, 0, 0, 0}},
-                  {"Board nr 10", Sliders{0, 0, 300, 600, 0, 0, 0}}});
+    WriteDesigns({{"Board nr 2", Sliders{0, 0, 200, 600, 0, 0, 0}}, {"Board nr 10", Sliders{0, 0, 300, 600, 0, 0, 0}}});
     Start();
-    Arrow("down");  // the arrows' own position is 0: not reported
+    Arrow("down"); // the arrows' own position is 0: not reported
     QCOMPARE(Form1->CurrentBoard.Name(), QString());
     Arrow("up");
-    QCOMPARE(Form1->CurrentBoard.Name(), QString("Board nr 10"));  // name order
+    QCOMPARE(Form1->CurrentBoard.Name(), QString("Board nr 10")); // name order
     QCOMPARE(Form1->TrackBar3.Position(), 300);
     Arrow("up");
     QCOMPARE(Form1->CurrentBoard.Name(), QString("Board nr 2"));
     RedrawSpy spy;
-    Arrow("up");  // past the last: nothing changes
+    Arrow("up"); // past the last: nothing changes
     QCOMPARE(Form1->CurrentBoard.Name(), QString("Board nr 2"));
     QCOMPARE(Form1->TrackBar3.Position(), 200);
     QCOMPARE(spy.Runs(), 0);
@@ -213,14 +209,14 @@ void CatalogueWindowTest::descriptionDialog()
         offered = {Form3->Edit1.Text(), Form3->Edit2.Text(), Form3->Edit3.Text(), Form3->Edit4.Text()};
         auto* edit1 = static_cast<QLineEdit*>(Form3->Edit1.Widget());
         edit1->clear();
-        QTest::keyClicks(edit1, QString(45, 'w'));  // the box takes 40
+        QTest::keyClicks(edit1, QString(45, 'w')); // the box takes 40
         QTest::keyClicks(static_cast<QLineEdit*>(Form3->Edit3.Widget()), "third");
         if (action == "frame")
             Form3->Widget()->close();
         else
             QTest::mouseClick(Form3->Widget()->findChild<QWidget*>(action), Qt::LeftButton);
     });
-    QTimer rescue;  // ends the dialog rather than hang should the click miss
+    QTimer rescue; // ends the dialog rather than hang should the click miss
     rescue.setSingleShot(true);
     QObject::connect(&rescue, &QTimer::timeout, [] { Form3->Hide(); });
     rescue.start(3000);
@@ -237,10 +233,10 @@ void CatalogueWindowTest::descriptionDialog()
 
 void CatalogueWindowTest::catalogueThatCannotOpen()
 {
-    QDir(workingDirectory_->path()).mkdir("board2.TDA");  // nothing can be opened or created there
+    QDir(workingDirectory_->path()).mkdir("board2.TDA"); // nothing can be opened or created there
     Start();
     QVERIFY(!Form1->data2.isOpen());
-    QTRY_COMPARE(Form1->Edit1.Text(), QString("1200"));  // it still draws
+    QTRY_COMPARE(Form1->Edit1.Text(), QString("1200")); // it still draws
 
     ErrorBoxWatcher watcher;
     watcher.Arm();
@@ -252,7 +248,7 @@ void CatalogueWindowTest::catalogueThatCannotOpen()
 
     ErrorBoxWatcher silent;
     silent.Arm();
-    Press("Button5");  // Delete finds nothing and says nothing
+    Press("Button5"); // Delete finds nothing and says nothing
     QVERIFY(!silent.shown);
 }
 

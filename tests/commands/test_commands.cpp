@@ -12,7 +12,7 @@ namespace {
 // The main window as the commands see it, without a window.
 struct Controls : DesignControls {
     Sliders sliders;
-    QList<QPair<int, int>> moves;  // (track bar, position) in call order
+    QList<QPair<int, int>> moves; // (track bar, position) in call order
     std::array<QString, 4> shown;
     int shownCount = 0;
     bool answerOk = true;
@@ -72,7 +72,7 @@ struct Session {
     }
 };
 
-}  // namespace
+} // namespace
 
 class TestCommands : public QObject {
     Q_OBJECT
@@ -82,8 +82,10 @@ private slots:
     {
         QTest::addColumn<QString>("deleted");
         QTest::addColumn<QString>("added");
-        QTest::newRow("delete Board nr 1: nr 2 is taken") << "Board nr 1" << "Board nr 3";
-        QTest::newRow("delete Board nr 2: free again") << "Board nr 2" << "Board nr 2";
+        QTest::newRow("delete Board nr 1: nr 2 is taken") << "Board nr 1"
+                                                          << "Board nr 3";
+        QTest::newRow("delete Board nr 2: free again") << "Board nr 2"
+                                                       << "Board nr 2";
     }
     void addNamesAfterTheCountAndSkipsTakenNames()
     {
@@ -131,7 +133,7 @@ private slots:
         s.commands.Browse(0);
         s.commands.Browse(0);
         s.commands.Delete();
-        QCOMPARE(s.current.Name(), QString("Board nr 1"));  // the deleted design stays shown
+        QCOMPARE(s.current.Name(), QString("Board nr 1")); // the deleted design stays shown
         s.commands.Save();
         QCOMPARE(s.current.Name(), QString("Board nr 3"));
         QCOMPARE(s.names(), (QStringList{"Board nr 0", "Board nr 2", "Board nr 3"}));
@@ -175,13 +177,13 @@ private slots:
         QCOMPARE(s.current.Name(), QString("Board nr 0"));
         const BoardRecord before = s.current;
         s.controls.moves.clear();
-        s.commands.Browse(1);  // before the first: nothing changes
+        s.commands.Browse(1); // before the first: nothing changes
         QVERIFY(s.current == before);
         QVERIFY(s.controls.moves.isEmpty());
 
         for (int i = 0; i < 20; ++i)
             s.commands.Browse(0);
-        QCOMPARE(s.current.Name(), QString("Board nr 9"));  // the last in name order
+        QCOMPARE(s.current.Name(), QString("Board nr 9")); // the last in name order
     }
 
     void browsingSetsTheSlidersInOrderAndShowsFourLines()
@@ -205,7 +207,7 @@ private slots:
             s.commands.Add();
         s.restart();
         for (int i = 0; i < 3; ++i)
-            s.commands.Browse(0);  // Board nr 2
+            s.commands.Browse(0); // Board nr 2
         s.commands.Delete();
         s.commands.Browse(0);
         QCOMPARE(s.current.Name(), QString("Board nr 3"));
@@ -221,7 +223,8 @@ private slots:
         QTest::addColumn<QString>("kept");
         QTest::newRow("Ok keeps 40 characters") << true << QString(40, 'a') << QString(40, 'a');
         QTest::newRow("Ok cuts at 40") << true << QString(45, 'b') << QString(40, 'b');
-        QTest::newRow("Close changes nothing") << false << "ignored" << "old line";
+        QTest::newRow("Close changes nothing") << false << "ignored"
+                                               << "old line";
     }
     void descriptionDialog()
     {
@@ -251,7 +254,7 @@ private slots:
             foreign.data()[i] = uint8_t(i);
         QVERIFY(s.data.Add(foreign.data()) >= 0);
 
-        s.commands.Add();  // nothing read yet: zeros
+        s.commands.Add(); // nothing read yet: zeros
         BoardRecord first;
         QVERIFY(s.data.Get(s.data.Find(s.current.Name().toStdString()), first.data()));
         for (int i = 216; i < 268; ++i)
@@ -275,7 +278,7 @@ private slots:
         Session s;
         s.commands.ShutDown();
         QFile::remove(s.dir.catalogue());
-        QDir(s.dir.path()).mkdir("board2.TDA");  // no file can be opened or created there
+        QDir(s.dir.path()).mkdir("board2.TDA"); // no file can be opened or created there
         s.commands.StartUp();
         QVERIFY(!s.data.isOpen());
 
@@ -288,7 +291,7 @@ private slots:
         QCOMPARE(s.current.Name(), QString("Board nr 0"));
         s.commands.Delete();
         s.commands.Browse(0);
-        QCOMPARE(s.controls.notStored.size(), 2);  // no message for these
+        QCOMPARE(s.controls.notStored.size(), 2); // no message for these
     }
 
     // Two slots whose names differ only in case: the catalogue indexes the
@@ -302,9 +305,9 @@ private slots:
                                               CatalogueSlot(268, "board NR 1"));
         s.commands.StartUp();
         s.commands.Browse(0);
-        s.commands.Delete();  // Board nr 1 goes; its slot is free, its twin stays on disk
-        s.commands.Add();     // Board nr 0 takes the free slot
-        s.commands.Add();     // Board nr 1 would land after its twin and be hidden by it
+        s.commands.Delete(); // Board nr 1 goes; its slot is free, its twin stays on disk
+        s.commands.Add();    // Board nr 0 takes the free slot
+        s.commands.Add();    // Board nr 1 would land after its twin and be hidden by it
         QCOMPARE(s.current.Name(), QString("Board nr 2"));
         QVERIFY(s.controls.notStored.isEmpty());
         s.restart();

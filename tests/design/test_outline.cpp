@@ -35,7 +35,7 @@ Sliders Shape(int sideBezier, int sideRadius, int lengthExtra, int endBezier, in
     return s;
 }
 
-}  // namespace
+} // namespace
 
 class TestOutline : public QObject {
     Q_OBJECT
@@ -65,23 +65,63 @@ private slots:
     {
         QTest::addColumn<Sliders>("sliders");
         QTest::addColumn<Outline>("expected");
-        QTest::newRow("defaults: a 600 by 140 rectangle")
-            << Sliders{}
-            << Points({{50, 200}, {250, 200}, {450, 200}, {650, 200}, {650, 154}, {650, 106}, {650, 60},
-                       {450, 60}, {250, 60}, {50, 60}, {50, 106}, {50, 154}, {50, 200}});
-        QTest::newRow("every shape slider moved")
-            << Shape(50, 40, 200, 20, 30, 10)
-            << Points({{50, 210}, {233, 250}, {567, 250}, {750, 210}, {780, 177}, {780, 83}, {750, 50},
-                       {567, 10}, {233, 10}, {50, 50}, {20, 83}, {20, 177}, {50, 210}});
+        QTest::newRow("defaults: a 600 by 140 rectangle") << Sliders{}
+                                                          << Points({{50, 200},
+                                                                     {250, 200},
+                                                                     {450, 200},
+                                                                     {650, 200},
+                                                                     {650, 154},
+                                                                     {650, 106},
+                                                                     {650, 60},
+                                                                     {450, 60},
+                                                                     {250, 60},
+                                                                     {50, 60},
+                                                                     {50, 106},
+                                                                     {50, 154},
+                                                                     {50, 200}});
+        QTest::newRow("every shape slider moved") << Shape(50, 40, 200, 20, 30, 10)
+                                                  << Points({{50, 210},
+                                                             {233, 250},
+                                                             {567, 250},
+                                                             {750, 210},
+                                                             {780, 177},
+                                                             {780, 83},
+                                                             {750, 50},
+                                                             {567, 10},
+                                                             {233, 10},
+                                                             {50, 50},
+                                                             {20, 83},
+                                                             {20, 177},
+                                                             {50, 210}});
         // B - C = -2 truncates to E = 0, where floor division would give -1.
-        QTest::newRow("WidthExtra -71")
-            << Shape(0, 0, 100, 0, 0, -71)
-            << Points({{50, 129}, {250, 129}, {450, 129}, {650, 129}, {650, 129}, {650, 131}, {650, 131},
-                       {450, 131}, {250, 131}, {50, 131}, {50, 131}, {50, 129}, {50, 129}});
-        QTest::newRow("WidthExtra -80")
-            << Shape(0, 0, 100, 0, 0, -80)
-            << Points({{50, 120}, {250, 120}, {450, 120}, {650, 120}, {650, 126}, {650, 134}, {650, 140},
-                       {450, 140}, {250, 140}, {50, 140}, {50, 134}, {50, 126}, {50, 120}});
+        QTest::newRow("WidthExtra -71") << Shape(0, 0, 100, 0, 0, -71)
+                                        << Points({{50, 129},
+                                                   {250, 129},
+                                                   {450, 129},
+                                                   {650, 129},
+                                                   {650, 129},
+                                                   {650, 131},
+                                                   {650, 131},
+                                                   {450, 131},
+                                                   {250, 131},
+                                                   {50, 131},
+                                                   {50, 131},
+                                                   {50, 129},
+                                                   {50, 129}});
+        QTest::newRow("WidthExtra -80") << Shape(0, 0, 100, 0, 0, -80)
+                                        << Points({{50, 120},
+                                                   {250, 120},
+                                                   {450, 120},
+                                                   {650, 120},
+                                                   {650, 126},
+                                                   {650, 134},
+                                                   {650, 140},
+                                                   {450, 140},
+                                                   {250, 140},
+                                                   {50, 140},
+                                                   {50, 134},
+                                                   {50, 126},
+                                                   {50, 120}});
     }
     void outlineFromSliders()
     {
@@ -116,15 +156,35 @@ private slots:
         QTest::addColumn<int>("heightPx");
         QTest::addColumn<Outline>("expected");
         // Points 4 and 5 take their third after scaling: 414, not 4 x 104.
-        QTest::newRow("defaults at 4 pixels a unit")
-            << Sliders{} << 400 << 800
-            << Points({{0, 600}, {800, 600}, {1600, 600}, {2400, 600}, {2400, 414}, {2400, 226}, {2400, 40},
-                       {1600, 40}, {800, 40}, {0, 40}, {0, 226}, {0, 414}, {0, 600}});
+        QTest::newRow("defaults at 4 pixels a unit") << Sliders{} << 400 << 800
+                                                     << Points({{0, 600},
+                                                                {800, 600},
+                                                                {1600, 600},
+                                                                {2400, 600},
+                                                                {2400, 414},
+                                                                {2400, 226},
+                                                                {2400, 40},
+                                                                {1600, 40},
+                                                                {800, 40},
+                                                                {0, 40},
+                                                                {0, 226},
+                                                                {0, 414},
+                                                                {0, 600}});
         // R(10.5) = 10 for s; points 1 and 2 round 525 + 3.5 as a whole: 528.
-        QTest::newRow("halves at 3.5 pixels a unit")
-            << Shape(3, 1, 100, 0, 0, 0) << 350 << 700
-            << Points({{0, 525}, {690, 528}, {1410, 528}, {2100, 525}, {2100, 362}, {2100, 198}, {2100, 35},
-                       {1410, 32}, {690, 32}, {0, 35}, {0, 198}, {0, 362}, {0, 525}});
+        QTest::newRow("halves at 3.5 pixels a unit") << Shape(3, 1, 100, 0, 0, 0) << 350 << 700
+                                                     << Points({{0, 525},
+                                                                {690, 528},
+                                                                {1410, 528},
+                                                                {2100, 525},
+                                                                {2100, 362},
+                                                                {2100, 198},
+                                                                {2100, 35},
+                                                                {1410, 32},
+                                                                {690, 32},
+                                                                {0, 35},
+                                                                {0, 198},
+                                                                {0, 362},
+                                                                {0, 525}});
     }
     void scaleOutline()
     {
@@ -148,7 +208,7 @@ private slots:
             QCOMPARE(flatX[i].X, 0);
             QCOMPARE(flatY[i].Y, 0);
         }
-        QVERIFY(flatX[0].Y != flatX[6].Y);  // the other direction still scales
+        QVERIFY(flatX[0].Y != flatX[6].Y); // the other direction still scales
         QVERIFY(flatY[0].X != flatY[3].X);
     }
 
@@ -182,14 +242,34 @@ private slots:
     {
         QTest::addColumn<int>("zoomPan");
         QTest::addColumn<Outline>("expected");
-        QTest::newRow("pan 600: right end on the left edge")
-            << 600
-            << Points({{-600, 210}, {-400, 210}, {-200, 210}, {0, 210}, {0, 164}, {0, 116}, {0, 70}, {-200, 70},
-                       {-400, 70}, {-600, 70}, {-600, 116}, {-600, 164}, {-600, 210}});
-        QTest::newRow("pan -200: two widths to the right")
-            << -200
-            << Points({{200, 210}, {400, 210}, {600, 210}, {800, 210}, {800, 164}, {800, 116}, {800, 70},
-                       {600, 70}, {400, 70}, {200, 70}, {200, 116}, {200, 164}, {200, 210}});
+        QTest::newRow("pan 600: right end on the left edge") << 600
+                                                             << Points({{-600, 210},
+                                                                        {-400, 210},
+                                                                        {-200, 210},
+                                                                        {0, 210},
+                                                                        {0, 164},
+                                                                        {0, 116},
+                                                                        {0, 70},
+                                                                        {-200, 70},
+                                                                        {-400, 70},
+                                                                        {-600, 70},
+                                                                        {-600, 116},
+                                                                        {-600, 164},
+                                                                        {-600, 210}});
+        QTest::newRow("pan -200: two widths to the right") << -200
+                                                           << Points({{200, 210},
+                                                                      {400, 210},
+                                                                      {600, 210},
+                                                                      {800, 210},
+                                                                      {800, 164},
+                                                                      {800, 116},
+                                                                      {800, 70},
+                                                                      {600, 70},
+                                                                      {400, 70},
+                                                                      {200, 70},
+                                                                      {200, 116},
+                                                                      {200, 164},
+                                                                      {200, 210}});
     }
     void zoomPointsOnOnePixelPerUnit()
     {

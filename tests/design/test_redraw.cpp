@@ -33,8 +33,16 @@ struct ReadLog : Canvas {
 
     void sync() { inner.Pen = Pen; }
     void MoveTo(int x, int y) override { inner.MoveTo(x, y); }
-    void LineTo(int x, int y) override { sync(); inner.LineTo(x, y); }
-    void PolyBezier(std::span<const TPoint> p) override { sync(); inner.PolyBezier(p); }
+    void LineTo(int x, int y) override
+    {
+        sync();
+        inner.LineTo(x, y);
+    }
+    void PolyBezier(std::span<const TPoint> p) override
+    {
+        sync();
+        inner.PolyBezier(p);
+    }
     TColor Pixels(int x, int y) const override
     {
         reads << QPoint(x, y);
@@ -70,7 +78,7 @@ QList<int> RedRows(const ImageCanvas& c)
     return rows;
 }
 
-}  // namespace
+} // namespace
 
 class TestRedraw : public QObject {
     Q_OBJECT
@@ -90,7 +98,7 @@ private slots:
         QVERIFY(r.OutlineDrawn);
 
         const QList<int> red = RedRows(w.main);
-        QCOMPARE(red.size(), 2);  // pen width 2
+        QCOMPARE(red.size(), 2); // pen width 2
         QVERIFY(red.contains(130));
         for (int x = 50; x < 650; ++x)
             QCOMPARE(At(w.main, x, 130), clRed);
@@ -99,14 +107,14 @@ private slots:
         for (int y = 131; y < 200; ++y) {
             if (red.contains(y))
                 continue;
-            QCOMPARE(At(w.main, 350, y), clBlack);  // width measuring line
-            QCOMPARE(At(w.main, 650, y), clBlack);  // end line over the right end
+            QCOMPARE(At(w.main, 350, y), clBlack); // width measuring line
+            QCOMPARE(At(w.main, 650, y), clBlack); // end line over the right end
             QCOMPARE(At(w.main, 500, y), clWhite);
         }
         for (int x = 50; x < 650; ++x)
-            QCOMPARE(At(w.main, x, 200), clBlue);  // the chord over the lower side
+            QCOMPARE(At(w.main, x, 200), clBlue); // the chord over the lower side
         QCOMPARE(At(w.main, 650, 200), clBlack);
-        QCOMPARE(At(w.main, 200, 60), clBlack);  // upper side
+        QCOMPARE(At(w.main, 200, 60), clBlack); // upper side
     }
 
     void scansStartWhereTheyShouldAndStopAtFirstBlack()
@@ -115,8 +123,8 @@ private slots:
         Redraw r;
         r.Run(Sliders{}, w);
         const QList<QPoint>& reads = w.log.reads;
-        QCOMPARE(reads.first(), QPoint(350, 130));  // the width scan looks at the centre itself
-        QCOMPARE(reads[reads.indexOf(QPoint(350, 200)) + 1], QPoint(351, 130));  // the length scan does not
+        QCOMPARE(reads.first(), QPoint(350, 130)); // the width scan looks at the centre itself
+        QCOMPARE(reads[reads.indexOf(QPoint(350, 200)) + 1], QPoint(351, 130)); // the length scan does not
         QCOMPARE(reads.last(), QPoint(650, 130));
         QCOMPARE(reads.size(), (200 - 130 + 1) + (650 - 351 + 1));
     }
@@ -153,7 +161,7 @@ private slots:
     void lengthFallsBackToTheClientWidth()
     {
         Windows w;
-        w.main.resize(600, 608);  // the right end lies beyond the window
+        w.main.resize(600, 608); // the right end lies beyond the window
         Redraw r;
         r.Run(Sliders{}, w);
         QCOMPARE(r.LengthMark, 600);
@@ -232,22 +240,32 @@ private slots:
     void zoomPointsAndGuideLines()
     {
         Windows w;
-        w.zoom.resize(100, 200);  // one pixel a design unit both ways
+        w.zoom.resize(100, 200); // one pixel a design unit both ways
         Redraw r;
-        r.Run(Shape(0, 0, 100, 0, 0, 0, 500), w);  // pan 500: right corners at X = 100
-        const Outline expected{{{-500, 210}, {-300, 210}, {-100, 210}, {100, 210}, {100, 164}, {100, 116},
-                                {100, 70}, {-100, 70}, {-300, 70}, {-500, 70}, {-500, 116}, {-500, 164},
+        r.Run(Shape(0, 0, 100, 0, 0, 0, 500), w); // pan 500: right corners at X = 100
+        const Outline expected{{{-500, 210},
+                                {-300, 210},
+                                {-100, 210},
+                                {100, 210},
+                                {100, 164},
+                                {100, 116},
+                                {100, 70},
+                                {-100, 70},
+                                {-300, 70},
+                                {-500, 70},
+                                {-500, 116},
+                                {-500, 164},
                                 {-500, 210}}};
         QVERIFY(r.ZoomPoints == expected);
         QCOMPARE(w.zoomShown, 1);
 
-        w.zoom.resize(200, 400);  // two pixels a unit; corners at Y 80 and 360
-        r.Run(Shape(0, 0, 100, 0, 0, 0, 0), w);  // the left end in view
-        QCOMPARE(At(w.zoom, 0, 220), clBlack);   // left end, x = 0
-        QCOMPARE(At(w.zoom, 100, 80), clBlack);  // upper side
-        QCOMPARE(At(w.zoom, 100, 360), clBlue);  // guide line 1 over the lower side
-        QCOMPARE(At(w.zoom, 0, 173), clBlue);    // guide line 2 starts at point 10
-        QCOMPARE(At(w.zoom, 0, 267), clBlue);    // guide line 3 starts at point 11
+        w.zoom.resize(200, 400);                // two pixels a unit; corners at Y 80 and 360
+        r.Run(Shape(0, 0, 100, 0, 0, 0, 0), w); // the left end in view
+        QCOMPARE(At(w.zoom, 0, 220), clBlack);  // left end, x = 0
+        QCOMPARE(At(w.zoom, 100, 80), clBlack); // upper side
+        QCOMPARE(At(w.zoom, 100, 360), clBlue); // guide line 1 over the lower side
+        QCOMPARE(At(w.zoom, 0, 173), clBlue);   // guide line 2 starts at point 10
+        QCOMPARE(At(w.zoom, 0, 267), clBlue);   // guide line 3 starts at point 11
         QCOMPARE(w.zoomShown, 2);
     }
 };

@@ -25,7 +25,7 @@ public:
     TButton Button{*this, "Button"};
 };
 
-}  // namespace
+} // namespace
 
 class ControlsTest : public QObject {
     Q_OBJECT

@@ -31,7 +31,7 @@ QWidget* Find(const QString& name)
     return Form1->Widget()->findChild<QWidget*>(name);
 }
 
-}  // namespace
+} // namespace
 
 class WindowsTest : public QObject {
     Q_OBJECT
@@ -63,7 +63,7 @@ private slots:
 private:
     void ShowMain();
 
-    std::unique_ptr<WorkingDirectory> workingDirectory_;  // where the catalogue opens
+    std::unique_ptr<WorkingDirectory> workingDirectory_; // where the catalogue opens
     std::unique_ptr<TApplication> application_;
 };
 
@@ -111,12 +111,11 @@ void WindowsTest::layout_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
-    QTest::addColumn<QRect>("bounds");  // a label's size follows its text: width and height -1
+    QTest::addColumn<QRect>("bounds"); // a label's size follows its text: width and height -1
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QList<int>>("range");  // min, max, position of a slider or up-down
+    QTest::addColumn<QList<int>>("range"); // min, max, position of a slider or up-down
 
-    auto row = [](const char* name, const char* parent, QRect bounds, const QString& text = {},
-                  QList<int> range = {}) {
+    auto row = [](const char* name, const char* parent, QRect bounds, const QString& text = {}, QList<int> range = {}) {
         QTest::newRow(name) << QString(name) << QString(parent) << bounds << text << range;
     };
     row("ListBox1", "Form1", {10, 315, 346, 90});
@@ -199,7 +198,7 @@ void WindowsTest::layout()
 void WindowsTest::tabOrder()
 {
     ShowMain();
-    const QStringList expected{"Button1", "TrackBar1", "TrackBar2", "TrackBar3", "TrackBar5", "TrackBar6",
+    const QStringList expected{"Button1",   "TrackBar1", "TrackBar2", "TrackBar3", "TrackBar5", "TrackBar6",
                                "TrackBar7", "Button2",   "Button3",   "Button4",   "Button5",   "por",
                                "Button7",   "pw",        "ph",        "Button6",   "Edit1",     "Edit2",
                                "TrackBar4", "Edit3",     "ListBox1",  "Button1"};
@@ -250,15 +249,30 @@ void WindowsTest::sliderChangeRunsOneRedraw_data()
     QTest::addColumn<QString>("edit1");
     QTest::addColumn<QString>("edit2");
     QTest::addColumn<QString>("edit3");
-    QTest::newRow("TrackBar1 right") << "TrackBar1" << int(Qt::Key_Right) << 1 << "1200" << "280" << "280";
+    QTest::newRow("TrackBar1 right") << "TrackBar1" << int(Qt::Key_Right) << 1 << "1200"
+                                     << "280"
+                                     << "280";
     QTest::newRow("TrackBar2 end") << "TrackBar2" << int(Qt::Key_End) << 200 << "1200" << QString() << "280";
-    QTest::newRow("TrackBar3 home") << "TrackBar3" << int(Qt::Key_Home) << 0 << "1000" << "280" << "280";
-    QTest::newRow("TrackBar3 end") << "TrackBar3" << int(Qt::Key_End) << 400 << "1800" << "280" << "280";
-    QTest::newRow("TrackBar4 home") << "TrackBar4" << int(Qt::Key_Home) << -200 << "1200" << "280" << "280";
-    QTest::newRow("TrackBar5 right") << "TrackBar5" << int(Qt::Key_Right) << 1 << "1200" << "280" << "280";
-    QTest::newRow("TrackBar6 end") << "TrackBar6" << int(Qt::Key_End) << 60 << QString() << "280" << "280";
-    QTest::newRow("TrackBar7 end") << "TrackBar7" << int(Qt::Key_End) << 100 << "1200" << "680" << "680";
-    QTest::newRow("TrackBar7 home") << "TrackBar7" << int(Qt::Key_Home) << -100 << "1200" << "120" << "-120";
+    QTest::newRow("TrackBar3 home") << "TrackBar3" << int(Qt::Key_Home) << 0 << "1000"
+                                    << "280"
+                                    << "280";
+    QTest::newRow("TrackBar3 end") << "TrackBar3" << int(Qt::Key_End) << 400 << "1800"
+                                   << "280"
+                                   << "280";
+    QTest::newRow("TrackBar4 home") << "TrackBar4" << int(Qt::Key_Home) << -200 << "1200"
+                                    << "280"
+                                    << "280";
+    QTest::newRow("TrackBar5 right") << "TrackBar5" << int(Qt::Key_Right) << 1 << "1200"
+                                     << "280"
+                                     << "280";
+    QTest::newRow("TrackBar6 end") << "TrackBar6" << int(Qt::Key_End) << 60 << QString() << "280"
+                                   << "280";
+    QTest::newRow("TrackBar7 end") << "TrackBar7" << int(Qt::Key_End) << 100 << "1200"
+                                   << "680"
+                                   << "680";
+    QTest::newRow("TrackBar7 home") << "TrackBar7" << int(Qt::Key_Home) << -100 << "1200"
+                                    << "120"
+                                    << "-120";
 }
 
 void WindowsTest::sliderChangeRunsOneRedraw()
@@ -291,7 +305,7 @@ void WindowsTest::sliderLeftWhereItIsRunsNothing_data()
 {
     QTest::addColumn<QString>("slider");
     QTest::addColumn<int>("start");
-    QTest::addColumn<int>("key");  // 0: set the position in code instead
+    QTest::addColumn<int>("key"); // 0: set the position in code instead
     QTest::addColumn<int>("set");
     QTest::newRow("set to its position") << "TrackBar7" << 0 << 0 << 0;
     QTest::newRow("set past the end it stands at") << "TrackBar3" << 400 << 0 << 450;

@@ -20,7 +20,7 @@ bool AllWhite(const QImage& image)
     return PixelsOf(image, clWhite).size() == image.width() * image.height();
 }
 
-}  // namespace
+} // namespace
 
 class TestCanvas : public QObject {
     Q_OBJECT
@@ -31,15 +31,12 @@ private slots:
         QTest::addColumn<QPoint>("from");
         QTest::addColumn<QPoint>("to");
         QTest::addColumn<QList<QPoint>>("painted");
-        QTest::newRow("right") << QPoint(2, 5) << QPoint(6, 5)
-                               << QList<QPoint>{{2, 5}, {3, 5}, {4, 5}, {5, 5}};
+        QTest::newRow("right") << QPoint(2, 5) << QPoint(6, 5) << QList<QPoint>{{2, 5}, {3, 5}, {4, 5}, {5, 5}};
         QTest::newRow("left") << QPoint(6, 5) << QPoint(3, 5) << QList<QPoint>{{4, 5}, {5, 5}, {6, 5}};
         QTest::newRow("down") << QPoint(4, 1) << QPoint(4, 4) << QList<QPoint>{{4, 1}, {4, 2}, {4, 3}};
         QTest::newRow("up") << QPoint(4, 4) << QPoint(4, 1) << QList<QPoint>{{4, 2}, {4, 3}, {4, 4}};
-        QTest::newRow("diagonal down right") << QPoint(1, 1) << QPoint(4, 4)
-                                             << QList<QPoint>{{1, 1}, {2, 2}, {3, 3}};
-        QTest::newRow("diagonal up left") << QPoint(4, 4) << QPoint(1, 1)
-                                          << QList<QPoint>{{2, 2}, {3, 3}, {4, 4}};
+        QTest::newRow("diagonal down right") << QPoint(1, 1) << QPoint(4, 4) << QList<QPoint>{{1, 1}, {2, 2}, {3, 3}};
+        QTest::newRow("diagonal up left") << QPoint(4, 4) << QPoint(1, 1) << QList<QPoint>{{2, 2}, {3, 3}, {4, 4}};
         QTest::newRow("one step") << QPoint(4, 4) << QPoint(5, 4) << QList<QPoint>{{4, 4}};
         QTest::newRow("to itself") << QPoint(4, 4) << QPoint(4, 4) << QList<QPoint>{};
     }
@@ -60,7 +57,7 @@ private slots:
         Canvas& c = surface.canvas();
         c.MoveTo(1, 1);
         c.LineTo(1, 3);
-        c.LineTo(4, 3);  // continues from (1, 3)
+        c.LineTo(4, 3); // continues from (1, 3)
         QCOMPARE(PixelsOf(surface.image(), clBlack), (QList<QPoint>{{1, 1}, {1, 2}, {1, 3}, {2, 3}, {3, 3}}));
     }
 
@@ -73,7 +70,7 @@ private slots:
         c.MoveTo(2, 10);
         c.LineTo(12, 10);
         const QList<QPoint> red = PixelsOf(surface.image(), clRed);
-        QCOMPARE(red.size(), 20);  // ten columns, two rows
+        QCOMPARE(red.size(), 20); // ten columns, two rows
         QVERIFY(PixelsOf(surface.image(), clBlack).isEmpty());
     }
 
@@ -91,15 +88,15 @@ private slots:
         ImageCanvas surface(8, 8);
         surface.canvas().Pen.Width = 20;
         surface.canvas().MoveTo(-10, 4);
-        surface.canvas().LineTo(20, 4);  // the whole surface is black now
+        surface.canvas().LineTo(20, 4); // the whole surface is black now
         QCOMPARE(surface.canvas().Pixels(3, 3), clBlack);
         QVERIFY(surface.canvas().Pixels(at.x(), at.y()) != clBlack);
     }
 
     void polyBezierDrawnAgainInWhiteErasesIt()
     {
-        const TPoint curve[] = {{10, 80}, {40, 120}, {160, 120}, {190, 80}, {220, 60}, {210, 20}, {190, 10},
-                                {150, 20}, {50, 20}, {10, 10}, {-10, 25}, {-5, 60}, {10, 80}};
+        const TPoint curve[] = {{10, 80},  {40, 120}, {160, 120}, {190, 80}, {220, 60}, {210, 20}, {190, 10},
+                                {150, 20}, {50, 20},  {10, 10},   {-10, 25}, {-5, 60},  {10, 80}};
         ImageCanvas surface(240, 160);
         Canvas& c = surface.canvas();
         c.PolyBezier(curve);
@@ -129,8 +126,8 @@ private slots:
         QVERIFY(h > 5);
         c.Pen.Width = 3;
         c.MoveTo(0, 30 + h / 2);
-        c.LineTo(200, 30 + h / 2);  // runs through the middle of the text box
-        c.Pen.Color = clRed;        // the text stays black whatever the pen
+        c.LineTo(200, 30 + h / 2); // runs through the middle of the text box
+        c.Pen.Color = clRed;       // the text stays black whatever the pen
         c.TextOut(20, 30, "HHHH");
         const QList<QPoint> black = PixelsOf(surface.image(), clBlack);
         int leftOfText = 0, insideBox = 0;
@@ -141,8 +138,8 @@ private slots:
             else if (p.x() > 25 && p.x() < 60)
                 ++insideBox;
         }
-        QVERIFY(leftOfText > 0);  // the line still shows outside the text
-        QVERIFY(insideBox > 0);   // the letters
+        QVERIFY(leftOfText > 0); // the line still shows outside the text
+        QVERIFY(insideBox > 0);  // the letters
         // Between the letters the white background has hidden the line.
         bool gapInLine = false;
         for (int x = 20; x < 60 && !gapInLine; ++x)

@@ -11,13 +11,20 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("trimmed");
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("only blanks") << "  \t " << "";
-        QTest::newRow("blanks around") << " 150 " << "150";
-        QTest::newRow("control characters") << QString("\t\r\n\x01" "150\x1f") << "150";
-        QTest::newRow("inner blanks kept") << " 1 50 " << "1 50";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("only blanks") << "  \t "
+                                     << "";
+        QTest::newRow("blanks around") << " 150 "
+                                       << "150";
+        QTest::newRow("control characters") << QString("\t\r\n\x01"
+                                                       "150\x1f")
+                                            << "150";
+        QTest::newRow("inner blanks kept") << " 1 50 "
+                                           << "1 50";
         QTest::newRow("delete is not a blank") << QString("150\x7f") << QString("150\x7f");
-        QTest::newRow("no-break space is not a blank") << QString::fromUtf16(u"\u00a0150") << QString::fromUtf16(u"\u00a0150");
+        QTest::newRow("no-break space is not a blank")
+            << QString::fromUtf16(u"\u00a0150") << QString::fromUtf16(u"\u00a0150");
     }
     void trim()
     {

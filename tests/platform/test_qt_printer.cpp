@@ -18,7 +18,7 @@ QString ErrorOf(const std::function<void()>& action)
     return {};
 }
 
-}  // namespace
+} // namespace
 
 // The printer as it works on a machine without a printer installed: a PDF
 // file at 1200 dots per inch.

@@ -58,7 +58,7 @@ void RecordingPrinter::SetOrientation(TPrinterOrientation orientation)
         throw std::logic_error("orientation changed during a job");
     orientation_ = orientation;
     Log(orientation == TPrinterOrientation::poPortrait ? QStringLiteral("SetOrientation portrait")
-                                                        : QStringLiteral("SetOrientation landscape"));
+                                                       : QStringLiteral("SetOrientation landscape"));
 }
 
 void RecordingPrinter::SetPageSize(int width, int height)

@@ -10,7 +10,7 @@ struct Drawn {
     enum Kind { Line, Bezier, Text };
     Kind kind = Line;
     Canvas::TPen pen;
-    std::vector<TPoint> points;  // line: from, to; Bezier: all points; text: top-left
+    std::vector<TPoint> points; // line: from, to; Bezier: all points; text: top-left
     QString text;
 };
 

@@ -20,7 +20,7 @@ QString Describe(const Drawn& d)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 class TestCalibrationPage : public QObject {
     Q_OBJECT
@@ -33,45 +33,46 @@ private slots:
         QTest::addColumn<QString>("pw");
         QTest::addColumn<QString>("ph");
         QTest::addColumn<QStringList>("drawn");
-        const QString line1 = "text (200,200) \"Measure the length and width of the center lines compare to the Width\"";
+        const QString line1 =
+            "text (200,200) \"Measure the length and width of the center lines compare to the Width\"";
         const QString line2 = "text (200,300) \"and Heigh in the calibrate box and enter the result\"";
-        QTest::newRow("4800 x 6800")
-            << 4800 << 6800 << "201" << "279"
-            << QStringList{"line pen 1 #000000 (2400,1) (2400,6800)",
-                           "line pen 1 #000000 (1,3400) (4800,3400)",
-                           "text (2200,900) \"Expected height 279 mm\"",
-                           "text (200,3370) \"Expected width 201 mm\"",
-                           "line pen 1 #000000 (1,3350) (1,3450)",
-                           "line pen 1 #000000 (4799,3350) (4799,3450)",
-                           "line pen 1 #000000 (2350,1) (2450,1)",
-                           "line pen 1 #000000 (2350,6799) (2450,6799)",
-                           line1,
-                           line2};
+        QTest::newRow("4800 x 6800") << 4800 << 6800 << "201"
+                                     << "279"
+                                     << QStringList{"line pen 1 #000000 (2400,1) (2400,6800)",
+                                                    "line pen 1 #000000 (1,3400) (4800,3400)",
+                                                    "text (2200,900) \"Expected height 279 mm\"",
+                                                    "text (200,3370) \"Expected width 201 mm\"",
+                                                    "line pen 1 #000000 (1,3350) (1,3450)",
+                                                    "line pen 1 #000000 (4799,3350) (4799,3450)",
+                                                    "line pen 1 #000000 (2350,1) (2450,1)",
+                                                    "line pen 1 #000000 (2350,6799) (2450,6799)",
+                                                    line1,
+                                                    line2};
         // An odd width halves down; the box texts print as they stand.
-        QTest::newRow("4801 x 6801, texts as typed")
-            << 4801 << 6801 << "abc" << " 282 "
-            << QStringList{"line pen 1 #000000 (2400,1) (2400,6801)",
-                           "line pen 1 #000000 (1,3400) (4801,3400)",
-                           "text (2200,900) \"Expected height  282  mm\"",
-                           "text (200,3370) \"Expected width abc mm\"",
-                           "line pen 1 #000000 (1,3350) (1,3450)",
-                           "line pen 1 #000000 (4800,3350) (4800,3450)",
-                           "line pen 1 #000000 (2350,1) (2450,1)",
-                           "line pen 1 #000000 (2350,6800) (2450,6800)",
-                           line1,
-                           line2};
-        QTest::newRow("empty boxes")
-            << 4800 << 6800 << "" << ""
-            << QStringList{"line pen 1 #000000 (2400,1) (2400,6800)",
-                           "line pen 1 #000000 (1,3400) (4800,3400)",
-                           "text (2200,900) \"Expected height  mm\"",
-                           "text (200,3370) \"Expected width  mm\"",
-                           "line pen 1 #000000 (1,3350) (1,3450)",
-                           "line pen 1 #000000 (4799,3350) (4799,3450)",
-                           "line pen 1 #000000 (2350,1) (2450,1)",
-                           "line pen 1 #000000 (2350,6799) (2450,6799)",
-                           line1,
-                           line2};
+        QTest::newRow("4801 x 6801, texts as typed") << 4801 << 6801 << "abc"
+                                                     << " 282 "
+                                                     << QStringList{"line pen 1 #000000 (2400,1) (2400,6801)",
+                                                                    "line pen 1 #000000 (1,3400) (4801,3400)",
+                                                                    "text (2200,900) \"Expected height  282  mm\"",
+                                                                    "text (200,3370) \"Expected width abc mm\"",
+                                                                    "line pen 1 #000000 (1,3350) (1,3450)",
+                                                                    "line pen 1 #000000 (4800,3350) (4800,3450)",
+                                                                    "line pen 1 #000000 (2350,1) (2450,1)",
+                                                                    "line pen 1 #000000 (2350,6800) (2450,6800)",
+                                                                    line1,
+                                                                    line2};
+        QTest::newRow("empty boxes") << 4800 << 6800 << ""
+                                     << ""
+                                     << QStringList{"line pen 1 #000000 (2400,1) (2400,6800)",
+                                                    "line pen 1 #000000 (1,3400) (4800,3400)",
+                                                    "text (2200,900) \"Expected height  mm\"",
+                                                    "text (200,3370) \"Expected width  mm\"",
+                                                    "line pen 1 #000000 (1,3350) (1,3450)",
+                                                    "line pen 1 #000000 (4799,3350) (4799,3450)",
+                                                    "line pen 1 #000000 (2350,1) (2450,1)",
+                                                    "line pen 1 #000000 (2350,6799) (2450,6799)",
+                                                    line1,
+                                                    line2};
     }
     void page()
     {

@@ -58,8 +58,9 @@ Drawn TextAt(TPoint at, const QString& text)
 
 QString Describe(const Drawn& d)
 {
-    QString out = d.kind == Drawn::Line ? QStringLiteral("line") : d.kind == Drawn::Bezier ? QStringLiteral("bezier")
-                                                                                            : QStringLiteral("text");
+    QString out = d.kind == Drawn::Line     ? QStringLiteral("line")
+                  : d.kind == Drawn::Bezier ? QStringLiteral("bezier")
+                                            : QStringLiteral("text");
     if (d.kind != Drawn::Text)
         out += QStringLiteral(" pen %1 #%2").arg(d.pen.Width).arg(d.pen.Color, 6, 16, QChar(u'0'));
     for (const TPoint& p : d.points)
@@ -80,8 +81,8 @@ QStringList Describe(const std::vector<Drawn>& page)
 // The page as the print must draw it for corner P0 = (x0, y0), the
 // scaled default outline `length` dots long and `height` dots high with
 // its end control points at thirds, text height 100 and hatch step s.
-std::vector<Drawn> ExpectedDefaultPage(const QString& label, int32_t x0, int32_t y0, int32_t length,
-                                       int32_t height, int32_t third, int32_t s, int32_t yc)
+std::vector<Drawn> ExpectedDefaultPage(const QString& label, int32_t x0, int32_t y0, int32_t length, int32_t height,
+                                       int32_t third, int32_t s, int32_t yc)
 {
     const int32_t x3 = x0 + length;
     const int32_t x1 = x0 + length / 3;
@@ -93,8 +94,19 @@ std::vector<Drawn> ExpectedDefaultPage(const QString& label, int32_t x0, int32_t
     page.push_back(TextAt({100, 100}, label));
     page.push_back({Drawn::Bezier,
                     {clBlack, 8},
-                    {{x0, y0}, {x1, y0}, {x2, y0}, {x3, y0}, {x3, y4}, {x3, y5}, {x3, y6},
-                     {x2, y6}, {x1, y6}, {x0, y6}, {x0, y5}, {x0, y4}, {x0, y0}},
+                    {{x0, y0},
+                     {x1, y0},
+                     {x2, y0},
+                     {x3, y0},
+                     {x3, y4},
+                     {x3, y5},
+                     {x3, y6},
+                     {x2, y6},
+                     {x1, y6},
+                     {x0, y6},
+                     {x0, y5},
+                     {x0, y4},
+                     {x0, y0}},
                     {}});
     for (int line = 0; line < 4; ++line)
         page.push_back(TextAt({x0, y0 - (10 - line) * 100}, kDescription[line]));
@@ -111,7 +123,7 @@ std::vector<Drawn> ExpectedDefaultPage(const QString& label, int32_t x0, int32_t
     return page;
 }
 
-}  // namespace
+} // namespace
 
 class TestOutlinePrint : public QObject {
     Q_OBJECT
@@ -128,11 +140,11 @@ private slots:
 
         PrintOutline(printer, dialog, boxes, DefaultOutline(), Sliders{}, kDescription, printPoints);
 
-        QCOMPARE(printer.calls, (QStringList{"SetPrinterIndex -1", "SetOrientation portrait", "Execute",
-                                             "BeginDoc", "NewPage", "NewPage", "NewPage", "NewPage", "NewPage",
-                                             "NewPage", "NewPage", "EndDoc"}));
-        QCOMPARE(Labels(printer), (QStringList{"Page 8", "Page 7", "Page 6", "Page 5", "Page 4", "Page 3",
-                                               "Page 2", "Page 1"}));
+        QCOMPARE(printer.calls,
+                 (QStringList{"SetPrinterIndex -1", "SetOrientation portrait", "Execute", "BeginDoc", "NewPage",
+                              "NewPage", "NewPage", "NewPage", "NewPage", "NewPage", "NewPage", "EndDoc"}));
+        QCOMPARE(Labels(printer),
+                 (QStringList{"Page 8", "Page 7", "Page 6", "Page 5", "Page 4", "Page 3", "Page 2", "Page 1"}));
         // L = R(600 x 2 x 4800 / 203) = 28374; Yb = 7234 and Yt = 482 lowered
         // by 2267; a third of 6752 is 2250; the hatch step is 28374 div 30.
         QCOMPARE(Describe(printer.pages.front()),
@@ -192,25 +204,38 @@ private slots:
         QTest::addColumn<QString>("width");
         QTest::addColumn<QString>("height");
         QTest::addColumn<int>("length");  // P3.x - P0.x on the page, or -1
-        QTest::addColumn<int>("height0");  // P0.y before lowering by 2267
+        QTest::addColumn<int>("height0"); // P0.y before lowering by 2267
         QTest::addColumn<QString>("error");
         // 4800 x 6800 dots: 600 units at 203 mm are 28374 dots, at 150 mm 38400;
         // 150 units down at 282 mm are 7234 dots, at 300 mm 6800.
-        QTest::newRow("start-up") << "203" << "282" << 28374 << 7234 << "";
-        QTest::newRow("width empty") << "" << "282" << 28374 << 7234 << "";
-        QTest::newRow("width 0 in blanks") << " 0 " << "282" << 28374 << 7234 << "";
-        QTest::newRow("width 150 in blanks") << " 150 " << "282" << 38400 << 7234 << "";
-        QTest::newRow("width in control characters") << "\t150\r\n" << "282" << 38400 << 7234 << "";
-        QTest::newRow("height empty") << "150" << "" << 38400 << 7234 << "";
-        QTest::newRow("height 300") << "203" << "300" << 28374 << 6800 << "";
-        QTest::newRow("width negative") << "-5" << "282" << -1 << 0 << "'0-5' is not a valid integer value";
-        QTest::newRow("width decimal") << "12.5" << "282" << -1 << 0 << "'012.5' is not a valid integer value";
-        QTest::newRow("width word") << "abc" << "282" << -1 << 0 << "'0abc' is not a valid integer value";
-        QTest::newRow("width blank inside") << "1 50" << "282" << -1 << 0 << "'01 50' is not a valid integer value";
-        QTest::newRow("width too large") << "2147483648" << "282" << -1 << 0
-                                         << "'02147483648' is not a valid integer value";
-        QTest::newRow("height word") << "203" << " x " << -1 << 0 << "'0x' is not a valid integer value";
-        QTest::newRow("both invalid") << "abc" << "-7" << -1 << 0 << "'0abc' is not a valid integer value";
+        QTest::newRow("start-up") << "203"
+                                  << "282" << 28374 << 7234 << "";
+        QTest::newRow("width empty") << ""
+                                     << "282" << 28374 << 7234 << "";
+        QTest::newRow("width 0 in blanks") << " 0 "
+                                           << "282" << 28374 << 7234 << "";
+        QTest::newRow("width 150 in blanks") << " 150 "
+                                             << "282" << 38400 << 7234 << "";
+        QTest::newRow("width in control characters") << "\t150\r\n"
+                                                     << "282" << 38400 << 7234 << "";
+        QTest::newRow("height empty") << "150"
+                                      << "" << 38400 << 7234 << "";
+        QTest::newRow("height 300") << "203"
+                                    << "300" << 28374 << 6800 << "";
+        QTest::newRow("width negative") << "-5"
+                                        << "282" << -1 << 0 << "'0-5' is not a valid integer value";
+        QTest::newRow("width decimal") << "12.5"
+                                       << "282" << -1 << 0 << "'012.5' is not a valid integer value";
+        QTest::newRow("width word") << "abc"
+                                    << "282" << -1 << 0 << "'0abc' is not a valid integer value";
+        QTest::newRow("width blank inside") << "1 50"
+                                            << "282" << -1 << 0 << "'01 50' is not a valid integer value";
+        QTest::newRow("width too large") << "2147483648"
+                                         << "282" << -1 << 0 << "'02147483648' is not a valid integer value";
+        QTest::newRow("height word") << "203"
+                                     << " x " << -1 << 0 << "'0x' is not a valid integer value";
+        QTest::newRow("both invalid") << "abc"
+                                      << "-7" << -1 << 0 << "'0abc' is not a valid integer value";
     }
     void calibrationBoxes()
     {
@@ -266,8 +291,8 @@ private slots:
         Outline printPoints{};
         printer.FailAtPage(3);
 
-        QVERIFY_THROWS_EXCEPTION(EPrinter, PrintOutline(printer, dialog, boxes, DefaultOutline(), Sliders{},
-                                                        kDescription, printPoints));
+        QVERIFY_THROWS_EXCEPTION(
+            EPrinter, PrintOutline(printer, dialog, boxes, DefaultOutline(), Sliders{}, kDescription, printPoints));
 
         QCOMPARE(printer.calls.mid(3), (QStringList{"BeginDoc", "NewPage", "Abort"}));
         printer.FailAtPage(0);

@@ -56,9 +56,8 @@ QByteArray Run(const QString& program, const QStringList& arguments)
 int PageCount(const QString& pdf)
 {
     const QString info = QString::fromUtf8(Run(Tool("pdfinfo"), {pdf}));
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"),
-                                                             QRegularExpression::MultilineOption)
-                                              .match(info);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption).match(info);
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
@@ -73,13 +72,30 @@ QString PageText(const QString& pdf, int page)
 QImage RenderRow(const QString& pdf, int page, int row, const QString& prefix)
 {
     const QString number = QString::number(page);
-    Run(Tool("pdftoppm"), {"-r", QString::number(kRenderDpi), "-gray", "-aa", "no", "-aaVector", "no", "-f", number,
-                           "-l", number, "-y", QString::number(row), "-H", "1", "-W", "100000", "-singlefile",
-                           pdf, prefix});
+    Run(Tool("pdftoppm"), {"-r",
+                           QString::number(kRenderDpi),
+                           "-gray",
+                           "-aa",
+                           "no",
+                           "-aaVector",
+                           "no",
+                           "-f",
+                           number,
+                           "-l",
+                           number,
+                           "-y",
+                           QString::number(row),
+                           "-H",
+                           "1",
+                           "-W",
+                           "100000",
+                           "-singlefile",
+                           pdf,
+                           prefix});
     return QImage(prefix + ".pgm");
 }
 
-}  // namespace
+} // namespace
 
 class TestPdfPrint : public QObject {
     Q_OBJECT
@@ -105,7 +121,8 @@ private slots:
         // the board on the sheet.
         const int pageWidth = printer.PageWidth();
         QVERIFY2(qAbs(pageWidth * 25.4 / kDotsPerInch - 200) < 0.05, qPrintable(QString::number(pageWidth)));
-        QVERIFY2(qAbs(printer.PageHeight() * 25.4 / kDotsPerInch - 285) < 0.1, qPrintable(QString::number(printer.PageHeight())));
+        QVERIFY2(qAbs(printer.PageHeight() * 25.4 / kDotsPerInch - 285) < 0.1,
+                 qPrintable(QString::number(printer.PageHeight())));
 
         // 600 units at 200 mm over 9450 dots span 6.3 sheets less overlap: 8 pages.
         const int pages = PageCount(pdf);

@@ -80,7 +80,7 @@ private:
     QTimer timer_;
 };
 
-}  // namespace
+} // namespace
 
 class TestPrintCommands : public QObject {
     Q_OBJECT
@@ -89,7 +89,7 @@ private slots:
     void init()
     {
         int argc = 0;
-        workingDirectory_ = std::make_unique<WorkingDirectory>();  // where the catalogue opens
+        workingDirectory_ = std::make_unique<WorkingDirectory>(); // where the catalogue opens
         application_ = std::make_unique<TApplication>(argc, nullptr);
         application_->CreateForm(Form1);
         application_->CreateForm(Form2);
@@ -106,10 +106,14 @@ private slots:
     {
         QTest::addColumn<QString>("width");
         QTest::addColumn<QString>("height");
-        QTest::newRow("measured") << "201" << "279";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("one empty") << "" << "282";
-        QTest::newRow("not numbers") << "abc" << " 1 2 ";
+        QTest::newRow("measured") << "201"
+                                  << "279";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("one empty") << ""
+                                   << "282";
+        QTest::newRow("not numbers") << "abc"
+                                     << " 1 2 ";
     }
     void porExchangesAnyTexts()
     {
@@ -182,8 +186,12 @@ private slots:
         QTest::addColumn<QString>("size");
         QTest::addColumn<QString>("width");
         QTest::addColumn<QString>("height");
-        QTest::newRow("portrait") << true << "595 x 842 pts" << "203" << "282";
-        QTest::newRow("landscape") << false << "842 x 595 pts" << "282" << "203";
+        QTest::newRow("portrait") << true << "595 x 842 pts"
+                                  << "203"
+                                  << "282";
+        QTest::newRow("landscape") << false << "842 x 595 pts"
+                                   << "282"
+                                   << "203";
     }
     void calibrationPage()
     {
