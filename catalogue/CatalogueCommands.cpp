@@ -23,16 +23,16 @@ void CatalogueCommands::StartUp()
     catalogue_.setDataSize(BoardRecord::Size);
     catalogue_.setKeySize(BoardRecord::NameCapacity + 1);
     if (!catalogue_.Open()) {
-        // Without a system error, the file is there but its header is not one
-        // this program can use; it is left as it was.
-        closedBecause_ = catalogue_.lastError() != 0
-                             ? QStringLiteral("it could not be opened (%1)").arg(SystemReason(catalogue_.lastError()))
-                             : QStringLiteral("it is not a catalogue file this program can read");
+        const StoreResult& why = catalogue_.openResult();
+        closedBecause_ = why.status == StoreResult::IoError
+                             ? QStringLiteral("it could not be opened (%1)").arg(SystemReason(why.error))
+                             : Reason(why);
         return;
     }
     // A file's own header decides its record size. Records of another size
     // or key place are not designs: reading one into the current design
     // would run past its 268 bytes, and writing one would cut it short.
+    // Open wrote nothing to the file, and Close writes nothing either.
     if (catalogue_.DataSize() != BoardRecord::Size || catalogue_.keyPos() != 0) {
         closedBecause_ = QStringLiteral("it holds records of %1 bytes, not board designs").arg(catalogue_.DataSize());
         catalogue_.Close();
@@ -61,16 +61,13 @@ void CatalogueCommands::StoreAsNew()
 {
     for (int k = 0;; ++k) {
         current_.SetName("Board nr " + QString::number(catalogue_.Count() + k));
-        if (catalogue_.Add(current_.data()) >= 0)
-            return;
-        // A name that a record left out of the index holds is taken too.
-        const std::string key = current_.Key();
-        const bool taken = catalogue_.isOpen() && (catalogue_.Find(key) >= 0 || catalogue_.hiddenSlot(key) >= 0);
-        if (!taken) {
-            // Saying nothing here would let the user believe the design is kept.
-            controls_.ShowNotStored(NotStoredReason());
-            return;
-        }
+        const StoreResult stored = catalogue_.insert(current_.data());
+        if (stored.status == StoreResult::NameTaken)
+            continue;
+        // Saying nothing here would let the user believe the design is kept.
+        if (!stored.ok())
+            ShowFailure(QStringLiteral("was not stored in"), stored);
+        return;
     }
 }
 
@@ -78,17 +75,23 @@ void CatalogueCommands::Save()
 {
     TakeSliders();
     const int32_t index = catalogue_.Find(current_.Key());
-    if (index >= 0)
-        catalogue_.Put(index, current_.data());
-    else
+    if (index < 0) {
         StoreAsNew();
+        return;
+    }
+    const StoreResult stored = catalogue_.replace(index, current_.data());
+    if (!stored.ok())
+        ShowFailure(QStringLiteral("was not stored in"), stored);
 }
 
 void CatalogueCommands::Delete()
 {
     const int32_t index = catalogue_.Find(current_.Key());
-    if (index >= 0)
-        catalogue_.Delete(index);
+    if (index < 0)
+        return;
+    const StoreResult deleted = catalogue_.remove(index);
+    if (!deleted.ok())
+        ShowFailure(QStringLiteral("was not deleted from"), deleted);
 }
 
 void CatalogueCommands::Browse(int button)
@@ -122,12 +125,28 @@ void CatalogueCommands::ShowDescription()
     controls_.ShowDescription(lines);
 }
 
-QString CatalogueCommands::NotStoredReason() const
+QString CatalogueCommands::Reason(const StoreResult& result) const
 {
-    QString why = closedBecause_;
-    if (catalogue_.isOpen())
-        why = catalogue_.lastError() != 0 ? SystemReason(catalogue_.lastError())
-                                          : QStringLiteral("the catalogue refused it");
-    return QStringLiteral("The design \"%1\" was not stored in %2: %3.")
-        .arg(current_.Name(), QString::fromStdString(catalogue_.path()), why);
+    switch (result.status) {
+    case StoreResult::Closed:
+        return closedBecause_.isEmpty() ? QStringLiteral("the catalogue is not open") : closedBecause_;
+    case StoreResult::NotACatalogue:
+        return QStringLiteral("it is not a catalogue file this program can read, and was left as it was");
+    case StoreResult::HeldByAnotherCopy:
+        return QStringLiteral("another running copy of the program holds the catalogue; here it can only be browsed");
+    case StoreResult::NoWriteAccess:
+        return QStringLiteral("the file is read-only here; its designs can only be browsed");
+    case StoreResult::TooLarge:
+        return QStringLiteral("the catalogue file has reached the largest size its format allows");
+    case StoreResult::IoError:
+        return QStringLiteral("it could not be written (%1)").arg(SystemReason(result.error));
+    default:
+        return QStringLiteral("the catalogue refused it");
+    }
+}
+
+void CatalogueCommands::ShowFailure(const QString& what, const StoreResult& result)
+{
+    controls_.ShowNotStored(QStringLiteral("The design \"%1\" %2 %3: %4.")
+                                .arg(current_.Name(), what, QString::fromStdString(catalogue_.path()), Reason(result)));
 }

@@ -5,6 +5,7 @@
 #include <array>
 
 class Tdata;
+struct StoreResult;
 
 // What the catalogue commands need of the main window.
 class DesignControls {
@@ -19,7 +20,7 @@ public:
     // The description dialog, opened with `lines`; true when the user chose
     // "Ok", with the dialog's texts in `lines`.
     virtual bool EditDescription(std::array<QString, 4>& lines) = 0;
-    // Tells the user that a design was not stored, and why.
+    // Tells the user that a change to the catalogue was not stored, and why.
     virtual void ShowNotStored(const QString& reason) = 0;
 };
 
@@ -44,10 +45,11 @@ private:
     void TakeSliders();
     void StoreAsNew();
     void ShowDescription();
-    QString NotStoredReason() const;
+    QString Reason(const StoreResult& result) const;
+    void ShowFailure(const QString& what, const StoreResult& result);
 
     Tdata& catalogue_;
     BoardRecord& current_;
     DesignControls& controls_;
-    QString closedBecause_; // why an existing catalogue file was not used
+    QString closedBecause_; // why the catalogue was not opened
 };

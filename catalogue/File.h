@@ -1,9 +1,9 @@
 #pragma once
 // The small file interface the catalogue reads and writes through, so that
-// tests can run it over memory and inject faults. Every operation returns 0
-// on success or the operating system's error code (errno) on failure; a read
-// or write that moves fewer bytes than asked is a failure too (kShortRead for
-// a read that meets the end of the file).
+// tests can run it over memory, inject faults and cut the power. Every
+// operation returns 0 on success or the operating system's error code
+// (errno) on failure; a read or write that moves fewer bytes than asked is a
+// failure too (kShortRead for a read that meets the end of the file).
 
 #include <cerrno>
 #include <cstddef>
@@ -22,6 +22,14 @@ public:
     virtual int readAt(int64_t offset, void* buffer, size_t size) = 0;
     virtual int writeAt(int64_t offset, const void* data, size_t size) = 0;
     virtual int size(int64_t& size) = 0;
+    virtual int truncate(int64_t size) = 0;
+    // Returns once everything written so far would survive a power cut.
+    virtual int sync() = 0;
+    // Takes the exclusive lock that marks the one running copy allowed to
+    // write the file, without waiting: EWOULDBLOCK while another open file
+    // holds it. Closing the file releases it, and so does the end of the
+    // process, however it ends.
+    virtual int tryLock() = 0;
     // Releases the file also when it fails; closing a closed file returns 0.
     // Any other operation on a closed file fails with EBADF.
     virtual int close() = 0;
@@ -29,14 +37,21 @@ public:
 
 class FileSystem {
 public:
+    enum class Access { ReadWrite, ReadOnly };
+
     virtual ~FileSystem() = default;
-    // Opens an existing file for reading and writing.
-    virtual int openExisting(const std::string& path, std::unique_ptr<File>& file) = 0;
+    // Opens an existing regular file, following symbolic links.
+    virtual int openExisting(const std::string& path, Access access, std::unique_ptr<File>& file) = 0;
     // Creates a new, empty file for reading and writing; fails (EEXIST) when
     // the path exists already, so an existing file is never emptied.
     virtual int createNew(const std::string& path, std::unique_ptr<File>& file) = 0;
+    // ENOENT when there is nothing at the path.
+    virtual int remove(const std::string& path) = 0;
+    // Makes the creation and removal of files in the directory that holds
+    // `path` survive a power cut.
+    virtual int syncDirectoryOf(const std::string& path) = 0;
 
-    // The operating system's files (POSIX open/pread/pwrite/fstat/close).
+    // The operating system's files (POSIX open/pread/pwrite/fsync/flock).
     static FileSystem& posix();
 };
 

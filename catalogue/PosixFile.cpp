@@ -1,11 +1,21 @@
 #include "catalogue/File.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace catalogue {
 namespace {
+
+int retryOpen(const char* path, int flags, mode_t mode = 0)
+{
+    int fd;
+    do
+        fd = ::open(path, flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
 
 class PosixFile final : public File {
 public:
@@ -65,6 +75,38 @@ public:
         return 0;
     }
 
+    int truncate(int64_t size) override
+    {
+        if (fd_ < 0)
+            return EBADF;
+        while (::ftruncate(fd_, size) != 0)
+            if (errno != EINTR)
+                return errno;
+        return 0;
+    }
+
+    int sync() override
+    {
+        if (fd_ < 0)
+            return EBADF;
+        while (::fsync(fd_) != 0)
+            if (errno != EINTR)
+                return errno;
+        return 0;
+    }
+
+    int tryLock() override
+    {
+        if (fd_ < 0)
+            return EBADF;
+        // flock, not fcntl: its lock belongs to this open file, so a second
+        // Tdata in the same process is kept out as another process is.
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0)
+            if (errno != EINTR)
+                return errno == EAGAIN ? EWOULDBLOCK : errno;
+        return 0;
+    }
+
     int close() override
     {
         if (fd_ < 0)
@@ -80,12 +122,9 @@ private:
 
 class PosixFileSystem final : public FileSystem {
 public:
-    int openExisting(const std::string& path, std::unique_ptr<File>& file) override
+    int openExisting(const std::string& path, Access access, std::unique_ptr<File>& file) override
     {
-        int fd;
-        do
-            fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-        while (fd < 0 && errno == EINTR);
+        const int fd = retryOpen(path.c_str(), access == Access::ReadWrite ? O_RDWR : O_RDONLY);
         if (fd < 0)
             return errno;
         struct stat st {};
@@ -104,14 +143,30 @@ public:
 
     int createNew(const std::string& path, std::unique_ptr<File>& file) override
     {
-        int fd;
-        do
-            fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        while (fd < 0 && errno == EINTR);
+        const int fd = retryOpen(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
         if (fd < 0)
             return errno;
         file = std::make_unique<PosixFile>(fd);
         return 0;
+    }
+
+    int remove(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+
+    int syncDirectoryOf(const std::string& path) override
+    {
+        const size_t slash = path.find_last_of('/');
+        const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+        const int fd = retryOpen(dir.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return errno;
+        int err = 0;
+        while (::fsync(fd) != 0)
+            if (errno != EINTR) {
+                err = errno;
+                break;
+            }
+        ::close(fd);
+        return err;
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// The byte layout of a catalogue file, as constants
-// and as encode/decode functions on byte buffers. No file I/O here.
+// The byte layout of a catalogue file and of its rollback journal, as
+// constants and as encode/decode functions on byte buffers. No file I/O
+// here; FORMAT.md tells the same in prose.
 //
 //   offset 0    StoreHeader, 500 bytes: a 288-byte block (below), then 212
 //               bytes that are zero in files we create and never touched again
@@ -15,6 +16,9 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <zlib.h>
 
 namespace store {
 
@@ -158,6 +162,105 @@ inline std::string_view loadedKeyText(const uint8_t* keyField, int32_t keySize)
 {
     size_t n = std::min<size_t>(keyField[0], size_t(keySize > 0 ? keySize - 1 : 0));
     return {reinterpret_cast<const char*>(keyField + 1), n};
+}
+
+// --- The rollback journal ------------------------------------------------------
+// Beside the catalogue while one command changes it: the bytes that the
+// command overwrites, as they were, and the file's size before it.
+//
+//   offset 0   8 bytes  kJournalMagic
+//   offset 8   int64    size of the catalogue file before the change
+//   offset 16  int32    number of entries n
+//   then n entries: int64 offset, int32 length, that many old bytes
+//   then       uint32   CRC-32 of every byte before it
+//
+// A journal whose length or checksum does not match was cut short while it
+// was being written, before the catalogue was touched: it is no journal.
+
+constexpr char kJournalMagic[8] = {'T', 'D', 'A', 'J', 'R', 'N', 'L', '1'};
+constexpr size_t kJournalHeadSize = 20;
+constexpr size_t kJournalEntryHeadSize = 12;
+
+struct JournalEntry {
+    int64_t offset = 0;
+    std::vector<uint8_t> bytes;
+    friend bool operator==(const JournalEntry&, const JournalEntry&) = default;
+};
+
+struct JournalContent {
+    int64_t originalSize = 0;
+    std::vector<JournalEntry> entries;
+    friend bool operator==(const JournalContent&, const JournalContent&) = default;
+};
+
+inline int64_t getI64(const uint8_t* p)
+{
+    return int64_t(uint64_t(uint32_t(getI32(p))) | uint64_t(uint32_t(getI32(p + 4))) << 32);
+}
+
+inline void putI64(uint8_t* p, int64_t value)
+{
+    putI32(p, int32_t(uint32_t(uint64_t(value))));
+    putI32(p + 4, int32_t(uint32_t(uint64_t(value) >> 32)));
+}
+
+inline uint32_t journalChecksum(const uint8_t* data, size_t size)
+{
+    return uint32_t(crc32_z(crc32_z(0, nullptr, 0), data, size));
+}
+
+inline std::vector<uint8_t> encodeJournal(const JournalContent& j)
+{
+    size_t total = kJournalHeadSize + 4;
+    for (const JournalEntry& e : j.entries)
+        total += kJournalEntryHeadSize + e.bytes.size();
+    std::vector<uint8_t> b(total);
+    std::memcpy(b.data(), kJournalMagic, sizeof kJournalMagic);
+    putI64(&b[8], j.originalSize);
+    putI32(&b[16], int32_t(j.entries.size()));
+    size_t at = kJournalHeadSize;
+    for (const JournalEntry& e : j.entries) {
+        putI64(&b[at], e.offset);
+        putI32(&b[at + 8], int32_t(e.bytes.size()));
+        at += kJournalEntryHeadSize;
+        if (!e.bytes.empty())
+            std::memcpy(&b[at], e.bytes.data(), e.bytes.size());
+        at += e.bytes.size();
+    }
+    putI32(&b[at], int32_t(journalChecksum(b.data(), at)));
+    return b;
+}
+
+// False for anything but a whole journal, whatever the bytes.
+inline bool decodeJournal(const uint8_t* b, size_t size, JournalContent& out)
+{
+    if (size < kJournalHeadSize + 4 || std::memcmp(b, kJournalMagic, sizeof kJournalMagic) != 0)
+        return false;
+    if (uint32_t(getI32(b + size - 4)) != journalChecksum(b, size - 4))
+        return false;
+    JournalContent j;
+    j.originalSize = getI64(b + 8);
+    const int32_t n = getI32(b + 16);
+    if (j.originalSize < 0 || n < 0)
+        return false;
+    size_t at = kJournalHeadSize;
+    for (int32_t i = 0; i < n; ++i) {
+        if (size - 4 - at < kJournalEntryHeadSize)
+            return false;
+        JournalEntry e;
+        e.offset = getI64(b + at);
+        const int32_t length = getI32(b + at + 8);
+        at += kJournalEntryHeadSize;
+        if (e.offset < 0 || length < 0 || size_t(length) > size - 4 - at)
+            return false;
+        e.bytes.assign(b + at, b + at + length);
+        at += size_t(length);
+        j.entries.push_back(std::move(e));
+    }
+    if (at != size - 4)
+        return false;
+    out = std::move(j);
+    return true;
 }
 
 } // namespace store

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
+using catalogue::Change;
 using catalogue::File;
 using catalogue::FileSystem;
 
@@ -23,6 +23,33 @@ std::string describe(int code, const std::string& path)
 constexpr int64_t kLoadBlockBytes = 1 << 20;
 // Above this record size loading reads each key field on its own.
 constexpr int32_t kBulkSlotLimit = 1 << 16;
+// Keys reserved up front; a header may claim far more slots than hold keys.
+constexpr int64_t kReservedKeys = 1 << 20;
+
+StoreResult fail(StoreResult::Status status, int error = 0)
+{
+    return {status, error};
+}
+
+bool allZero(const uint8_t* bytes, size_t size)
+{
+    return std::all_of(bytes, bytes + size, [](uint8_t b) { return b == 0; });
+}
+
+// One bit per slot while Open checks the free chain.
+class SlotBits {
+public:
+    explicit SlotBits(int64_t slots) : words_(size_t((slots + 63) / 64), 0) {}
+    bool test(int64_t s) const { return words_[size_t(s >> 6)] >> (s & 63) & 1; }
+    void set(int64_t s, bool value)
+    {
+        const uint64_t bit = uint64_t(1) << (s & 63);
+        words_[size_t(s >> 6)] = value ? words_[size_t(s >> 6)] | bit : words_[size_t(s >> 6)] & ~bit;
+    }
+
+private:
+    std::vector<uint64_t> words_;
+};
 
 } // namespace
 
@@ -30,6 +57,21 @@ EInOutError::EInOutError(int errorCode, const std::string& path)
     : std::runtime_error(describe(errorCode, path)), ErrorCode(errorCode)
 {
 }
+
+// The record layout Open loads a file with, and where it came from.
+struct Tdata::Layout {
+    store::StoreHeader header;
+    bool zeroHeader = false; // the caller's sizes: the file's header is all zeros
+};
+
+// What loading the slots found.
+struct Tdata::Loaded {
+    explicit Loaded(const catalogue::Collation& collation) : keys(collation) {}
+    catalogue::KeyIndex::Builder keys;
+    int64_t slots = 0;
+    int32_t occupied = 0; // slots holding a record, indexed or not
+    int32_t freeHead = -1;
+};
 
 Tdata::Tdata() : Tdata(FileSystem::posix()) {}
 
@@ -40,12 +82,9 @@ Tdata::Tdata(FileSystem& fileSystem, const catalogue::Collation& collation)
 
 Tdata::~Tdata()
 {
-    if (!file_)
-        return;
-    // Never throws: see the header. The records are already in the file.
-    if (headerDirty_)
-        (void)writeHeader();
-    (void)file_->close();
+    // Never throws; nothing is left to write: every command stored its all.
+    if (file_)
+        (void)file_->close();
 }
 
 void Tdata::setDupkeys(TDuplicates value)
@@ -81,149 +120,202 @@ std::string Tdata::path() const
     return resolvePath(filename_);
 }
 
-int Tdata::writeHeader()
+StoreResult Tdata::writeAccess() const
 {
-    if (!file_)
-        return EBADF;
-    store::StoreHeader h;
-    h.currIndex = currIndex_;
-    h.reserved = reserved_;
-    h.keyPos = keyPos_;
-    h.dataSize = dataSize_;
-    h.keySize = keySize_;
-    h.count = count_;
-    h.slotCount = slotCount_;
-    h.freeHead = freeHead_;
-    h.key = key_;
-    const store::HeaderBlock block = store::encodeHeader(h);
-    return file_->writeAt(0, block.data(), block.size());
+    if (!isOpen_ || !file_)
+        return {StoreResult::Closed};
+    if (readOnly_ != StoreResult::Done)
+        return {readOnly_};
+    if (journal_->unfinished())
+        return {StoreResult::IoError, EIO};
+    return {};
 }
 
 // --- Open --------------------------------------------------------------------
 
-bool Tdata::refuse(File* file, int error)
+bool Tdata::refuse(StoreResult::Status status, int error)
 {
-    if (file)
-        (void)file->close(); // nothing was written to it
-    lastError_ = error;
+    openResult_ = {status, error};
     currIndex_ = -1;
     return false;
 }
 
-// The end of step 4: a file of 500 zero bytes, open, with no records.
-bool Tdata::startNewFile(std::unique_ptr<File> file)
-{
-    static const uint8_t zeros[store::kHeaderSize] = {};
-    if (int err = file->writeAt(0, zeros, sizeof zeros))
-        return refuse(file.get(), err);
-    keyList_.clear();
-    hidden_.clear();
-    file_ = std::move(file);
-    reserved_ = 0;
-    count_ = 0;
-    slotCount_ = 0;
-    freeHead_ = -1;
-    headerDirty_ = true;
-    isOpen_ = true;
-    currIndex_ = -1;
-    return true;
-}
-
 bool Tdata::Open()
 {
-    lastError_ = 0;
+    openResult_ = {};
     if (isOpen_) {
         try {
             Close();
         } catch (const EInOutError& e) {
-            lastError_ = e.ErrorCode;
+            openResult_ = {StoreResult::IoError, e.ErrorCode};
             return false;
         }
     }
-    // 1.
     isOpen_ = false;
-    if (dataSize_ <= 0 || keySize_ <= 0)
+    if (dataSize_ <= 0 || keySize_ <= 0) {
+        openResult_ = {StoreResult::Closed};
         return false;
-    // 2.
+    }
     const std::string filePath = path();
-    if (filePath.empty())
+    if (filePath.empty()) {
+        openResult_ = {StoreResult::Closed};
         return false;
-    const bool callerLayout = store::layoutUsable(dataSize_, keySize_, keyPos_);
-
-    // 3.
+    }
     std::unique_ptr<File> file;
-    if (int err = fs_->openExisting(filePath, file)) {
-        if (err != ENOENT)
-            return refuse(nullptr, err);
-        // 4. no file at the path
-        if (!callerLayout)
-            return refuse(nullptr, 0);
-        if (int e = fs_->createNew(filePath, file))
-            return refuse(nullptr, e);
-        return startNewFile(std::move(file));
+    if (int err = openForWriting(filePath, file)) {
+        if (err == ENOENT)
+            return createFile(filePath);
+        return refuse(StoreResult::IoError, err);
     }
-
-    // 5.
-    int64_t size = 0;
-    if (int err = file->size(size))
-        return refuse(file.get(), err);
-    if (size < store::kHeaderBlockSize) {
-        if (!callerLayout)
-            return refuse(file.get(), 0);
-        return startNewFile(std::move(file)); // holds no record: written anew in place
-    }
-    store::HeaderBlock block{};
-    if (int err = file->readAt(0, block.data(), block.size()))
-        return refuse(file.get(), err);
-    store::StoreHeader h = store::decodeHeader(block.data());
-
-    if (h.dataSize <= 0 || h.keySize <= 0) {
-        if (!callerLayout)
-            return refuse(file.get(), 0);
-        if (size <= store::kHeaderSize)
-            return startNewFile(std::move(file));
-        // Records behind a header that is all zeros: a run ended before its
-        // first Close. Load them with the caller's sizes.
-        uint8_t whole[store::kHeaderSize];
-        if (int err = file->readAt(0, whole, sizeof whole))
-            return refuse(file.get(), err);
-        if (std::any_of(whole, whole + sizeof whole, [](uint8_t b) { return b != 0; }))
-            return refuse(file.get(), 0);
-        store::StoreHeader mine;
-        mine.keyPos = keyPos_;
-        mine.dataSize = dataSize_;
-        mine.keySize = keySize_;
-        return load(std::move(file), size, mine, true);
-    }
-    if (!store::layoutUsable(h.dataSize, h.keySize, h.keyPos))
-        return refuse(file.get(), 0);
-    return load(std::move(file), size, h, false);
+    return openFile(std::move(file));
 }
 
-bool Tdata::load(std::unique_ptr<File> file, int64_t fileSize, const store::StoreHeader& h, bool zeroHeader)
+// Opens an existing file for reading and writing under the lock, or for
+// reading only where that cannot be had (readOnly_ says why).
+int Tdata::openForWriting(const std::string& filePath, std::unique_ptr<File>& file)
 {
+    readOnly_ = StoreResult::Done;
+    int err = fs_->openExisting(filePath, FileSystem::Access::ReadWrite, file);
+    if (err == EACCES || err == EROFS || err == EPERM) {
+        if (fs_->openExisting(filePath, FileSystem::Access::ReadOnly, file) != 0)
+            return err;
+        readOnly_ = StoreResult::NoWriteAccess;
+        return 0;
+    }
+    if (err)
+        return err;
+    err = file->tryLock();
+    if (err == EWOULDBLOCK)
+        readOnly_ = StoreResult::HeldByAnotherCopy;
+    else if (err && err != ENOLCK && err != EOPNOTSUPP) // a file system without locks: we are the only copy
+        return err;
+    return 0;
+}
+
+bool Tdata::createFile(const std::string& filePath)
+{
+    if (!store::layoutUsable(dataSize_, keySize_, keyPos_))
+        return refuse(StoreResult::Closed);
+    std::unique_ptr<File> file;
+    int err = fs_->createNew(filePath, file);
+    if (err == EEXIST) { // another copy made it a moment ago
+        if (int oerr = openForWriting(filePath, file))
+            return refuse(StoreResult::IoError, oerr);
+        return openFile(std::move(file));
+    }
+    if (err)
+        return refuse(StoreResult::IoError, err);
+    readOnly_ = file->tryLock() == EWOULDBLOCK ? StoreResult::HeldByAnotherCopy : StoreResult::Done;
+    // A journal beside a file that is gone belongs to no file of ours.
+    if (readOnly_ == StoreResult::Done)
+        (void)fs_->remove(filePath + "-journal");
+    return startEmpty(std::move(file), true);
+}
+
+// A catalogue without records, with the caller's sizes. `makeAnew` writes
+// the 500 zero bytes of a new file, where this copy may write.
+bool Tdata::startEmpty(std::unique_ptr<File> file, bool makeAnew)
+{
+    if (makeAnew && readOnly_ == StoreResult::Done) {
+        static const uint8_t zeros[store::kHeaderSize] = {};
+        if (int err = file->writeAt(0, zeros, sizeof zeros))
+            return refuse(StoreResult::IoError, err);
+    }
+    store::StoreHeader h;
+    h.keyPos = keyPos_;
+    h.dataSize = dataSize_;
+    h.keySize = keySize_;
+    Layout layout{h, true};
+    adopt(std::move(file), layout, Loaded(keyList_.collation()));
+    return true;
+}
+
+bool Tdata::openFile(std::unique_ptr<File> file)
+{
+    const std::string filePath = path();
+    if (readOnly_ == StoreResult::Done) {
+        catalogue::RollbackJournal journal(*fs_, filePath);
+        if (int err = journal.recover(*file))
+            return refuse(StoreResult::IoError, err);
+    }
+    int64_t size = 0;
+    if (int err = file->size(size))
+        return refuse(StoreResult::IoError, err);
+    const bool callerLayout = store::layoutUsable(dataSize_, keySize_, keyPos_);
+
+    // The first 500 bytes decide whether the file is a catalogue at all.
+    std::vector<uint8_t> head(size_t(std::min<int64_t>(size, store::kHeaderSize)));
+    if (int err = file->readAt(0, head.data(), head.size()))
+        return refuse(StoreResult::IoError, err);
+    Layout layout;
+    if (size >= store::kHeaderBlockSize)
+        layout.header = store::decodeHeader(head.data());
+    const store::StoreHeader& h = layout.header;
+    if (size < store::kHeaderBlockSize || h.dataSize <= 0 || h.keySize <= 0) {
+        // No usable header: a new catalogue, or one whose run ended before
+        // its first store, has only zeros there. Anything else is not ours.
+        if (!callerLayout || !allZero(head.data(), head.size()))
+            return refuse(StoreResult::NotACatalogue);
+        if (size <= store::kHeaderSize)
+            return startEmpty(std::move(file), true);
+        layout.header = store::StoreHeader{};
+        layout.header.keyPos = keyPos_;
+        layout.header.dataSize = dataSize_;
+        layout.header.keySize = keySize_;
+        layout.zeroHeader = true;
+    } else if (!store::layoutUsable(h.dataSize, h.keySize, h.keyPos)) {
+        return refuse(StoreResult::NotACatalogue);
+    }
+
+    Loaded loaded(keyList_.collation());
+    if (int err = loadSlots(*file, size, layout, loaded))
+        return refuse(err == EFBIG ? StoreResult::TooLarge : StoreResult::IoError, err);
+    adopt(std::move(file), layout, std::move(loaded));
+    return true;
+}
+
+// One pass over the slots, front to back: every key goes to the index, and
+// the free chain is checked with one bit per slot. Until slot s is read its
+// bit says that a link read so far names it; once read, that it is free and
+// named by no link yet. A link to a live slot, a slot named twice or a head
+// that is named makes the chain one that cannot be followed safely.
+int Tdata::loadSlots(File& file, int64_t fileSize, const Layout& layout, Loaded& loaded) const
+{
+    const store::StoreHeader& h = layout.header;
     const int32_t ds = h.dataSize;
     const int64_t slots = store::wholeSlots(fileSize, ds);
     if (store::slotOffset(0, ds) + slots * ds > store::kMaxOffset + 1)
-        return refuse(file.get(), EFBIG);
+        return EFBIG;
+    loaded.slots = slots;
+    loaded.keys.reserve(size_t(std::min(slots, kReservedKeys)), size_t(h.keySize - 1));
 
-    // LoadKey for every slot, reading the slot region in large blocks.
-    catalogue::KeyIndex::Builder builder(keyList_.collation());
-    builder.reserve(size_t(slots), size_t(h.keySize - 1));
-    std::vector<FreeSlot> freeSlots; // ascending
-    auto take = [&](int32_t slot, const uint8_t* keyField) {
-        if (store::isFree(keyField))
-            freeSlots.push_back({slot, store::freeMarkNext(keyField)});
+    SlotBits bits(slots);
+    bool chainHolds = !layout.zeroHeader;
+    auto take = [&](int32_t s, const uint8_t* keyField) {
+        const bool named = bits.test(s);
+        if (!store::isFree(keyField)) {
+            ++loaded.occupied;
+            loaded.keys.add(s, store::loadedKeyText(keyField, h.keySize));
+            chainHolds = chainHolds && !named;
+            bits.set(s, false);
+            return;
+        }
+        bits.set(s, !named);
+        const int32_t next = store::freeMarkNext(keyField);
+        if (next == store::kNoSlot || !chainHolds)
+            return;
+        if (next < 0 || next >= slots || next == s || bits.test(next) == (next > s))
+            chainHolds = false;
         else
-            builder.add(slot, store::loadedKeyText(keyField, h.keySize));
+            bits.set(next, next > s);
     };
     if (ds <= kBulkSlotLimit) {
         const int64_t perRead = std::max<int64_t>(1, kLoadBlockBytes / ds);
         std::vector<uint8_t> buffer(size_t(std::min(perRead, std::max<int64_t>(slots, 1)) * ds));
         for (int64_t s = 0; s < slots; s += perRead) {
             const int64_t n = std::min(perRead, slots - s);
-            if (int err = file->readAt(store::slotOffset(int32_t(s), ds), buffer.data(), size_t(n * ds)))
-                return refuse(file.get(), err);
+            if (int err = file.readAt(store::slotOffset(int32_t(s), ds), buffer.data(), size_t(n * ds)))
+                return err;
             for (int64_t j = 0; j < n; ++j)
                 take(int32_t(s + j), buffer.data() + j * ds + h.keyPos);
         }
@@ -231,86 +323,56 @@ bool Tdata::load(std::unique_ptr<File> file, int64_t fileSize, const store::Stor
         uint8_t keyField[store::kMaxKeySize];
         const size_t bytes = size_t(std::max(h.keySize, store::kFreeMarkSize));
         for (int64_t s = 0; s < slots; ++s) {
-            if (int err = file->readAt(store::slotOffset(int32_t(s), ds) + h.keyPos, keyField, bytes))
-                return refuse(file.get(), err);
+            if (int err = file.readAt(store::slotOffset(int32_t(s), ds) + h.keyPos, keyField, bytes))
+                return err;
             take(int32_t(s), keyField);
         }
     }
-    // Slots that hold a record, indexed or left out. A stored Count outside
-    // 0..occupied is no count of this file (a hostile or damaged header):
-    // taken as it stands, Add and Delete would step it past int32.
-    const int32_t occupied = int32_t(builder.size());
+    const int32_t head = h.freeHead > h.slotCount ? store::kNoSlot : h.freeHead;
+    if (head != store::kNoSlot && (head < 0 || head >= slots || !bits.test(head)))
+        chainHolds = false;
+    loaded.freeHead = chainHolds ? head : store::kNoSlot;
+    return 0;
+}
+
+void Tdata::adopt(std::unique_ptr<File> file, const Layout& layout, Loaded&& loaded)
+{
+    const store::StoreHeader& h = layout.header;
     catalogue::KeyIndex::Builder left(keyList_.collation());
-    keyList_.assign(std::move(builder), indexDup_, &left);
+    keyList_.assign(std::move(loaded.keys), indexDup_, &left);
     hidden_.assign(std::move(left), dupError); // the lowest slot of each key
-
-    // The free chain: as stored, if every link is in range, names a slot
-    // that is free on disk and no slot comes twice; else rebuilt.
-    int32_t head = h.freeHead > h.slotCount || h.freeHead < 0 ? -1 : h.freeHead;
-    bool chainHolds = !zeroHeader;
-    if (chainHolds) {
-        std::vector<char> seen(freeSlots.size(), 0);
-        for (int32_t at = head; at >= 0;) {
-            auto it = std::lower_bound(freeSlots.begin(), freeSlots.end(), at,
-                                       [](const FreeSlot& f, int32_t s) { return f.slot < s; });
-            if (at >= slots || it == freeSlots.end() || it->slot != at || seen[it - freeSlots.begin()]) {
-                chainHolds = false;
-                break;
-            }
-            seen[it - freeSlots.begin()] = 1;
-            at = it->next;
-        }
-    }
-    if (!chainHolds) {
-        // Lowest free slot first; only the links of free slots are written.
-        head = freeSlots.empty() ? -1 : freeSlots.front().slot;
-        for (size_t i = 0; i < freeSlots.size(); ++i) {
-            const int32_t next = i + 1 < freeSlots.size() ? freeSlots[i + 1].slot : -1;
-            if (freeSlots[i].next == next)
-                continue;
-            uint8_t link[4];
-            store::putI32(link, next);
-            if (file->writeAt(store::slotOffset(freeSlots[i].slot, ds) + h.keyPos + 4, link, 4) != 0) {
-                head = -1; // new records go to the end; no free slot is reused
-                break;
-            }
-        }
-    }
-
     file_ = std::move(file);
+    journal_ = std::make_unique<catalogue::RollbackJournal>(*fs_, path());
     isOpen_ = true;
     reserved_ = h.reserved;
     keyPos_ = h.keyPos;
     dataSize_ = h.dataSize;
     keySize_ = h.keySize;
-    count_ = zeroHeader || h.count < 0 || h.count > occupied ? occupied : h.count;
+    // The records themselves: a Count that differs is that of a header
+    // written before an abnormal end, or a crafted one.
+    count_ = loaded.occupied;
     key_ = h.key;
-    slotCount_ = int32_t(slots);
-    freeHead_ = head;
-    if (zeroHeader || !chainHolds)
-        headerDirty_ = true;
+    slotCount_ = int32_t(loaded.slots);
+    freeHead_ = loaded.freeHead;
     currIndex_ = -1;
-    return true;
+    openResult_ = {};
 }
 
 // --- Close -------------------------------------------------------------------
 
 bool Tdata::Close()
 {
-    if (headerDirty_) {
-        if (int err = writeHeader())
-            raise(err);
-        headerDirty_ = false;
-    }
     if (isOpen_ && file_) {
         if (int err = file_->close())
             raise(err);
     }
     file_.reset();
+    journal_.reset();
     keyList_.clear();
     hidden_.clear();
     indexDup_ = dupError;
     isOpen_ = false;
+    readOnly_ = StoreResult::Done;
     return true;
 }
 
@@ -350,87 +412,140 @@ bool Tdata::Prior()
 
 // --- records -------------------------------------------------------------------
 
-int32_t Tdata::Add(const void* record)
+std::vector<uint8_t> Tdata::headerBlock(int32_t count, int32_t slotCount, int32_t freeHead, int32_t currIndex) const
 {
-    lastError_ = 0;
-    if (!isOpen_ || !file_ || !store::layoutUsable(dataSize_, keySize_, keyPos_))
-        return -1;
-    const auto* keyField = static_cast<const uint8_t*>(record) + keyPos_;
-    // 1.
-    const int32_t length = keyField[0];
-    if (length == 0)
-        return -1; // would read back as a free slot
-    if (length >= keySize_)
-        return -2; // would not load back whole
-    const std::string_view key(reinterpret_cast<const char*>(keyField + 1), size_t(length));
-    // 2.
-    const catalogue::KeyIndex::Position at = keyList_.lowerBound(key);
-    if (at.found && indexDup_ != dupAccept)
-        return -1; // dupError, and dupIgnore too
-    // 3. Choose the slot: the head of the free chain, or the end of the file.
-    int32_t slot = -1;
-    int32_t nextFree = freeHead_;
-    if (freeHead_ >= 0) {
+    store::StoreHeader h;
+    h.currIndex = currIndex;
+    h.reserved = reserved_;
+    h.keyPos = keyPos_;
+    h.dataSize = dataSize_;
+    h.keySize = keySize_;
+    h.count = count;
+    h.slotCount = slotCount;
+    h.freeHead = freeHead;
+    h.key = key_;
+    const store::HeaderBlock block = store::encodeHeader(h);
+    return {block.begin(), block.end()};
+}
+
+StoreResult Tdata::store(const std::vector<Change>& changes, int64_t fileSize)
+{
+    if (int err = journal_->apply(*file_, fileSize, changes))
+        return fail(StoreResult::IoError, err);
+    return {};
+}
+
+// The slot for a new record: the head of the free chain when it is free on
+// disk, else the end of the file. `nextFree` is the chain's head after it.
+StoreResult Tdata::chooseSlot(int32_t& slot, int32_t& nextFree, int64_t& fileSize)
+{
+    if (int err = file_->size(fileSize))
+        return fail(StoreResult::IoError, err);
+    const int64_t whole = store::wholeSlots(fileSize, dataSize_);
+    nextFree = store::kNoSlot;
+    if (freeHead_ >= 0 && freeHead_ < whole) {
         store::FreeMark mark{};
         const int64_t where = store::slotOffset(freeHead_, dataSize_) + keyPos_;
-        if (int err = file_->readAt(where, mark.data(), mark.size())) {
-            lastError_ = err;
-            return -1;
-        }
-        if (store::isFree(mark.data())) {
+        if (int err = file_->readAt(where, mark.data(), mark.size()))
+            return fail(StoreResult::IoError, err);
+        if (store::isFree(mark.data())) { // else the chain names a live record: drop it, append
             slot = freeHead_;
             nextFree = store::freeMarkNext(mark.data());
-        } else {
-            nextFree = -1; // the chain names a live record: drop the chain, append
+            return {};
         }
     }
-    const bool appended = slot < 0;
-    if (appended) {
-        int64_t size = 0;
-        if (int err = file_->size(size)) {
-            lastError_ = err;
-            return -1;
-        }
-        const int64_t whole = store::wholeSlots(size, dataSize_);
-        if (store::slotOffset(0, dataSize_) + (whole + 1) * dataSize_ > store::kMaxOffset + 1) {
-            lastError_ = EFBIG; // past the format's 32-bit offsets
-            return -1;
-        }
-        slot = int32_t(whole);
-    }
+    if (store::slotOffset(0, dataSize_) + (whole + 1) * dataSize_ > store::kMaxOffset + 1)
+        return fail(StoreResult::TooLarge, EFBIG);
+    slot = int32_t(whole);
+    return {};
+}
+
+StoreResult Tdata::insert(const void* record)
+{
+    if (!isOpen_ || !file_ || !store::layoutUsable(dataSize_, keySize_, keyPos_))
+        return fail(StoreResult::Closed);
+    if (StoreResult access = writeAccess(); !access.ok())
+        return access;
+    const auto* keyField = static_cast<const uint8_t*>(record) + keyPos_;
+    const int32_t length = keyField[0];
+    if (length == 0)
+        return fail(StoreResult::EmptyKey); // would read back as a free slot
+    if (length >= keySize_)
+        return fail(StoreResult::KeyTooLong); // would not load back whole
+    const std::string_view key(reinterpret_cast<const char*>(keyField + 1), size_t(length));
+    const catalogue::KeyIndex::Position at = keyList_.lowerBound(key);
+    if (at.found && indexDup_ != dupAccept)
+        return fail(StoreResult::NameTaken); // dupError, and dupIgnore too
+
+    int32_t slot = -1, nextFree = -1;
+    int64_t fileSize = 0;
+    if (StoreResult chosen = chooseSlot(slot, nextFree, fileSize); !chosen.ok())
+        return chosen;
     // A slot left out by Open with an equal key, lower than ours, would be
     // loaded instead of this record: it could not be found again.
-    if (const int32_t twin = hiddenSlot(key); twin >= 0 && twin < slot)
-        return -1;
-    freeHead_ = nextFree;
-    if (appended)
-        slotCount_ = slot + 1;
-    // 4.
-    ++count_;
+    if (const int32_t twin = hidden_.find(key); twin >= 0 && hidden_.slotAt(twin) < slot)
+        return fail(StoreResult::NameTaken);
+    const bool appended = slot >= store::wholeSlots(fileSize, dataSize_);
+    const int32_t slotCount = appended ? slot + 1 : slotCount_;
+    const auto* bytes = static_cast<const uint8_t*>(record);
+    const std::vector<Change> changes{
+        {store::slotOffset(slot, dataSize_), {bytes, bytes + dataSize_}},
+        {0, headerBlock(count_ + 1, slotCount, nextFree, at.index)},
+    };
+    if (StoreResult stored = store(changes, fileSize); !stored.ok())
+        return stored;
     keyList_.insertAt(at.index, key, slot);
-    // 5. Put
-    if (int err = file_->writeAt(store::slotOffset(slot, dataSize_), record, size_t(dataSize_))) {
-        keyList_.eraseAt(at.index);
-        lastError_ = err;
-        return -1;
-    }
-    headerDirty_ = true;
+    ++count_;
+    freeHead_ = nextFree;
+    slotCount_ = slotCount;
     currIndex_ = at.index;
-    // 6.
-    return at.index;
+    return {StoreResult::Done, 0, at.index};
+}
+
+int32_t Tdata::Add(const void* record)
+{
+    const StoreResult r = insert(record);
+    if (r.ok())
+        return r.index;
+    return r.status == StoreResult::KeyTooLong ? -2 : -1;
+}
+
+StoreResult Tdata::replace(int32_t index, const void* record)
+{
+    if (index < 0 || index >= keyList_.size() || dataSize_ <= 0)
+        return fail(StoreResult::NoSuchIndex);
+    if (StoreResult access = writeAccess(); !access.ok())
+        return access;
+    int64_t fileSize = 0;
+    if (int err = file_->size(fileSize))
+        return fail(StoreResult::IoError, err);
+    const auto* bytes = static_cast<const uint8_t*>(record);
+    const std::vector<Change> changes{
+        {store::slotOffset(keyList_.slotAt(index), dataSize_), {bytes, bytes + dataSize_}},
+        {0, headerBlock(count_, slotCount_, freeHead_, index)},
+    };
+    if (StoreResult stored = store(changes, fileSize); !stored.ok())
+        return stored;
+    currIndex_ = index;
+    return {StoreResult::Done, 0, index};
 }
 
 void Tdata::Put(int32_t index, const void* record)
 {
-    if (index < 0 || index >= keyList_.size() || dataSize_ <= 0)
+    const StoreResult r = replace(index, record);
+    switch (r.status) {
+    case StoreResult::Done:
+    case StoreResult::NoSuchIndex:
         return;
-    if (!file_)
+    case StoreResult::HeldByAnotherCopy:
+        raise(EWOULDBLOCK);
+    case StoreResult::NoWriteAccess:
+        raise(EROFS);
+    case StoreResult::IoError:
+        raise(r.error);
+    default:
         raise(EBADF);
-    const int64_t where = store::slotOffset(keyList_.slotAt(index), dataSize_);
-    if (int err = file_->writeAt(where, record, size_t(dataSize_)))
-        raise(err);
-    headerDirty_ = true;
-    currIndex_ = index;
+    }
 }
 
 bool Tdata::Get(int32_t index, void* buffer)
@@ -452,28 +567,37 @@ bool Tdata::GetCurrent(void* buffer)
     return Get(currIndex_, buffer);
 }
 
-int32_t Tdata::hiddenSlot(std::string_view key) const
+StoreResult Tdata::remove(int32_t index)
 {
-    const int32_t i = hidden_.find(key);
-    return i < 0 ? -1 : hidden_.slotAt(i);
+    if (index < 0 || index >= keyList_.size())
+        return fail(StoreResult::NoSuchIndex);
+    if (!store::layoutUsable(dataSize_, keySize_, keyPos_))
+        return fail(StoreResult::Closed);
+    if (StoreResult access = writeAccess(); !access.ok())
+        return access;
+    int64_t fileSize = 0;
+    if (int err = file_->size(fileSize))
+        return fail(StoreResult::IoError, err);
+    const int32_t slot = keyList_.slotAt(index);
+    const store::FreeMark mark = store::encodeFreeMark(freeHead_);
+    const std::string key = std::move(key_);
+    key_.clear(); // the header stores the Key as Delete leaves it
+    const std::vector<Change> changes{
+        {store::slotOffset(slot, dataSize_) + keyPos_, {mark.begin(), mark.end()}},
+        {0, headerBlock(count_ - 1, slotCount_, slot, currIndex_ - 1)},
+    };
+    if (StoreResult stored = store(changes, fileSize); !stored.ok()) {
+        key_ = key;
+        return stored;
+    }
+    freeHead_ = slot;
+    keyList_.eraseAt(index);
+    --currIndex_;
+    --count_;
+    return {};
 }
 
 int32_t Tdata::Delete(int32_t index)
 {
-    lastError_ = 0;
-    if (index < 0 || index >= keyList_.size() || !file_ || !store::layoutUsable(dataSize_, keySize_, keyPos_))
-        return -1;
-    const int32_t slot = keyList_.slotAt(index);
-    const store::FreeMark mark = store::encodeFreeMark(freeHead_);
-    if (int err = file_->writeAt(store::slotOffset(slot, dataSize_) + keyPos_, mark.data(), mark.size())) {
-        lastError_ = err;
-        return -1;
-    }
-    freeHead_ = slot;
-    keyList_.eraseAt(index);
-    headerDirty_ = true;
-    --currIndex_;
-    --count_;
-    key_.clear();
-    return 0;
+    return remove(index).ok() ? 0 : -1;
 }

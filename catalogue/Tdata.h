@@ -1,60 +1,61 @@
 #pragma once
-// Tdata, the keyed record file: records of one fixed size in one
-// file, found by a text key inside each record through a sorted key index
-// held in memory. The file format is in StoreFormat.h, the index in
+// Tdata, the keyed record file: records of one fixed size in one file, found
+// by a text key inside each record through a sorted key index held in
+// memory. The byte layout is in StoreFormat.h and FORMAT.md, the index in
 // KeyIndex.h, the file I/O behind File.h.
 //
-// Where the plain format would lose or overwrite data, this component does
-// the following
-// (each is tested in tests/catalogue):
-//  - Open checks the stored free chain against the slots on disk: every link
-//    in range, every linked slot free on disk, no loop. Where it does not
-//    hold (after an abnormal end the header is that of the last Close), the
-//    chain is rebuilt from the free slots found while loading, lowest slot
-//    first, by rewriting the links (bytes 4-7 of the marks) of free slots
-//    only; should such a write fail, the chain is dropped (new records are
-//    appended). Add, taking a slot from the chain, still checks that its key
-//    byte is 0 and drops the chain otherwise. A live record is never
-//    overwritten by Add.
-//  - A file longer than 500 bytes whose first 500 bytes are all zero (made by
-//    a run that ended before its first Close) is loaded with the caller's
-//    DataSize, keySize and keyPos; its Count is the number of records found (it
-//    has no stored Count), its free chain is rebuilt, and the header is
-//    written at the next Close.
-//  - A stored header whose keySize exceeds 256, or whose key field or free
-//    mark does not lie inside the record (keyPos < 0, keyPos + keySize >
-//    DataSize, keyPos + 8 > DataSize), is refused: Open returns false and the
-//    file is left byte for byte as it was. So are files whose slots reach
-//    past offset 2^31 (the format's offsets are 32-bit). The caller's sizes
-//    are held to the same limits where they are used (a new file, a zero
-//    header). Loading takes at most keySize - 1 characters of a key.
-//  - Open creates a file only when none exists at the path (ENOENT), and
-//    then exclusively; any other failure to open makes Open return false.
-//  - Add refuses an empty key (-1) and a key of keySize characters or more
-//    (-2): neither could be loaded back.
-//  - Under dupIgnore, Add of a key equal to a held one returns -1 and
-//    changes nothing, as under dupError: no held record is overwritten.
-//  - Open keeps the keys of the slots it left out of the index (an equal key
-//    in a lower slot came first). Add refuses (-1, nothing changes) a key
-//    equal to one of them when its record would go to a higher slot than that
-//    one: the next Open would take the older record and hide the new one.
-//  - Open on an open component first closes it (if that Close raises, Open
-//    returns false and the component stays open).
-//  - Destruction writes the header if it is dirty and closes the file, but
-//    never throws: an error there is dropped. Nothing is lost by it: every
-//    record and free mark is already in the file, and the next Open's checks
-//    above make a stale header safe (only a stale Count remains). Call
-//    Close() to see such an error.
-// Count is taken from the header and never recounted.
+// What it promises beyond reading and writing the format (each is tested in
+// tests/catalogue):
+//  - A stored record is never lost or silently changed. Every command that
+//    stores (Add, Put, Delete) writes its record or free mark and the header
+//    through a rollback journal (RollbackJournal.h) and returns only once
+//    they are durable; a power cut at any moment leaves the old state or the
+//    new one, and Open rolls back what an interrupted command left.
+//  - One running copy writes a file: Open takes an exclusive lock on it. A
+//    second copy, or a file without write access, is opened for reading
+//    only: browsing works, storing is refused with the reason
+//    (writeAccess()).
+//  - Open decides whether a file is a catalogue before it writes anything,
+//    and writes nothing to one it refuses or loads. A file of at most 500
+//    bytes without a usable header is made anew only when every byte in it
+//    is zero; anything else that is not a usable catalogue is refused and
+//    left byte for byte as it was, followed through a symbolic link or not.
+//    Repairs of a stale header (a recounted Count, a dropped free chain)
+//    reach the file with the next command that stores.
+//  - Open reads the file once, front to back, and holds the keys of the
+//    records plus one bit per slot while it checks the free chain.
+//  - A stored free chain is kept only when it can be followed safely: every
+//    link names a free slot in the file, no slot is named twice and the head
+//    is named by none (so it ends without a loop). Otherwise it is dropped:
+//    new records are appended and the free slots stay unused. Add, taking a
+//    slot from the chain, still checks that its key byte is 0.
+//  - Count is the number of records in the file: a header whose Count
+//    differs (written before an abnormal end, or crafted) is stale.
+//  - A file longer than 500 bytes whose first 500 bytes are all zero (made
+//    by a run that ended before its first store) is loaded with the caller's
+//    DataSize, keySize and keyPos.
+//  - A stored layout whose keySize exceeds 256, or whose key field or free
+//    mark does not lie inside the record, is refused, and so are files whose
+//    slots reach past offset 2^31 (the format's offsets are 32-bit). The
+//    caller's sizes are held to the same limits where they are used.
+//  - Add refuses an empty key and a key of keySize characters or more:
+//    neither could be loaded back. Under dupIgnore, Add of a key equal to a
+//    held one is refused as under dupError: no held record is overwritten.
+//    Nor does it take a key equal to one that Open left out of the index
+//    (an equal key in a lower slot came first) when its record would go to
+//    a higher slot: the next Open would load the older record instead.
+//  - A command that fails changes nothing, in the file or in memory.
 
 #include "catalogue/File.h"
 #include "catalogue/KeyIndex.h"
+#include "catalogue/RollbackJournal.h"
 
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace store {
 struct StoreHeader;
@@ -65,6 +66,28 @@ class EInOutError : public std::runtime_error {
 public:
     EInOutError(int errorCode, const std::string& path);
     int ErrorCode;
+};
+
+// What an operation of Tdata came to, with the reason when it did nothing.
+struct StoreResult {
+    enum Status {
+        Done,
+        Closed,            // the catalogue is not open
+        NotACatalogue,     // Open: the file's bytes are no catalogue it can use
+        HeldByAnotherCopy, // another running copy holds the file's lock
+        NoWriteAccess,     // the file (or its file system) is read-only
+        NameTaken,
+        EmptyKey,
+        KeyTooLong,
+        NoSuchIndex,
+        TooLarge, // past the format's 32-bit offsets
+        IoError,  // `error` holds errno
+    };
+    Status status = Done;
+    int error = 0;
+    int32_t index = -1; // the entry stored (Add)
+
+    bool ok() const { return status == Done; }
 };
 
 class Tdata {
@@ -96,26 +119,30 @@ public:
     bool Open();
     bool Close(); // throws EInOutError
     int32_t Find(const std::string& key);
+    // The index of the new entry, -2 for a key too long, -1 for any other
+    // refusal; insert() tells which.
     int32_t Add(const void* record);
     void Put(int32_t index, const void* record); // throws EInOutError
     bool Get(int32_t index, void* buffer);       // throws EInOutError
     bool GetCurrent(void* buffer);               // throws EInOutError
-    int32_t Delete(int32_t index);
+    int32_t Delete(int32_t index);               // 0, or -1; remove() tells why
     bool Next();
     bool Prior();
 
+    // Add, Put and Delete with the reason for a refusal.
+    StoreResult insert(const void* record);
+    StoreResult replace(int32_t index, const void* record);
+    StoreResult remove(int32_t index);
+
     bool isOpen() const { return isOpen_; }
+    // Why the last Open returned false (Done after one that succeeded).
+    const StoreResult& openResult() const { return openResult_; }
+    // Done when the open catalogue may be written; else why not.
+    StoreResult writeAccess() const;
+
     // The file Open uses for Filename on Linux ("" when the name part is
     // empty): the directory part, "/", the name part, ".TDA".
     std::string path() const;
-    // errno of the last file failure that Open, Add or Delete reported by
-    // result; 0 when the last such call failed for another reason or not at all.
-    int lastError() const { return lastError_; }
-
-    // The lowest slot that Open left out of the index holding a key equal to
-    // `key`, or -1.
-    int32_t hiddenSlot(std::string_view key) const;
-
     // Number of keys in the index (may differ from Count).
     int32_t entries() const { return keyList_.size(); }
     const catalogue::KeyIndex& keyIndex() const { return keyList_; }
@@ -124,18 +151,25 @@ public:
     static std::string resolvePath(const std::string& filename);
 
 private:
-    struct FreeSlot {
-        int32_t slot;
-        int32_t next;
-    };
-    bool startNewFile(std::unique_ptr<catalogue::File> file);
-    bool refuse(catalogue::File* file, int error);
-    bool load(std::unique_ptr<catalogue::File> file, int64_t fileSize, const store::StoreHeader& h, bool zeroHeader);
-    int writeHeader();
+    struct Layout;
+    struct Loaded;
+
+    bool refuse(StoreResult::Status status, int error = 0);
+    int openForWriting(const std::string& filePath, std::unique_ptr<catalogue::File>& file);
+    bool createFile(const std::string& filePath);
+    bool startEmpty(std::unique_ptr<catalogue::File> file, bool makeAnew);
+    bool openFile(std::unique_ptr<catalogue::File> file);
+    int loadSlots(catalogue::File& file, int64_t fileSize, const Layout& layout, Loaded& loaded) const;
+    void adopt(std::unique_ptr<catalogue::File> file, const Layout& layout, Loaded&& loaded);
+
+    std::vector<uint8_t> headerBlock(int32_t count, int32_t slotCount, int32_t freeHead, int32_t currIndex) const;
+    StoreResult store(const std::vector<catalogue::Change>& changes, int64_t fileSize);
+    StoreResult chooseSlot(int32_t& slot, int32_t& nextFree, int64_t& fileSize);
     [[noreturn]] void raise(int error) const;
 
     catalogue::FileSystem* fs_;
     std::unique_ptr<catalogue::File> file_;
+    std::unique_ptr<catalogue::RollbackJournal> journal_;
     catalogue::KeyIndex keyList_;
     catalogue::KeyIndex hidden_;      // keys Open left out, each with its lowest slot
     TDuplicates dupkeys_ = dupIgnore; // the property
@@ -149,8 +183,8 @@ private:
     int32_t slotCount_ = 0;
     int32_t freeHead_ = -1;
     bool isOpen_ = false;
-    bool headerDirty_ = false;
+    StoreResult::Status readOnly_ = StoreResult::Done; // or why the open file is not written
     std::string key_;
     std::string filename_;
-    int lastError_ = 0;
+    StoreResult openResult_;
 };

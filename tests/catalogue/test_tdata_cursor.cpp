@@ -123,13 +123,15 @@ private slots:
         QTest::addColumn<int>("seed");
         QTest::addColumn<int>("dup");
         QTest::addColumn<int>("result");
-        QTest::newRow("22 characters") << QString(22, 'z') << 4 << int(dupError) << -2;
+        QTest::addColumn<int>("status");
+        QTest::newRow("22 characters") << QString(22, 'z') << 4 << int(dupError) << -2 << int(StoreResult::KeyTooLong);
         // keySize characters: could not be loaded back
-        QTest::newRow("21 characters") << QString(21, 'y') << 3 << int(dupError) << -2;
+        QTest::newRow("21 characters") << QString(21, 'y') << 3 << int(dupError) << -2 << int(StoreResult::KeyTooLong);
         // would read back as a free slot
-        QTest::newRow("empty") << "" << 5 << int(dupError) << -1;
-        QTest::newRow("equal key, dupError") << "BOARD NR 0" << 6 << int(dupError) << -1;
-        QTest::newRow("equal key, dupIgnore") << "board nr 0" << 2 << int(dupIgnore) << -1;
+        QTest::newRow("empty") << "" << 5 << int(dupError) << -1 << int(StoreResult::EmptyKey);
+        QTest::newRow("equal key, dupError") << "BOARD NR 0" << 6 << int(dupError) << -1 << int(StoreResult::NameTaken);
+        QTest::newRow("equal key, dupIgnore")
+            << "board nr 0" << 2 << int(dupIgnore) << -1 << int(StoreResult::NameTaken);
     }
     void addRefusalChangesNothing()
     {
@@ -137,6 +139,7 @@ private slots:
         QFETCH(int, seed);
         QFETCH(int, dup);
         QFETCH(int, result);
+        QFETCH(int, status);
         MemoryTdata m(static_cast<TDuplicates>(dup));
         QVERIFY(m.t.Open());
         Bytes a = record("Board nr 0", 1);
@@ -144,7 +147,7 @@ private slots:
         const Bytes before = m.fs.file(kPath);
         Bytes refused = record(key.toStdString(), uint32_t(seed));
         QCOMPARE(m.t.Add(refused.data()), result);
-        QCOMPARE(m.t.lastError(), 0);
+        QCOMPARE(int(m.t.insert(refused.data()).status), status);
         QCOMPARE(m.fs.file(kPath), before);
         QCOMPARE(m.t.Count(), 1);
         QCOMPARE(m.t.entries(), 1);

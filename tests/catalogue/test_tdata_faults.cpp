@@ -1,102 +1,163 @@
-// Tdata under injected I/O errors: a full disk, failing opens, reads, writes
-// and closes, and errors met by the destructor. Whatever fails, the records
-// already in the file and the component's fields must stay usable.
+// Tdata under injected I/O errors: a full disk, failing opens, reads, writes,
+// syncs and closes, and errors met by the destructor. Whatever fails, a
+// command changes nothing, in the file or in memory, and the records already
+// in the file stay usable.
 #include "catalogue/Tdata.h"
 #include "tests/catalogue/TestUtil.h"
 
 #include <QtTest>
 
 #include <cerrno>
+#include <functional>
 
 using namespace testutil;
+
+namespace {
+
+const std::string kJournal = kPath + "-journal";
+
+// A catalogue with "A" in slot 0, slot 1 free and "C" in slot 2.
+struct ThreeSlots {
+    Bytes a = record("A", 1), b = record("B", 2), c = record("C", 3);
+    MemoryTdata m;
+    ThreeSlots()
+    {
+        m.fs.put(kPath, image(header(268, 21, 0, 2, 3, 1), {a, freed(b, -1), c}));
+        m.t.Open();
+    }
+};
+
+} // namespace
 
 class TestTdataFaults : public QObject {
     Q_OBJECT
 
 private slots:
-    // --- Add ------------------------------------------------------------------
+    // --- commands that store --------------------------------------------------
     void fullDiskMakesAddFail()
     {
         MemoryTdata m;
         QVERIFY(m.t.Open());
         Bytes a = record("Board nr 0", 1), b = record("Board nr 1", 2);
-        m.t.Add(a.data());
-        m.fs.capacity = int64_t(m.fs.file(kPath).size()) + 100; // room for part of a record
-        QCOMPARE(m.t.Add(b.data()), -1);
-        QCOMPARE(m.t.lastError(), ENOSPC);
+        QCOMPARE(m.t.Add(a.data()), 0);
+        const Bytes before = m.fs.file(kPath);
+        m.fs.capacity = int64_t(before.size()) + 100; // room for part of a record
+        const StoreResult r = m.t.insert(b.data());
+        QCOMPARE(r.status, StoreResult::IoError);
+        QCOMPARE(r.error, ENOSPC);
+        QCOMPARE(m.fs.file(kPath), before);
+        QVERIFY(!m.fs.exists(kJournal));
         QCOMPARE(m.t.entries(), 1);
+        QCOMPARE(m.t.Count(), 1);
         QCOMPARE(m.t.Find("Board nr 1"), -1);
-        QCOMPARE(m.t.Find("Board nr 0"), 0);
         QCOMPARE(getRecord(m.t, 0), a);
-        QCOMPARE(m.t.Count(), 2); // a failed record write leaves Count one higher
-        // the partial tail is no slot; the next append overwrites it
         m.fs.capacity = -1;
         QCOMPARE(m.t.Add(b.data()), 1);
-        QCOMPARE(m.fs.file(kPath).size(), size_t(500 + 2 * 268));
         QCOMPARE(slice(m.fs.file(kPath), 768, 268), b);
-        QVERIFY(m.t.Close());
-        Tdata u(m.fs, collation());
-        setUp(u);
-        QVERIFY(u.Open());
-        QCOMPARE(u.entries(), 2);
     }
 
-    // Add taking the free slot 0 fails, then is tried again.
-    void addFailureOnFreeSlot_data()
+    // Every mutating step of Add, Put and Delete failing in turn: the
+    // command reports the error and leaves the file, the journal's place and
+    // the component as they were; once no step fails, the command is done.
+    void everyFailingStepChangesNothing_data()
     {
-        QTest::addColumn<bool>("markReadFails"); // else the record write fails
-        QTest::addColumn<int>("countAfter");
-        QTest::addColumn<int>("retrySlot");
-        // nothing happened: the free slot is still offered
-        QTest::newRow("mark read fails") << true << 1 << 0;
-        // Count one higher, as after any failed record write; slot 0 is off
-        // the chain, so the retry appends
-        QTest::newRow("record write fails") << false << 2 << 2;
+        QTest::addColumn<QString>("command");
+        for (const char* c : {"add to the free slot", "add at the end", "put", "delete"})
+            QTest::newRow(c) << QString(c);
     }
-    void addFailureOnFreeSlot()
+    void everyFailingStepChangesNothing()
     {
-        QFETCH(bool, markReadFails);
-        QFETCH(int, countAfter);
-        QFETCH(int, retrySlot);
-        MemoryTdata m;
-        QVERIFY(m.t.Open());
-        Bytes a = record("A", 1), b = record("B", 2), c = record("C", 3);
-        m.t.Add(a.data());
-        m.t.Add(b.data());
-        QCOMPARE(m.t.Delete(0), 0); // slot 0 free
-        const Bytes before = m.fs.file(kPath);
-        (markReadFails ? m.fs.readFault : m.fs.writeFault).arm(0, EIO);
-        QCOMPARE(m.t.Add(c.data()), -1);
-        QCOMPARE(m.t.lastError(), EIO);
-        QCOMPARE(m.t.Count(), countAfter);
-        QCOMPARE(m.t.entries(), 1);
-        QCOMPARE(m.fs.file(kPath), before);
-        QCOMPARE(m.t.Add(c.data()), 1);
-        QCOMPARE(slice(m.fs.file(kPath), 500 + retrySlot * 268, 268), c);
+        QFETCH(QString, command);
+        const Bytes x = record("X", 9);
+        for (int step = 0;; ++step) {
+            ThreeSlots s;
+            QVERIFY(s.m.t.isOpen());
+            if (command == "add at the end")
+                QCOMPARE(s.m.t.Add(record("D", 4).data()), 2); // takes the free slot
+            const Bytes before = s.m.fs.file(kPath);
+            const int32_t entries = s.m.t.entries(), count = s.m.t.Count();
+            s.m.fs.mutationFault.arm(step, EIO);
+            StoreResult r;
+            if (command.startsWith("add"))
+                r = s.m.t.insert(x.data());
+            else if (command == "put")
+                r = s.m.t.replace(s.m.t.Find("C"), x.data());
+            else
+                r = s.m.t.remove(s.m.t.Find("C"));
+            s.m.fs.mutationFault.disarm();
+            QVERIFY(!s.m.fs.exists(kJournal));
+            if (r.ok()) {
+                QVERIFY2(step > 3, "a command cannot be durable in fewer steps");
+                break;
+            }
+            QCOMPARE(r.status, StoreResult::IoError);
+            QCOMPARE(r.error, EIO);
+            QCOMPARE(s.m.fs.file(kPath), before);
+            QCOMPARE(s.m.t.entries(), entries);
+            QCOMPARE(s.m.t.Count(), count);
+            QVERIFY(s.m.t.writeAccess().ok());
+            // and the same command then succeeds
+            if (command.startsWith("add"))
+                QVERIFY(s.m.t.Add(x.data()) >= 0);
+            else if (command == "put")
+                s.m.t.Put(s.m.t.Find("C"), x.data());
+            else
+                QCOMPARE(s.m.t.Delete(s.m.t.Find("C")), 0);
+        }
     }
 
-    // --- Put, Get, Delete -----------------------------------------------------
+    // When even putting the old bytes back fails, the journal stays for the
+    // next Open, and this copy stores nothing more.
+    void failedUndoLeavesTheJournalForOpen()
+    {
+        ThreeSlots s;
+        const Bytes before = s.m.fs.file(kPath);
+        const int writes = int(s.m.fs.count('w'));
+        s.m.fs.writeFault.arm(2, EIO, true); // journal written, then every write fails
+        const StoreResult r = s.m.t.replace(s.m.t.Find("C"), record("X", 9).data());
+        QCOMPARE(r.status, StoreResult::IoError);
+        QVERIFY(int(s.m.fs.count('w')) > writes);
+        QVERIFY(s.m.fs.exists(kJournal));
+        QCOMPARE(s.m.t.writeAccess().status, StoreResult::IoError);
+        QCOMPARE(s.m.t.Add(record("Y", 10).data()), -1);
+        s.m.fs.writeFault.disarm();
+        QVERIFY(s.m.t.Close());
+        QVERIFY(s.m.t.Open());
+        QCOMPARE(s.m.fs.file(kPath), before);
+        QVERIFY(!s.m.fs.exists(kJournal));
+        QCOMPARE(getRecord(s.m.t, s.m.t.Find("C")), s.c);
+    }
+
+    // Add taking the free slot: a failing read of its mark changes nothing
+    // and the slot is offered again.
+    void markReadFailureKeepsTheFreeSlot()
+    {
+        ThreeSlots s;
+        const Bytes x = record("X", 9);
+        s.m.fs.readFault.arm(0, EIO);
+        const StoreResult r = s.m.t.insert(x.data());
+        QCOMPARE(r.status, StoreResult::IoError);
+        QCOMPARE(r.error, EIO);
+        QCOMPARE(s.m.t.Count(), 2);
+        QCOMPARE(s.m.t.Add(x.data()), 2);
+        QCOMPARE(slice(s.m.fs.file(kPath), 768, 268), x);
+    }
+
+    // --- Put, Get ---------------------------------------------------------------
     void putRaisesWithErrorCode()
     {
-        MemoryTdata m;
-        QVERIFY(m.t.Open());
-        Bytes a = record("A", 1), b = record("B", 2);
-        m.t.Add(a.data());
-        m.t.Add(b.data());
-        QVERIFY(m.t.Close());
-        QVERIFY(m.t.Open());
-        QCOMPARE(m.t.Find("A"), 0);
-        m.fs.writeFault.arm(0, ENOSPC);
+        ThreeSlots s;
+        QCOMPARE(s.m.t.Find("A"), 0);
+        const Bytes before = s.m.fs.file(kPath);
+        s.m.fs.writeFault.arm(0, ENOSPC);
         try {
-            m.t.Put(1, a.data());
+            s.m.t.Put(1, s.a.data());
             QFAIL("no error");
         } catch (const EInOutError& e) {
             QCOMPARE(e.ErrorCode, ENOSPC);
         }
-        QCOMPARE(m.t.curr_index(), 0);
-        m.fs.log.clear();
-        QVERIFY(m.t.Close());
-        QCOMPARE(m.fs.count('w'), size_t(0)); // headerDirty unchanged (clean)
+        QCOMPARE(s.m.t.curr_index(), 0);
+        QCOMPARE(s.m.fs.file(kPath), before);
     }
 
     void getRaisesWithErrorCode()
@@ -120,61 +181,38 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EInOutError, m.t.GetCurrent(buf.data()));
     }
 
-    void deleteFailureKeepsEntry()
-    {
-        MemoryTdata m;
-        QVERIFY(m.t.Open());
-        Bytes a = record("A", 1), b = record("B", 2);
-        m.t.Add(a.data());
-        m.t.Add(b.data());
-        QCOMPARE(m.t.Find("B"), 1);
-        m.fs.writeFault.arm(0, EIO);
-        QCOMPARE(m.t.Delete(0), -1);
-        QCOMPARE(m.t.lastError(), EIO);
-        QCOMPARE(m.t.entries(), 2);
-        QCOMPARE(m.t.Count(), 2);
-        QCOMPARE(m.t.curr_index(), 1);
-        QCOMPARE(m.t.Key(), std::string("B"));
-        Bytes c = record("C", 3);
-        QCOMPARE(m.t.Add(c.data()), 2);
-        QCOMPARE(slice(m.fs.file(kPath), 500 + 2 * 268, 268), c); // no slot was freed
-    }
-
     // --- Close and the destructor ---------------------------------------------
-    void closeRaisesAndStaysOpen()
+    // Each command stored its header with it: Close and the destructor have
+    // nothing left to write.
+    void closeWritesNothing()
     {
-        MemoryTdata m;
-        QVERIFY(m.t.Open());
-        Bytes a = record("A", 1);
-        m.t.Add(a.data());
-        m.fs.writeFault.arm(0, EIO);
-        try {
-            m.t.Close();
-            QFAIL("no error");
-        } catch (const EInOutError& e) {
-            QCOMPARE(e.ErrorCode, EIO);
+        fake::MemoryFileSystem fs;
+        {
+            Tdata t(fs, collation());
+            setUp(t);
+            QVERIFY(t.Open());
+            QCOMPARE(t.Add(record("A", 1).data()), 0);
+            QCOMPARE(store::decodeHeader(fs.file(kPath).data()).count, 1);
+            fs.log.clear();
+            QVERIFY(t.Close());
+            QVERIFY(t.Open());
+            fs.log.clear();
         }
-        QVERIFY(m.t.isOpen());
-        QCOMPARE(m.t.Find("A"), 0);
-        QCOMPARE(store::decodeHeader(m.fs.file(kPath).data()).dataSize, 0); // header not written
-        QVERIFY(m.t.Close());
-        QCOMPARE(store::decodeHeader(m.fs.file(kPath).data()).dataSize, 268);
-        QVERIFY(!m.t.isOpen());
+        QCOMPARE(fs.count('w') + fs.count('y') + fs.count('t'), size_t(0));
+        QCOMPARE(fs.count('c', kPath), size_t(1));
     }
 
     void closeFailureOfTheFile()
     {
         MemoryTdata m;
         QVERIFY(m.t.Open());
-        Bytes a = record("A", 1);
-        m.t.Add(a.data());
+        m.t.Add(record("A", 1).data());
         m.fs.closeFault.arm(0, EIO);
         QVERIFY_THROWS_EXCEPTION(EInOutError, m.t.Close());
         QVERIFY(m.t.isOpen());
         QCOMPARE(m.t.entries(), 1);
         QVERIFY(m.t.Close());
         QVERIFY(!m.t.isOpen());
-        QCOMPARE(store::decodeHeader(m.fs.file(kPath).data()).count, 1);
     }
 
     void destructorDoesNotThrow()
@@ -184,29 +222,14 @@ private slots:
             Tdata t(fs, collation());
             setUp(t);
             QVERIFY(t.Open());
-            Bytes a = record("A", 1);
-            t.Add(a.data());
-            fs.writeFault.arm(0, EIO, true);
-        } // the header write fails inside the destructor: dropped
-        fs.writeFault.disarm();
-        QCOMPARE(fs.count('c'), size_t(1));
+            t.Add(record("A", 1).data());
+            fs.closeFault.arm(0, EIO);
+        } // closing fails inside the destructor: dropped
+        QCOMPARE(fs.count('c', kPath), size_t(1));
         Tdata u(fs, collation());
         setUp(u);
-        QVERIFY(u.Open()); // zero header with a record: loaded
+        QVERIFY(u.Open());
         QCOMPARE(u.entries(), 1);
-    }
-
-    void destructorWritesDirtyHeader()
-    {
-        fake::MemoryFileSystem fs;
-        {
-            Tdata t(fs, collation());
-            setUp(t);
-            QVERIFY(t.Open());
-            Bytes a = record("A", 1);
-            t.Add(a.data());
-        }
-        QCOMPARE(store::decodeHeader(fs.file(kPath).data()).count, 1);
     }
 
     // --- Open -----------------------------------------------------------------
@@ -228,7 +251,8 @@ private slots:
         MemoryTdata m(f);
         m.fs.readFault.arm(afterReads, EIO);
         QVERIFY(!m.t.Open());
-        QCOMPARE(m.t.lastError(), EIO);
+        QCOMPARE(m.t.openResult().status, StoreResult::IoError);
+        QCOMPARE(m.t.openResult().error, EIO);
         QVERIFY(!m.t.isOpen());
         QCOMPARE(m.t.entries(), 0);
         QCOMPARE(m.t.Count(), 0);
@@ -243,22 +267,22 @@ private slots:
     {
         MemoryTdata m;
         // an open failure other than "no such file" creates nothing
-        m.fs.openFault.arm(0, EACCES);
+        m.fs.openFault.arm(0, EIO);
         QVERIFY(!m.t.Open());
-        QCOMPARE(m.t.lastError(), EACCES);
+        QCOMPARE(m.t.openResult().error, EIO);
         QVERIFY(!m.fs.exists(kPath));
         // creating fails
         m.fs.createFault.arm(0, EROFS);
         QVERIFY(!m.t.Open());
-        QCOMPARE(m.t.lastError(), EROFS);
+        QCOMPARE(m.t.openResult().error, EROFS);
         QVERIFY(!m.t.isOpen());
         // writing the 500 bytes fails
         m.fs.capacity = 100;
         QVERIFY(!m.t.Open());
-        QCOMPARE(m.t.lastError(), ENOSPC);
+        QCOMPARE(m.t.openResult().error, ENOSPC);
         QVERIFY(!m.t.isOpen());
         m.fs.capacity = -1;
-        QVERIFY(m.t.Open()); // the 100 bytes left are replaced
+        QVERIFY(m.t.Open()); // the 100 zero bytes left are made anew
         QCOMPARE(m.fs.file(kPath), Bytes(500, 0));
     }
 };

@@ -165,7 +165,7 @@ private slots:
         Tdata t;
         setUp(t);
         QVERIFY(!t.Open());
-        QVERIFY(t.lastError() != 0);
+        QVERIFY(t.openResult().error != 0);
         QVERIFY(QFileInfo("board2.TDA").isDir());
         QVERIFY(QDir().rmdir("board2.TDA"));
     }
@@ -176,7 +176,7 @@ private slots:
         setUp(t);
         t.setFilename("nodir\\board2");
         QVERIFY(!t.Open());
-        QCOMPARE(t.lastError(), ENOENT);
+        QCOMPARE(t.openResult().error, ENOENT);
         QVERIFY(!QFileInfo::exists("nodir"));
     }
 
@@ -199,9 +199,9 @@ private slots:
             std::vector<Bytes> added;
             for (int i = 0; i < 10000; ++i) {
                 Bytes r = record("Board nr " + std::to_string(i), uint32_t(i));
-                const int32_t at = t.Add(r.data());
-                if (at < 0) {
-                    if (t.lastError() != ENOSPC)
+                const StoreResult stored = t.insert(r.data());
+                if (!stored.ok()) {
+                    if (stored.error != ENOSPC)
                         _exit(3);
                     break;
                 }

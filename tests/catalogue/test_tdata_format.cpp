@@ -24,27 +24,28 @@ private slots:
         QCOMPARE(m.t.curr_index(), -1);
     }
 
-    void closeWritesHeaderBlock()
+    // A new file stays 500 zero bytes until a command stores; that command
+    // writes the header with its record.
+    void firstStoreWritesHeaderBlock()
     {
         MemoryTdata m;
         QVERIFY(m.t.Open());
         QVERIFY(m.t.Close());
+        QCOMPARE(m.fs.file(kPath), Bytes(500, 0));
+        QVERIFY(m.t.Open());
+        Bytes a = record("Board nr 0", 1);
+        QCOMPARE(m.t.Add(a.data()), 0);
         Bytes expect(500, 0);
         // curr_index, 0, keyPos, DataSize, keySize, Count, slotCount, freeHead, Key
-        store::putI32(&expect[0], -1);
+        store::putI32(&expect[0], 0);
         store::putI32(&expect[8], 0);
         store::putI32(&expect[12], 268);
         store::putI32(&expect[16], 21);
-        store::putI32(&expect[20], 0);
-        store::putI32(&expect[24], 0);
+        store::putI32(&expect[20], 1);
+        store::putI32(&expect[24], 1);
         store::putI32(&expect[28], -1);
+        expect.insert(expect.end(), a.begin(), a.end());
         QCOMPARE(m.fs.file(kPath), expect);
-        QVERIFY(!m.t.isOpen());
-        // not dirty: nothing written
-        QVERIFY(m.t.Open());
-        m.fs.log.clear();
-        QVERIFY(m.t.Close());
-        QCOMPARE(m.fs.count('w'), size_t(0));
     }
 
     void headerKeyAndFields()
@@ -54,7 +55,11 @@ private slots:
         Bytes a = record("Board nr 0", 1), b = record("Board nr 1", 2);
         QCOMPARE(m.t.Add(a.data()), 0);
         QCOMPARE(m.t.Add(b.data()), 1);
-        QCOMPARE(m.t.Find("board nr 0"), 0);
+        // the header as the last command that stored left it: Put of the
+        // record that Get read, with its Key
+        QCOMPARE(getRecord(m.t, 0), a);
+        m.t.Put(0, a.data());
+        QCOMPARE(m.t.Find("board nr 1"), 1);
         QVERIFY(m.t.Close());
         store::StoreHeader h = store::decodeHeader(m.fs.file(kPath).data());
         store::StoreHeader e = header(268, 21, 0, 2, 2, -1);
@@ -74,33 +79,32 @@ private slots:
         QCOMPARE(u.Count(), 2);
     }
 
-    // A stored Count is taken as it stands while it can be a count of the
-    // file's records; one outside 0..records is recounted, so Add and Delete
-    // never step it past the int32 range.
-    void countIsStoredWhileItFitsTheRecords_data()
+    // Count is the number of records in the file: a stored one that differs
+    // is that of a header written before an abnormal end, or a crafted one,
+    // and taken as it stands Add and Delete could step it past int32.
+    void countIsTheNumberOfRecords_data()
     {
         QTest::addColumn<int32_t>("stored");
-        QTest::addColumn<int32_t>("afterOpen");
-        QTest::newRow("one of two") << 1 << 1;
-        QTest::newRow("two of two") << 2 << 2;
-        QTest::newRow("more than the slots") << 17 << 2;
-        QTest::newRow("negative") << -1 << 2;
-        QTest::newRow("int32 min") << INT32_MIN << 2;
-        QTest::newRow("int32 max") << INT32_MAX << 2;
+        QTest::newRow("one of two") << 1;
+        QTest::newRow("two of two") << 2;
+        QTest::newRow("more than the slots") << 17;
+        QTest::newRow("negative") << -1;
+        QTest::newRow("int32 min") << INT32_MIN;
+        QTest::newRow("int32 max") << INT32_MAX;
     }
-    void countIsStoredWhileItFitsTheRecords()
+    void countIsTheNumberOfRecords()
     {
         QFETCH(int32_t, stored);
-        QFETCH(int32_t, afterOpen);
         MemoryTdata m(image(header(268, 21, 0, stored, 2, -1), {record("A", 1), record("B", 2)}));
         QVERIFY(m.t.Open());
-        QCOMPARE(m.t.Count(), afterOpen);
+        QCOMPARE(m.t.Count(), 2);
         QCOMPARE(m.t.entries(), 2);
         QCOMPARE(m.t.Delete(0), 0);
-        QCOMPARE(m.t.Count(), afterOpen - 1);
+        QCOMPARE(m.t.Count(), 1);
+        QCOMPARE(store::decodeHeader(m.fs.file(kPath).data()).count, 1);
         const Bytes c = record("C", 3);
         QVERIFY(m.t.Add(c.data()) >= 0);
-        QCOMPARE(m.t.Count(), afterOpen);
+        QCOMPARE(m.t.Count(), 2);
     }
 
     void recordsLandAtSlotOffsets()
@@ -120,11 +124,12 @@ private slots:
         m.fs.log.clear();
         Bytes d = record("Board nr 3", 3);
         QCOMPARE(m.t.Add(d.data()), 3);
-        auto w = std::find_if(m.fs.log.begin(), m.fs.log.end(), [](auto& o) { return o.kind == 'w'; });
-        QVERIFY(w != m.fs.log.end());
+        // the record, then the header: two writes to the file
+        QCOMPARE(m.fs.count('w', kPath), size_t(2));
+        auto w =
+            std::find_if(m.fs.log.begin(), m.fs.log.end(), [](auto& o) { return o.kind == 'w' && o.path == kPath; });
         QCOMPARE(w->offset, int64_t(1304));
         QCOMPARE(w->size, size_t(268));
-        QCOMPARE(m.fs.count('w'), size_t(1)); // one write per record
         QVERIFY(m.t.Close());
         QCOMPARE(store::decodeHeader(m.fs.file(kPath).data()).slotCount, 4);
     }
@@ -172,8 +177,12 @@ private slots:
         m.t.Add(b.data());
         m.fs.log.clear();
         QCOMPARE(m.t.Delete(1), 0); // slot 1; freeHead was -1
-        QCOMPARE(m.fs.count('w'), size_t(1));
-        QCOMPARE(m.fs.log.back().size, size_t(8));
+        // the mark, then the header
+        QCOMPARE(m.fs.count('w', kPath), size_t(2));
+        auto w =
+            std::find_if(m.fs.log.begin(), m.fs.log.end(), [](auto& o) { return o.kind == 'w' && o.path == kPath; });
+        QCOMPARE(w->offset, int64_t(768));
+        QCOMPARE(w->size, size_t(8));
         const Bytes& f = m.fs.file(kPath);
         QCOMPARE(slice(f, 768, 268), freed(b, -1));
         QCOMPARE(int(f[768]), 0);

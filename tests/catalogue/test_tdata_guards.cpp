@@ -101,50 +101,54 @@ private slots:
         QCOMPARE(u.entries(), int32_t(live.size()));
     }
 
-    void brokenChainIsRebuiltInFreeSlotsOnly()
+    // Slots: 0 "A", 1 free, 2 "C", 3 free. A chain that cannot be followed
+    // safely is dropped, and Open writes nothing either way: new records go
+    // to the end and the free slots are left as they are. One that holds
+    // is used, last freed first.
+    void freeChainIsUsedOnlyWhenItHolds_data()
     {
+        QTest::addColumn<int>("head");
+        QTest::addColumn<int>("link1");
+        QTest::addColumn<int>("link3");
+        QTest::addColumn<bool>("holds");
+        QTest::newRow("3 -> 1 -> end") << 3 << -1 << 1 << true;
+        QTest::newRow("1 -> 3 -> end") << 1 << 3 << -1 << true;
+        QTest::newRow("no chain") << -1 << -1 << -1 << true;
+        QTest::newRow("a loop on 1") << 1 << 1 << -1 << false;
+        QTest::newRow("1 -> 3 -> 1") << 1 << 3 << 1 << false;
+        QTest::newRow("out of range") << 3 << -1 << 7 << false;
+        QTest::newRow("negative link") << 3 << -1 << -5 << false;
+        QTest::newRow("head names a live slot") << 0 << -1 << -1 << false;
+        QTest::newRow("link names a live slot") << 3 << -1 << 2 << false;
+        QTest::newRow("head named by a link") << 1 << -1 << 1 << false;
+        QTest::newRow("head past the slots") << 4 << -1 << -1 << false;
+    }
+    void freeChainIsUsedOnlyWhenItHolds()
+    {
+        QFETCH(int, head);
+        QFETCH(int, link1);
+        QFETCH(int, link3);
+        QFETCH(bool, holds);
         Bytes a = record("A", 1), b = record("B", 2), c = record("C", 3), d = record("D", 4);
-        // slots: 0 live, 1 free -> 1 (a loop), 2 live, 3 free -> 7 (out of range)
-        MemoryTdata m(image(header(268, 21, 0, 2, 4, 1), {a, freed(b, 1), c, freed(d, 7)}));
+        const Bytes f = image(header(268, 21, 0, 2, 4, head), {a, freed(b, link1), c, freed(d, link3)});
+        MemoryTdata m(f);
         QVERIFY(m.t.Open());
-        const Bytes& f = m.fs.file(kPath);
-        QCOMPARE(slice(f, 500, 268), a);
-        QCOMPARE(slice(f, 500 + 2 * 268, 268), c);
-        QCOMPARE(slice(f, 768, 268), freed(b, 3)); // 1 -> 3 -> end
-        QCOMPARE(slice(f, 500 + 3 * 268, 268), freed(d, -1));
-        Bytes x = record("X", 9), y = record("Y", 10), z = record("Z", 11);
-        m.t.Add(x.data());
-        m.t.Add(y.data());
-        m.t.Add(z.data());
-        QCOMPARE(slice(f, 768, 268), x);
-        QCOMPARE(slice(f, 500 + 3 * 268, 268), y);
-        QCOMPARE(slice(f, 500 + 4 * 268, 268), z);
+        QCOMPARE(m.fs.file(kPath), f);
+        Bytes x = record("X", 9), y = record("Y", 10);
+        QVERIFY(m.t.Add(x.data()) >= 0);
+        QVERIFY(m.t.Add(y.data()) >= 0);
+        const Bytes& g = m.fs.file(kPath);
+        if (holds && head >= 0) {
+            QCOMPARE(slice(g, 500 + head * 268, 268), x);
+            QCOMPARE(g.size(), f.size());
+        } else {
+            QCOMPARE(slice(g, 500, f.size() - 500), slice(f, 500, f.size() - 500));
+            QCOMPARE(slice(g, 500 + 4 * 268, 268), x);
+            QCOMPARE(slice(g, 500 + 5 * 268, 268), y);
+        }
         QCOMPARE(getRecord(m.t, m.t.Find("A")), a);
         QCOMPARE(getRecord(m.t, m.t.Find("C")), c);
-    }
-
-    void chainNamingLiveSlotIsRebuilt()
-    {
-        Bytes a = record("A", 1), b = record("B", 2), c = record("C", 3);
-        MemoryTdata m(image(header(268, 21, 0, 2, 3, 0), {a, freed(b, -1), c}));
-        QVERIFY(m.t.Open());
-        Bytes x = record("X", 9);
-        m.t.Add(x.data());
-        QCOMPARE(slice(m.fs.file(kPath), 500, 268), a);
-        QCOMPARE(slice(m.fs.file(kPath), 768, 268), x);
-    }
-
-    void failedChainRebuildAppendsOnly()
-    {
-        Bytes a = record("A", 1), b = record("B", 2), c = record("C", 3);
-        const Bytes f = image(header(268, 21, 0, 2, 3, 0), {a, freed(b, 2), c}); // head names live slot 0
-        MemoryTdata m(f);
-        m.fs.writeFault.arm(0, EIO);
-        QVERIFY(m.t.Open());
-        Bytes x = record("X", 9);
-        QCOMPARE(m.t.Add(x.data()), 2);
-        QCOMPARE(slice(m.fs.file(kPath), 0, f.size()), f); // nothing overwritten
-        QCOMPARE(slice(m.fs.file(kPath), 500 + 3 * 268, 268), x);
+        QCOMPARE(m.t.Count(), 4);
     }
 
     void addNeverTakesALiveSlotFromTheChain()
@@ -163,39 +167,35 @@ private slots:
         QCOMPARE(slice(m.fs.file(kPath), 500 + 2 * 268, 268), x);
     }
 
-    // --- a run that ended before its first Close --------------------------------
+    // --- a run that ended before its first header write ----------------------------
+    // Records behind 500 zero bytes: loaded with the caller's sizes. There is
+    // no chain to trust, so new records go to the end; the header comes with
+    // the first store.
     void zeroHeaderWithRecordsLoads()
     {
-        fake::MemoryFileSystem fs;
         std::vector<Bytes> recs;
-        {
-            Tdata t(fs, collation());
-            setUp(t);
-            QVERIFY(t.Open());
-            for (int i = 0; i < 5; ++i) {
-                recs.push_back(record("Board nr " + std::to_string(i), uint32_t(i)));
-                t.Add(recs.back().data());
-            }
-            QCOMPARE(t.Delete(t.Find("Board nr 2")), 0);
-            fs.put("./crashed.TDA", fs.file(kPath)); // the run ends before Close
+        for (int i = 0; i < 5; ++i)
+            recs.push_back(record("Board nr " + std::to_string(i), uint32_t(i)));
+        Bytes f(500, 0);
+        for (int i = 0; i < 5; ++i) {
+            const Bytes r = i == 2 ? freed(recs[2], -1) : recs[size_t(i)];
+            f.insert(f.end(), r.begin(), r.end());
         }
-        QCOMPARE(slice(fs.file("./crashed.TDA"), 0, 500), Bytes(500, 0));
-        Tdata t(fs, collation());
-        setUp(t);
-        t.setFilename(".\\crashed");
-        QVERIFY(t.Open());
-        QCOMPARE(t.entries(), 4);
-        QCOMPARE(t.Count(), 4);
+        MemoryTdata m(f);
+        QVERIFY(m.t.Open());
+        QCOMPARE(m.fs.file(kPath), f);
+        QCOMPARE(m.t.entries(), 4);
+        QCOMPARE(m.t.Count(), 4);
         for (int i : {0, 1, 3, 4})
-            QCOMPARE(getRecord(t, t.Find("Board nr " + std::to_string(i))), recs[size_t(i)]);
+            QCOMPARE(getRecord(m.t, m.t.Find("Board nr " + std::to_string(i))), recs[size_t(i)]);
         Bytes x = record("X", 9);
-        t.Add(x.data()); // the free slot 2
-        QCOMPARE(slice(fs.file("./crashed.TDA"), 500 + 2 * 268, 268), x);
-        QVERIFY(t.Close());
-        store::StoreHeader h = store::decodeHeader(fs.file("./crashed.TDA").data());
+        QCOMPARE(m.t.Add(x.data()), 4);
+        QCOMPARE(slice(m.fs.file(kPath), 500 + 5 * 268, 268), x);
+        store::StoreHeader h = store::decodeHeader(m.fs.file(kPath).data());
         QCOMPARE(h.dataSize, 268);
         QCOMPARE(h.keySize, 21);
         QCOMPARE(h.count, 5);
+        QCOMPARE(h.slotCount, 6);
     }
 
     // --- sizes outside the format's limits ----------------------------------------
@@ -263,7 +263,7 @@ private slots:
         Bytes a = record("board nr 1", 1), twin = record("BOARD NR 1", 2);
         MemoryTdata m(image(header(268, 21, 0, 2, 2, -1), {a, twin}));
         QVERIFY(m.t.Open());
-        QCOMPARE(m.t.hiddenSlot("Board nr 1"), 1);
+        QCOMPARE(m.t.entries(), 1); // the twin is left out
         QCOMPARE(m.t.Delete(0), 0);
         std::vector<Bytes> stored;
         Bytes other = record("Board nr 2", 3), again = record("Board nr 1", 4);

@@ -103,29 +103,39 @@ private slots:
     }
 
     // --- files too short or without sizes -----------------------------------
-    // Such a file holds no record yet: it is replaced by a new empty catalogue.
-    void smallFileReplaced_data()
+    // A file of at most 500 bytes without a usable header is a new catalogue
+    // (or one whose first write was cut short) only when it is all zeros:
+    // that is made anew. Any other such file is not ours: refused, untouched.
+    void smallFileWithoutHeader_data()
     {
-        QTest::addColumn<int>("size");
-        QTest::addColumn<int>("fill");
-        QTest::addColumn<bool>("dataSizeZero");
-        QTest::newRow("empty") << 0 << 0x5A << false;
-        QTest::newRow("100 bytes") << 100 << 0x5A << false;
-        QTest::newRow("287 bytes") << 287 << 0x5A << false;
-        QTest::newRow("450 bytes with DataSize 0") << 450 << 0x33 << true;
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("madeAnew");
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("100 zero bytes") << QByteArray(100, 0) << true;
+        QTest::newRow("287 zero bytes") << QByteArray(287, 0) << true;
+        QTest::newRow("500 zero bytes") << QByteArray(500, 0) << true;
+        QTest::newRow("a short text") << QByteArray("shopping list: wax, fins, leash\n") << false;
+        QTest::newRow("100 bytes of 0x5A") << QByteArray(100, 0x5A) << false;
+        QByteArray dataSizeZero(450, 0x33);
+        std::fill_n(dataSizeZero.begin() + 12, 4, 0);
+        QTest::newRow("450 bytes with DataSize 0") << dataSizeZero << false;
+        QByteArray lastByte(500, 0);
+        lastByte[499] = 1;
+        QTest::newRow("500 bytes, the last not zero") << lastByte << false;
     }
-    void smallFileReplaced()
+    void smallFileWithoutHeader()
     {
-        QFETCH(int, size);
-        QFETCH(int, fill);
-        QFETCH(bool, dataSizeZero);
-        Bytes f(static_cast<size_t>(size), static_cast<uint8_t>(fill));
-        if (dataSizeZero)
-            store::putI32(&f[12], 0);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, madeAnew);
+        const Bytes f(bytes.begin(), bytes.end());
         MemoryTdata m(f);
-        QVERIFY(m.t.Open());
-        QCOMPARE(m.fs.file(kPath), Bytes(500, 0));
+        QCOMPARE(m.t.Open(), madeAnew);
+        QCOMPARE(m.fs.file(kPath), madeAnew ? Bytes(500, 0) : f);
         QCOMPARE(m.t.Count(), 0);
+        if (!madeAnew) {
+            QCOMPARE(m.t.openResult().status, StoreResult::NotACatalogue);
+            QCOMPARE(m.fs.count('w') + m.fs.count('t'), size_t(0));
+        }
     }
 
     void longFileWithDataSizeZeroUntouched()

@@ -295,23 +295,27 @@ private slots:
     }
 
     // Two slots whose names differ only in case: the catalogue indexes the
-    // first and leaves the second out. Its name counts as taken. (The count
-    // stored in the header is 1, as a file's count may well be.)
+    // first and leaves the second out. Its name counts as taken where a new
+    // design would land in a later slot and be hidden behind it.
     void aNameHeldByALeftOutRecordIsSkipped()
     {
         Session s;
         s.commands.ShutDown();
-        WriteCatalogue(s.dir.catalogue(), CatalogueHeader(268, 1, 2) + CatalogueSlot(268, "Board nr 1") +
-                                              CatalogueSlot(268, "board NR 1"));
+        WriteCatalogue(s.dir.catalogue(), CatalogueHeader(268, 3, 3) + CatalogueSlot(268, "Board nr 1") +
+                                              CatalogueSlot(268, "board NR 1") + CatalogueSlot(268, "Board nr 7"));
         s.commands.StartUp();
         s.commands.Browse(0);
-        s.commands.Delete(); // Board nr 1 goes; its slot is free, its twin stays on disk
-        s.commands.Add();    // Board nr 0 takes the free slot
-        s.commands.Add();    // Board nr 1 would land after its twin and be hidden by it
+        s.commands.Delete(); // Board nr 1 goes from slot 0; its twin stays on disk
+        s.commands.Browse(0);
+        QCOMPARE(s.current.Name(), QString("Board nr 7"));
+        s.commands.Delete(); // slot 2 now heads the free chain
+        s.commands.Add();    // Board nr 1 would land in slot 2, after its twin
         QCOMPARE(s.current.Name(), QString("Board nr 2"));
+        s.commands.Add(); // slot 0
+        QCOMPARE(s.current.Name(), QString("Board nr 3"));
         QVERIFY(s.controls.notStored.isEmpty());
         s.restart();
-        QCOMPARE(s.names(), (QStringList{"Board nr 0", "board NR 1", "Board nr 2"}));
+        QCOMPARE(s.names(), (QStringList{"board NR 1", "Board nr 2", "Board nr 3"}));
     }
 
     // A catalogue file of other records: its header says how long they are,

@@ -5,8 +5,9 @@
 // bytes 1-3 give sizes for the free layout; byte 4 is the number of
 // operations, 4 bytes each; the rest is the file.
 //
-// Checked: an Open that returns false without an injected fault leaves the
-// file as it was; Add of a valid new key succeeds unless a fault was
+// Checked: Open writes nothing to a given file (but the zeros of one it
+// makes anew), and one that returns false leaves it as it was; Add of a
+// valid new key succeeds unless a fault was
 // injected; every record held (loaded, added or put with a key that is not
 // empty) is found again, byte for byte, after the operations and after Close
 // and Open, so no operation ever overwrites a record it did not target.
@@ -165,7 +166,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (fileGiven)
         h.fs.put(kPath, original);
 
-    if (!h.open()) {
+    const bool opened = h.open();
+    // Open writes nothing, but the 500 zero bytes of a file it makes anew.
+    const bool madeAnew = original.size() <= 500 &&
+                          std::all_of(original.begin(), original.end(), [](uint8_t b) { return b == 0; });
+    if (fileGiven && opened && !madeAnew && h.fs.file(kPath) != original)
+        fail("Open changed the file");
+    if (!opened) {
         if (fileGiven && h.fs.file(kPath) != original)
             fail("a refused Open changed the file");
         if (!fileGiven && h.t.DataSize() > 0 && h.t.keySize() > 0 && h.fs.exists(kPath) &&
@@ -199,21 +206,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 const std::string key = makeKey(op[1], op[2], h.t.keySize());
                 Bytes r = h.makeRecord(key, op[3]);
                 const bool taken = h.t.Find(key) >= 0;
-                const int32_t i = h.t.Add(r.data());
+                const StoreResult stored = h.t.insert(r.data());
                 if (h.t.keySize() <= 1) {
-                    if (i != -2)
+                    if (stored.status != StoreResult::KeyTooLong)
                         fail("Add of a too long key");
-                } else if (i >= 0) {
+                } else if (stored.ok()) {
                     if (taken && h.dup != dupAccept)
                         fail("Add took an equal key");
                     h.model.push_back(r);
-                } else if (i == -1) {
-                    // refused also when a slot that Open left out holds an
-                    // equal key and would hide the new record at the next Open
-                    if (!taken && !h.faulted && h.t.lastError() != EFBIG && h.t.hiddenSlot(key) < 0)
-                        fail("Add of a new key failed without a fault");
-                } else {
-                    fail("Add of a valid key returned -2");
+                } else if (stored.status == StoreResult::NameTaken) {
+                    // also when a slot that Open left out holds an equal key
+                    // and would hide the new record at the next Open
+                    if (taken && h.dup == dupAccept)
+                        fail("Add under dupAccept refused an equal key");
+                } else if (stored.status != StoreResult::TooLarge && !h.faulted) {
+                    fail("Add of a new key failed without a fault");
                 }
                 break;
             }
