@@ -1,7 +1,9 @@
 // Tdata on real files: the path rule in the current directory, files that
-// are no catalogue, and the crash test (a child killed with SIGKILL at random
-// moments loses no record whose operation had returned).
+// are no catalogue, a full and a read-only file system, a second running
+// copy, a crafted sparse file, and the kill test (a child killed with
+// SIGKILL at random moments loses no design whose command had returned).
 #include "catalogue/Tdata.h"
+#include "tests/catalogue/KillCycles.h"
 #include "tests/catalogue/TestUtil.h"
 
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,86 +35,87 @@ QByteArray readAll(const QString& path)
     return f.readAll();
 }
 
-// One journal message of the crash test's child.
-struct Message {
-    uint8_t op;    // 'A' add, 'P' put, 'D' delete, 'C' close and open again
-    uint8_t phase; // 'b' before the call, 'e' after it returned
-    uint16_t pad;
-    uint32_t key;
-    uint32_t seed;
-};
-static_assert(sizeof(Message) == 12);
+// Counts what Tdata does to the real files.
+class CountingFileSystem : public catalogue::FileSystem {
+public:
+    int writes = 0, reads = 0;
+    int64_t bytesRead = 0;
 
-std::string keyName(uint32_t id)
-{
-    return "K" + std::to_string(id);
-}
-
-void writeAll(int fd, const void* p, size_t n)
-{
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            _exit(10);
-        p = static_cast<const char*>(p) + w;
-        n -= size_t(w);
+    int openExisting(const std::string& path, Access access, std::unique_ptr<catalogue::File>& file) override
+    {
+        return wrap(catalogue::FileSystem::posix().openExisting(path, access, file), file);
     }
-}
+    int createNew(const std::string& path, std::unique_ptr<catalogue::File>& file) override
+    {
+        ++writes;
+        return wrap(catalogue::FileSystem::posix().createNew(path, file), file);
+    }
+    int remove(const std::string& path) override
+    {
+        ++writes;
+        return catalogue::FileSystem::posix().remove(path);
+    }
+    int syncDirectoryOf(const std::string& path) override
+    {
+        return catalogue::FileSystem::posix().syncDirectoryOf(path);
+    }
 
-// The child: random operations on ./board2.TDA until it is killed.
-[[noreturn]] void child(int fd, uint32_t nextKey, uint32_t seed)
-{
-    std::mt19937 rng(seed);
-    Tdata t;
-    setUp(t);
-    if (!t.Open())
-        _exit(3);
-    std::vector<uint32_t> keys;
-    while (t.Next())
-        keys.push_back(uint32_t(std::stoul(t.Key().substr(1))));
-    auto say = [&](uint8_t op, uint8_t phase, uint32_t key, uint32_t s) {
-        Message m{op, phase, 0, key, s};
-        writeAll(fd, &m, sizeof m);
-    };
-    for (;;) {
-        const uint32_t roll = rng() % 100;
-        const uint32_t s = rng();
-        if (roll < 55 || keys.empty()) {
-            const uint32_t k = nextKey++;
-            say('A', 'b', k, s);
-            Bytes r = record(keyName(k), s);
-            if (t.Add(r.data()) < 0)
-                _exit(4);
-            keys.push_back(k);
-            say('A', 'e', k, s);
-        } else if (roll < 75) {
-            const uint32_t k = keys[rng() % keys.size()];
-            say('P', 'b', k, s);
-            const int32_t i = t.Find(keyName(k));
-            if (i < 0)
-                _exit(5);
-            Bytes r = record(keyName(k), s);
-            t.Put(i, r.data());
-            say('P', 'e', k, s);
-        } else if (roll < 97) {
-            const size_t at = rng() % keys.size();
-            const uint32_t k = keys[at];
-            say('D', 'b', k, 0);
-            const int32_t i = t.Find(keyName(k));
-            if (i < 0 || t.Delete(i) != 0)
-                _exit(6);
-            keys.erase(keys.begin() + ptrdiff_t(at));
-            say('D', 'e', k, 0);
-        } else {
-            say('C', 'b', 0, 0);
-            t.Close();
-            if (!t.Open())
-                _exit(7);
-            say('C', 'e', 0, 0);
+private:
+    class Counted : public catalogue::File {
+    public:
+        Counted(CountingFileSystem& fs, std::unique_ptr<catalogue::File> file) : fs_(fs), file_(std::move(file)) {}
+        int readAt(int64_t offset, void* buffer, size_t size) override
+        {
+            ++fs_.reads;
+            fs_.bytesRead += int64_t(size);
+            return file_->readAt(offset, buffer, size);
         }
+        int writeAt(int64_t offset, const void* data, size_t size) override
+        {
+            ++fs_.writes;
+            return file_->writeAt(offset, data, size);
+        }
+        int size(int64_t& size) override { return file_->size(size); }
+        int truncate(int64_t size) override
+        {
+            ++fs_.writes;
+            return file_->truncate(size);
+        }
+        int sync() override { return file_->sync(); }
+        int tryLock() override { return file_->tryLock(); }
+        int close() override { return file_->close(); }
+
+    private:
+        CountingFileSystem& fs_;
+        std::unique_ptr<catalogue::File> file_;
+    };
+
+    int wrap(int err, std::unique_ptr<catalogue::File>& file)
+    {
+        if (!err)
+            file = std::make_unique<Counted>(*this, std::move(file));
+        return err;
     }
+};
+
+// Runs `body` in a child process with a mount namespace of its own, where
+// a small tmpfs is mounted at ./small and made the current directory; the
+// child's exit status is returned, 77 where mounting is not allowed.
+template <class Body>
+int inSmallFileSystem(const char* options, Body body)
+{
+    const QByteArray where = QDir::currentPath().toLocal8Bit() + "/small";
+    QDir().mkdir("small");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", where.constData(), "tmpfs", 0, options) != 0 || ::chdir(where.constData()) != 0)
+            _exit(77);
+        _exit(body(where));
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 } // namespace
@@ -180,180 +184,185 @@ private slots:
         QVERIFY(!QFileInfo::exists("nodir"));
     }
 
-    // A real full disk: a 64 KiB tmpfs in a mount namespace of a child
-    // process (skipped where mounting is not allowed).
+    // A real full disk: a 64 KiB tmpfs (skipped where mounting is not
+    // allowed). The Add that meets it stores nothing; all before it stay.
     void fullDiskOnSmallFilesystem()
     {
-        const QByteArray where = QDir::currentPath().toLocal8Bit() + "/small";
-        QVERIFY(QDir().mkdir("small"));
-        const pid_t pid = ::fork();
-        QVERIFY(pid >= 0);
-        if (pid == 0) {
-            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0 || ::chdir(where.constData()) != 0)
-                _exit(77);
+        const int status = inSmallFileSystem("size=64k", [](const QByteArray&) {
             Tdata t;
             setUp(t);
             if (!t.Open())
-                _exit(2);
+                return 2;
             std::vector<Bytes> added;
             for (int i = 0; i < 10000; ++i) {
                 Bytes r = record("Board nr " + std::to_string(i), uint32_t(i));
                 const StoreResult stored = t.insert(r.data());
                 if (!stored.ok()) {
                     if (stored.error != ENOSPC)
-                        _exit(3);
+                        return 3;
                     break;
                 }
                 added.push_back(r);
             }
-            if (added.size() < 100 || added.size() > 250)
-                _exit(4);
-            if (t.entries() != int32_t(added.size()))
-                _exit(5);
+            if (added.size() < 100 || added.size() > 250 || t.entries() != int32_t(added.size()))
+                return 4;
             Bytes buf(268);
             for (auto& r : added) {
-                const int32_t i = t.Find(std::string(reinterpret_cast<const char*>(&r[1]), r[0]));
+                const int32_t i = t.Find(keyOf(r));
                 if (i < 0 || !t.Get(i, buf.data()) || buf != r)
-                    _exit(6);
+                    return 6;
             }
-            try {
-                t.Close(); // the header lies in the file's first block
-            } catch (const EInOutError&) {
-                _exit(7);
-            }
+            t.Close();
             Tdata u;
             setUp(u);
             if (!u.Open() || u.entries() != int32_t(added.size()))
-                _exit(8);
+                return 8;
             if (u.Delete(0) != 0 || u.Add(added[0].data()) < 0)
-                _exit(9); // a freed slot is reused
-            _exit(0);
-        }
-        int status = 0;
-        QCOMPARE(::waitpid(pid, &status, 0), pid);
-        QVERIFY(WIFEXITED(status));
-        if (WEXITSTATUS(status) == 77)
+                return 9; // a freed slot is reused
+            return 0;
+        });
+        if (status == 77)
             QSKIP("no permission to mount a small file system here");
-        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(status, 0);
     }
 
-    void crashTest()
+    // A catalogue on a file system mounted read-only: browsed, and storing
+    // says why it cannot.
+    void readOnlyFileSystemIsBrowsedOnly()
     {
-        std::map<uint32_t, uint32_t> live; // key -> seed of its record
-        uint32_t nextKey = 0;
-        std::mt19937 rng(20240601);
-        QElapsedTimer clock;
-        clock.start();
-        int rounds = 0, kills = 0;
-        while (rounds < 40 && clock.elapsed() < 4000) {
-            ++rounds;
-            int fds[2];
-            QVERIFY(::pipe(fds) == 0);
-            const uint32_t childSeed = rng();
-            const pid_t pid = ::fork();
-            QVERIFY(pid >= 0);
-            if (pid == 0) {
-                ::close(fds[0]);
-                child(fds[1], nextKey, childSeed);
+        const int status = inSmallFileSystem("size=64k", [](const QByteArray& where) {
+            {
+                Tdata t;
+                setUp(t);
+                if (!t.Open() || t.Add(record("Board nr 0", 1).data()) != 0)
+                    return 2;
             }
-            ::close(fds[1]);
-            std::string journal;
-            auto drain = [&](int timeoutMs) {
-                pollfd p{fds[0], POLLIN, 0};
-                if (::poll(&p, 1, timeoutMs) <= 0)
-                    return false;
-                char buf[65536];
-                ssize_t n = ::read(fds[0], buf, sizeof buf);
-                if (n <= 0)
-                    return n < 0 && errno == EINTR;
-                journal.append(buf, size_t(n));
-                return true;
-            };
-            QElapsedTimer wait;
-            wait.start();
-            const int64_t life = 2 + int64_t(rng() % 60);
-            while (wait.elapsed() < life)
-                drain(int(std::max<int64_t>(1, life - wait.elapsed())));
-            ::kill(pid, SIGKILL);
-            int status = 0;
-            QCOMPARE(::waitpid(pid, &status, 0), pid);
-            while (drain(1000)) {
-            }
-            ::close(fds[0]);
-            QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL,
-                     qPrintable(QString("child ended by itself, status %1").arg(status)));
-            ++kills;
+            if (::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                return 77;
+            Tdata t;
+            setUp(t);
+            if (!t.Open() || t.writeAccess().status != StoreResult::NoWriteAccess)
+                return 3;
+            Bytes buf(268);
+            if (!t.Next() || !t.GetCurrent(buf.data()) || buf != record("Board nr 0", 1))
+                return 4;
+            if (t.insert(record("Board nr 1", 2).data()).status != StoreResult::NoWriteAccess ||
+                t.remove(0).status != StoreResult::NoWriteAccess)
+                return 5;
+            return 0;
+        });
+        if (status == 77)
+            QSKIP("no permission to mount a read-only file system here");
+        QCOMPARE(status, 0);
+    }
 
-            // The operations that returned, and the one in flight.
-            std::optional<Message> inFlight;
-            const auto* m = reinterpret_cast<const Message*>(journal.data());
-            for (size_t i = 0; i < journal.size() / sizeof(Message); ++i) {
-                const Message& msg = m[i];
-                if (msg.op == 'A' || msg.op == 'P')
-                    nextKey = std::max(nextKey, msg.key + 1);
-                if (msg.phase == 'b') {
-                    inFlight = msg;
-                    continue;
-                }
-                inFlight.reset();
-                if (msg.op == 'A' || msg.op == 'P')
-                    live[msg.key] = msg.seed;
-                if (msg.op == 'D')
-                    live.erase(msg.key);
-            }
-
+    // A second running copy, in another process, finds the catalogue held:
+    // it browses, stores nothing and changes nothing. Once the first copy
+    // has ended, it may write.
+    void secondRunningCopyBrowsesOnly()
+    {
+        int ready[2], done[2];
+        QVERIFY(::pipe(ready) == 0 && ::pipe(done) == 0);
+        const Bytes a = record("Board nr 0", 1);
+        const pid_t pid = ::fork();
+        QVERIFY(pid >= 0);
+        if (pid == 0) {
+            Tdata t;
+            setUp(t);
+            char c = t.Open() && t.Add(a.data()) == 0 ? 'y' : 'n';
+            (void)!::write(ready[1], &c, 1);
+            (void)!::read(done[0], &c, 1); // holds the catalogue until told
+            _exit(0);
+        }
+        char c = 0;
+        QCOMPARE(::read(ready[0], &c, 1), ssize_t(1));
+        QCOMPARE(c, 'y');
+        const QByteArray before = readAll("board2.TDA");
+        {
             Tdata t;
             setUp(t);
             QVERIFY(t.Open());
-            Bytes buf(268);
-            auto check = [&](const char* when) {
-                for (auto& [k, seed] : live) {
-                    if (inFlight && inFlight->key == k && inFlight->op != 'C')
-                        continue;
-                    const int32_t i = t.Find(keyName(k));
-                    QVERIFY2(i >= 0,
-                             qPrintable(QString("%1: record %2 lost in round %3").arg(when).arg(k).arg(rounds)));
-                    QVERIFY(t.Get(i, buf.data()));
-                    QVERIFY2(buf == record(keyName(k), seed),
-                             qPrintable(QString("%1: record %2 damaged in round %3").arg(when).arg(k).arg(rounds)));
-                }
-            };
-            check("after the kill");
-            // The record in flight is either there or not; take it as found.
-            if (inFlight && inFlight->op != 'C') {
-                const int32_t i = t.Find(keyName(inFlight->key));
-                auto old = live.find(inFlight->key);
-                std::optional<uint32_t> oldSeed;
-                if (old != live.end())
-                    oldSeed = old->second;
-                live.erase(inFlight->key);
-                if (i >= 0) {
-                    QVERIFY(t.Get(i, buf.data()));
-                    if (buf == record(keyName(inFlight->key), inFlight->seed))
-                        live[inFlight->key] = inFlight->seed;
-                    else if (oldSeed && buf == record(keyName(inFlight->key), *oldSeed))
-                        live[inFlight->key] = *oldSeed;
-                    else if (inFlight->op == 'A')
-                        QCOMPARE(t.Delete(i), 0); // a torn new record: drop it
-                    else
-                        QFAIL("a Put in flight left a record that is neither old nor new");
-                }
-                inFlight.reset();
-            }
-            QCOMPARE(t.entries(), int32_t(live.size()));
-            // Later Adds overwrite none of them.
-            for (int j = 0; j < 5; ++j) {
-                const uint32_t k = nextKey++;
-                Bytes r = record(keyName(k), k * 7);
-                QVERIFY(t.Add(r.data()) >= 0);
-                live[k] = k * 7;
-            }
-            check("after later adds");
+            QCOMPARE(t.writeAccess().status, StoreResult::HeldByAnotherCopy);
+            QCOMPARE(getRecord(t, t.Find("Board nr 0")), a);
+            QCOMPARE(t.insert(record("Board nr 1", 2).data()).status, StoreResult::HeldByAnotherCopy);
+            QCOMPARE(t.remove(0).status, StoreResult::HeldByAnotherCopy);
+            QVERIFY_THROWS_EXCEPTION(EInOutError, t.Put(0, record("Board nr 0", 3).data()));
             QVERIFY(t.Close());
         }
-        qInfo("%d rounds, %d kills, %zu records live, %u keys used", rounds, kills, live.size(), nextKey);
-        QVERIFY(kills >= 10);
+        QCOMPARE(readAll("board2.TDA"), before);
+        QVERIFY(!QFileInfo::exists("board2.TDA-journal"));
+        QCOMPARE(::write(done[1], "x", 1), ssize_t(1));
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, 0), pid);
+        Tdata t;
+        setUp(t);
+        QVERIFY(t.Open());
+        QVERIFY(t.writeAccess().ok());
+        QCOMPARE(t.Add(record("Board nr 1", 2).data()), 1);
+        for (int fd : {ready[0], ready[1], done[0], done[1]})
+            ::close(fd);
+    }
+
+    // board2.TDA as a symbolic link to a short text file: not a catalogue,
+    // refused, and the text stays as it was.
+    void symlinkToShortTextIsLeftAlone()
+    {
+        const QByteArray notes = "wax the rails, new fins for Sunday\n";
+        QFile f("notes.txt");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(notes);
+        f.close();
+        QVERIFY(QFile::link("notes.txt", "board2.TDA"));
+        Tdata t;
+        setUp(t);
+        QVERIFY(!t.Open());
+        QCOMPARE(t.openResult().status, StoreResult::NotACatalogue);
+        QCOMPARE(readAll("notes.txt"), notes);
+        QVERIFY(QFileInfo("board2.TDA").isSymLink());
+        QVERIFY(!QFileInfo::exists("board2.TDA-journal"));
+    }
+
+    // A 256 MiB sparse file of 8-byte records whose free marks all name
+    // slot 0: Open reads it once, front to back, in large reads, and writes
+    // nothing, so the file stays sparse. (Its time and memory are measured
+    // by bench_tdata.)
+    void craftedSparseFileIsReadOnceAndNotWritten()
+    {
+        constexpr int64_t kSize = int64_t(256) << 20;
+        {
+            QFile f("board2.TDA");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const store::HeaderBlock h = store::encodeHeader(header(8, 4, 0, 0, int32_t((kSize - 500) / 8), 0));
+            f.write(reinterpret_cast<const char*>(h.data()), h.size());
+            QVERIFY(f.resize(kSize));
+        }
+        struct stat before {};
+        QCOMPARE(::stat("board2.TDA", &before), 0);
+        CountingFileSystem fs;
+        Tdata t(fs, collation());
+        setUp(t);
+        QVERIFY(t.Open());
+        QCOMPARE(t.DataSize(), 8);
+        QCOMPARE(t.entries(), 0);
+        QCOMPARE(fs.writes, 0);
+        QVERIFY(fs.bytesRead <= kSize);
+        QVERIFY2(fs.reads <= kSize / (1 << 20) + 4, qPrintable(QString::number(fs.reads)));
+        QVERIFY(t.Close());
+        struct stat after {};
+        QCOMPARE(::stat("board2.TDA", &after), 0);
+        QCOMPARE(after.st_blocks, before.st_blocks);
+        QCOMPARE(after.st_size, before.st_size);
+    }
+
+    // Killed with SIGKILL at random moments while storing: every design
+    // whose command had returned is there, the one in flight is old or new,
+    // never torn. (bench/tdata_kill_cycles runs a thousand cycles.)
+    void killedWhileStoringLosesNothing()
+    {
+        const KillCycleResult r = runKillCycles(20, 20240601, -1);
+        QVERIFY2(r.failure.empty(), r.failure.c_str());
+        qInfo("%d cycles, %d kills, %zu designs held", r.cycles, r.kills, r.designs);
+        QCOMPARE(r.kills, 20);
     }
 };
 
