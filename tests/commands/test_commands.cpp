@@ -294,6 +294,51 @@ private slots:
         QCOMPARE(s.controls.notStored.size(), 2); // no message for these
     }
 
+    // A second running copy of the program on the same catalogue browses
+    // it; Add, Save and Delete store nothing, change nothing and say why.
+    void aSecondRunningCopyStoresNothingAndSaysWhy()
+    {
+        Session first;
+        first.controls.sliders.LengthExtra = 250;
+        first.commands.Add();
+        const QByteArray before = ReadFile(first.dir.catalogue());
+
+        Tdata data;
+        BoardRecord current;
+        Controls controls;
+        CatalogueCommands second{data, current, controls};
+        SetUpCatalogue(data);
+        second.StartUp();
+        second.Browse(0);
+        QCOMPARE(current.Name(), QString("Board nr 0"));
+        QCOMPARE(controls.sliders.LengthExtra, 250);
+        second.Save();
+        second.Delete();
+        second.Add();
+        QCOMPARE(controls.notStored.size(), 3);
+        for (const QString& message : controls.notStored)
+            QVERIFY2(message.contains("another running copy of the program holds the catalogue"), qPrintable(message));
+        QVERIFY(controls.notStored[1].contains("was not deleted from"));
+        QCOMPARE(ReadFile(first.dir.catalogue()), before);
+        second.ShutDown();
+    }
+
+    // A file at the catalogue's place that is no catalogue is left as it
+    // was, and storing says so.
+    void aFileThatIsNoCatalogueIsLeftAlone()
+    {
+        Session s;
+        s.commands.ShutDown();
+        const QByteArray notes = "wax the rails, new fins for Sunday\n";
+        WriteCatalogue(s.dir.catalogue(), notes);
+        s.commands.StartUp();
+        s.commands.Add();
+        QCOMPARE(s.controls.notStored.size(), 1);
+        QVERIFY(s.controls.notStored[0].contains("not a catalogue file"));
+        s.commands.ShutDown();
+        QCOMPARE(ReadFile(s.dir.catalogue()), notes);
+    }
+
     // Two slots whose names differ only in case: the catalogue indexes the
     // first and leaves the second out. Its name counts as taken where a new
     // design would land in a later slot and be hidden behind it.
@@ -319,7 +364,9 @@ private slots:
     }
 
     // A catalogue file of other records: its header says how long they are,
-    // and reading one into a design would overrun it.
+    // and reading one into a design would overrun it. Its free chain names
+    // the live record and its Count is stale: repairs a catalogue of ours
+    // would get with its next store, which this file never gets.
     void aFileOfOtherRecordsIsLeftAlone_data()
     {
         QTest::addColumn<int>("dataSize");
@@ -331,7 +378,8 @@ private slots:
         QFETCH(int, dataSize);
         Session s;
         s.commands.ShutDown();
-        const QByteArray file = CatalogueHeader(dataSize, 1, 1) + CatalogueSlot(dataSize, "Board nr 0", '\x55');
+        QByteArray file = CatalogueHeader(dataSize, 3, 1) + CatalogueSlot(dataSize, "Board nr 0", '\x55');
+        qToLittleEndian(int32_t(0), file.data() + 28); // freeHead: the live slot 0
         WriteCatalogue(s.dir.catalogue(), file);
 
         s.commands.StartUp();
@@ -343,9 +391,7 @@ private slots:
         QVERIFY(s.controls.notStored[0].contains(QString("%1 bytes").arg(dataSize)));
         s.commands.ShutDown();
 
-        QFile f(s.dir.catalogue());
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), file);
+        QCOMPARE(ReadFile(s.dir.catalogue()), file);
     }
 };
 
