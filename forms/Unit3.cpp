@@ -1,40 +1,67 @@
 #include "forms/Unit3.h"
 
-TForm3* Form3 = nullptr;
+#include "platform/HandlerGuard.h"
 
-TForm3::TForm3() : TForm("Form3")
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TForm3::TForm3(QWidget* parent) : QDialog(parent)
 {
-    SetCaption("Descripton");
-    SetPosition(210, 234);
-    SetClientSize(352, 116);
-    SetFontHeight(10); // 11 px in the narrower face of the layout
+    setObjectName("Form3");
+    setWindowTitle("Descripton");
+    move(210, 234);
+    resize(352, 116);
+    QFont face("DejaVu Sans");
+    face.setStyleHint(QFont::SansSerif);
+    face.setPixelSize(10); // 11 px in the narrower face of the layout
+    setFont(face);
+    // Only the main window's closing ends the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
-    Label1.SetCaption("Description:");
-    Label1.SetBounds(8, 8, 56, 13);
-    Button1.SetBounds(288, 8, 57, 25);
-    Button1.SetCaption("Ok");
-    Button2.SetBounds(288, 40, 57, 25);
-    Button2.SetCaption("Close");
-    int top = 8;
-    int line = 1;
-    for (TEdit* edit : {&Edit1, &Edit2, &Edit3, &Edit4}) {
-        edit->SetBounds(80, top, 193, 21);
-        edit->SetMaxLength(40);
-        edit->SetAccessibleName(QStringLiteral("Description line %1").arg(line++));
-        top += 24;
+    Label1 = new QLabel("Description:", this);
+    Label1->setObjectName("Label1");
+    Label1->setAccessibleName(Label1->text());
+    Label1->move(8, 8);
+    Label1->adjustSize();
+    Button1 = new QPushButton("Ok", this);
+    Button1->setObjectName("Button1");
+    Button1->setAccessibleName(Button1->text());
+    Button1->setGeometry(288, 8, 57, 25);
+    Button2 = new QPushButton("Close", this);
+    Button2->setObjectName("Button2");
+    Button2->setAccessibleName(Button2->text());
+    Button2->setGeometry(288, 40, 57, 25);
+    QLineEdit** const edits[] = {&Edit1, &Edit2, &Edit3, &Edit4};
+    for (int line = 0; line < 4; ++line) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("Edit%1").arg(line + 1));
+        edit->setAccessibleName(QStringLiteral("Description line %1").arg(line + 1));
+        edit->setGeometry(80, 8 + 24 * line, 193, 21);
+        edit->setMaxLength(40);
+        *edits[line] = edit;
     }
-    SetTabOrder({&Button1, &Button2, &Edit1, &Edit2, &Edit3, &Edit4});
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Edit1);
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, Edit3);
+    setTabOrder(Edit3, Edit4);
 
-    Button1.OnClick.Connect(this, &TForm3::Button1Click);
-    Button2.OnClick.Connect(this, &TForm3::Button2Click);
+    HandlerGuard::connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    HandlerGuard::connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
 }
 
-void TForm3::Button1Click(TObject*)
+void TForm3::Button1Click(QObject*)
 {
-    SetModalResult(mrOk);
+    accept();
 }
 
-void TForm3::Button2Click(TObject*)
+void TForm3::Button2Click(QObject*)
 {
-    SetModalResult(mrCancel);
+    reject();
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event)
+{
+    QWidget::keyPressEvent(event);
 }

@@ -1,10 +1,8 @@
 // The three windows as the program builds them, driven with real input
 // events on the offscreen platform.
-#include "forms/Unit1.h"
-#include "forms/Unit2.h"
-#include "forms/Unit3.h"
-#include "platform/Application.h"
+#include "platform/TrackBar.h"
 #include "tests/support/RedrawSpy.h"
+#include "tests/support/Windows.h"
 #include "tests/support/WorkingDirectory.h"
 
 #include <QAbstractButton>
@@ -13,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
@@ -26,10 +25,19 @@ QColor PixelAt(const QImage& image, int x, int y)
     return image.pixelColor(x, y);
 }
 
-QWidget* Find(const QString& name)
-{
-    return Form1->Widget()->findChild<QWidget*>(name);
-}
+// Counts the close events that reach a window.
+class CloseCounter : public QObject {
+public:
+    int closes = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            ++closes;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -63,48 +71,53 @@ private slots:
 private:
     void ShowMain();
 
+    QWidget* Find(const QString& name) const { return Form1->findChild<QWidget*>(name); }
+
     std::unique_ptr<WorkingDirectory> workingDirectory_; // where the catalogue opens
-    std::unique_ptr<TApplication> application_;
+    std::unique_ptr<Windows> windows_;
+    TForm1* Form1 = nullptr;
+    TForm2* Form2 = nullptr;
+    TForm3* Form3 = nullptr;
 };
 
 void WindowsTest::init()
 {
-    static int argc = 0;
     workingDirectory_ = std::make_unique<WorkingDirectory>();
-    application_ = std::make_unique<TApplication>(argc, nullptr);
-    application_->CreateForm(Form1);
-    application_->CreateForm(Form2);
-    application_->CreateForm(Form3);
+    windows_ = std::make_unique<Windows>();
+    Form1 = &windows_->Form1;
+    Form2 = &windows_->Form2;
+    Form3 = &windows_->Form3;
 }
 
 void WindowsTest::cleanup()
 {
-    application_.reset();
+    windows_.reset();
     workingDirectory_.reset();
-    QVERIFY(!Form1 && !Form2 && !Form3);
 }
 
 void WindowsTest::ShowMain()
 {
-    Form1->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1->Widget()));
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
 }
 
 void WindowsTest::startUpState()
 {
-    QVERIFY(Form1->por.Checked());
-    QCOMPARE(Form1->pw.Text(), "203");
-    QCOMPARE(Form1->ph.Text(), "282");
-    QCOMPARE(application_->MainForm(), Form1);
-    QVERIFY(!Form1->Visible() && !Form2->Visible() && !Form3->Visible());
+    QVERIFY(Form1->por->isChecked());
+    QCOMPARE(Form1->pw->text(), "203");
+    QCOMPARE(Form1->ph->text(), "282");
+    // Closing the main window, and no other, ends the program.
+    QVERIFY(Form1->testAttribute(Qt::WA_QuitOnClose));
+    QVERIFY(!Form2->testAttribute(Qt::WA_QuitOnClose) && !Form3->testAttribute(Qt::WA_QuitOnClose));
+    QVERIFY(!Form1->isVisible() && !Form2->isVisible() && !Form3->isVisible());
 
     // Building the windows and letting events through runs no redraw.
     QTest::qWait(50);
-    QCOMPARE(Form1->Edit1.Text(), "Edit1");
-    QCOMPARE(Form1->Edit2.Text(), "Edit2");
-    QCOMPARE(Form1->Edit3.Text(), "Edit2");
+    QCOMPARE(Form1->Edit1->text(), "Edit1");
+    QCOMPARE(Form1->Edit2->text(), "Edit2");
+    QCOMPARE(Form1->Edit3->text(), "Edit2");
     QVERIFY(!Form1->Drawing.OutlineDrawn);
-    QVERIFY(!Form2->Visible());
+    QVERIFY(!Form2->isVisible());
 }
 
 void WindowsTest::layout_data()
@@ -188,8 +201,8 @@ void WindowsTest::layout()
         QCOMPARE(slider->tickInterval(), 1);
         QCOMPARE(slider->tickPosition(), name == "TrackBar4" ? QSlider::TicksBothSides : QSlider::TicksBelow);
     } else if (name == "UpDown1") {
-        const TUpDown& upDown = Form1->UpDown1;
-        QCOMPARE((QList<int>{upDown.Min(), upDown.Max(), upDown.Position()}), range);
+        const UpDown* upDown = Form1->UpDown1;
+        QCOMPARE((QList<int>{upDown->minimum(), upDown->maximum(), upDown->position()}), range);
     } else {
         QVERIFY(range.isEmpty());
     }
@@ -202,8 +215,8 @@ void WindowsTest::tabOrder()
                                "TrackBar7", "Button2",   "Button3",   "Button4",   "Button5",   "por",
                                "Button7",   "pw",        "ph",        "Button6",   "Edit1",     "Edit2",
                                "TrackBar4", "Edit3",     "ListBox1",  "Button1"};
-    QWidget* window = Form1->Widget();
-    Form1->Button1.Widget()->setFocus(Qt::OtherFocusReason);
+    QWidget* window = Form1;
+    Form1->Button1->setFocus(Qt::OtherFocusReason);
     QStringList visited{window->focusWidget()->objectName()};
     for (qsizetype i = 1; i < expected.size(); ++i) {
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
@@ -214,19 +227,19 @@ void WindowsTest::tabOrder()
 
 void WindowsTest::firstPaintRedrawsAndShowsZoom()
 {
-    RedrawSpy spy;
+    RedrawSpy spy(*Form1);
     ShowMain();
 
     QCOMPARE(spy.Runs(), 1);
     QCOMPARE(spy.Last().edit1, "1200");
     QCOMPARE(spy.Last().edit2, "280");
     QCOMPARE(spy.Last().edit3, "280");
-    QVERIFY(Form2->Visible());
+    QVERIFY(Form2->isVisible());
     QVERIFY(Form1->Drawing.OutlineDrawn);
 
     // The drawing is on the window's own surface: the red centre line, the
     // blue chord, the width measuring line and the end line.
-    const QImage main = Form1->Picture();
+    const QImage main = Form1->picture();
     QCOMPARE(main.size(), QSize(1048, 608));
     QCOMPARE(PixelAt(main, 200, 130), QColor(Qt::red));
     QCOMPARE(PixelAt(main, 200, 200), QColor(Qt::blue));
@@ -234,7 +247,7 @@ void WindowsTest::firstPaintRedrawsAndShowsZoom()
     QCOMPARE(PixelAt(main, 650, 160), QColor(Qt::black));
     QCOMPARE(PixelAt(main, 700, 160), QColor(Qt::white));
 
-    const QImage zoom = Form2->Picture();
+    const QImage zoom = Form2->picture();
     QCOMPARE(zoom.size(), QSize(391, 945));
     // Panned by 600 %, the board's right end stands on the left edge.
     QCOMPARE(PixelAt(zoom, 0, 400), QColor(Qt::black));
@@ -284,7 +297,7 @@ void WindowsTest::sliderChangeRunsOneRedraw()
     QFETCH(QString, edit2);
     QFETCH(QString, edit3);
     ShowMain();
-    RedrawSpy spy;
+    RedrawSpy spy(*Form1);
 
     auto* widget = qobject_cast<QSlider*>(Find(slider));
     QVERIFY(widget);
@@ -298,7 +311,7 @@ void WindowsTest::sliderChangeRunsOneRedraw()
     if (!edit2.isNull())
         QCOMPARE(shown.edit2, edit2);
     QCOMPARE(shown.edit3, edit3);
-    QCOMPARE(Form1->SliderPositions().ZoomPan, Form1->TrackBar4.Position());
+    QCOMPARE(Form1->SliderPositions().ZoomPan, Form1->TrackBar4->value());
 }
 
 void WindowsTest::sliderLeftWhereItIsRunsNothing_data()
@@ -323,7 +336,7 @@ void WindowsTest::sliderLeftWhereItIsRunsNothing()
     auto* widget = qobject_cast<QSlider*>(Find(slider));
     QVERIFY(widget);
     widget->setValue(start);
-    RedrawSpy spy;
+    RedrawSpy spy(*Form1);
 
     if (key)
         QTest::keyClick(widget, Qt::Key(key));
@@ -337,8 +350,8 @@ void WindowsTest::sliderLeftWhereItIsRunsNothing()
 void WindowsTest::refreshRedraws()
 {
     ShowMain();
-    RedrawSpy spy;
-    QTest::mouseClick(Form1->Button1.Widget(), Qt::LeftButton);
+    RedrawSpy spy(*Form1);
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     QCOMPARE(spy.Runs(), 1);
     QCOMPARE(spy.Last().edit1, "1200");
 }
@@ -346,18 +359,18 @@ void WindowsTest::refreshRedraws()
 void WindowsTest::closedZoomStaysHiddenUntilNextRedraw()
 {
     ShowMain();
-    QVERIFY(Form2->Visible());
-    RedrawSpy spy;
+    QVERIFY(Form2->isVisible());
+    RedrawSpy spy(*Form1);
 
-    Form2->Close();
+    Form2->close();
     QTest::qWait(50);
-    QVERIFY(!Form2->Visible());
-    QVERIFY(Form1->Visible());
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(Form1->isVisible());
     QCOMPARE(spy.Runs(), 0);
 
-    QTest::keyClick(Form1->TrackBar7.Widget(), Qt::Key_Right);
+    QTest::keyClick(Form1->TrackBar7, Qt::Key_Right);
     QCOMPARE(spy.Runs(), 1);
-    QVERIFY(Form2->Visible());
+    QVERIFY(Form2->isVisible());
 }
 
 void WindowsTest::repaintOrUncoverRunsNoRedraw_data()
@@ -375,40 +388,40 @@ void WindowsTest::repaintOrUncoverRunsNoRedraw()
 {
     QFETCH(QString, action);
     ShowMain();
-    Form2->Close();
-    RedrawSpy spy;
+    Form2->close();
+    RedrawSpy spy(*Form1);
 
     if (action == "hover") {
-        QTest::mouseMove(Form1->Button1.Widget(), QPoint(5, 5));
-        QTest::mouseMove(Form1->Button1.Widget(), QPoint(20, 15));
-        QTest::mouseMove(Form1->Widget(), QPoint(700, 300));
+        QTest::mouseMove(Form1->Button1, QPoint(5, 5));
+        QTest::mouseMove(Form1->Button1, QPoint(20, 15));
+        QTest::mouseMove(Form1, QPoint(700, 300));
     } else if (action == "button") {
-        Form1->Button1.Widget()->repaint();
+        Form1->Button1->repaint();
     } else if (action == "slider") {
-        Form1->TrackBar4.Widget()->repaint();
+        Form1->TrackBar4->repaint();
     } else if (action == "window") {
-        Form1->Widget()->repaint();
-        Form1->Widget()->update();
+        Form1->repaint();
+        Form1->update();
     } else if (action == "typing") {
-        QTest::keyClicks(Form1->pw.Widget(), "7");
+        QTest::keyClicks(Form1->pw, "7");
     } else if (action == "uncover") {
         // What the window system sends when a window above this one goes.
         QExposeEvent expose(QRegion(888, 0, 160, 608));
-        QCoreApplication::sendEvent(Form1->Widget()->windowHandle(), &expose);
+        QCoreApplication::sendEvent(Form1->windowHandle(), &expose);
     }
     QTest::qWait(50);
 
     QCOMPARE(spy.Runs(), 0);
-    QVERIFY(!Form2->Visible());
+    QVERIFY(!Form2->isVisible());
 }
 
 void WindowsTest::resizeRedrawsOnNewSurface()
 {
     ShowMain();
-    RedrawSpy spy;
-    Form1->SetClientSize(900, 560);
+    RedrawSpy spy(*Form1);
+    Form1->resize(900, 560);
     QTRY_VERIFY(spy.Runs() >= 1);
-    const QImage main = Form1->Picture();
+    const QImage main = Form1->picture();
     QCOMPARE(main.size(), QSize(900, 560));
     QCOMPARE(PixelAt(main, 200, 200), QColor(Qt::blue));
     QCOMPARE(spy.Last().edit1, "1200");
@@ -417,78 +430,79 @@ void WindowsTest::resizeRedrawsOnNewSurface()
 void WindowsTest::shownAgainRedraws()
 {
     ShowMain();
-    Form2->Close();
-    RedrawSpy spy;
-    Form1->Hide();
+    Form2->close();
+    RedrawSpy spy(*Form1);
+    Form1->hide();
     QTest::qWait(20);
     QCOMPARE(spy.Runs(), 0);
 
     ShowMain();
     QTRY_COMPARE(spy.Runs(), 1);
-    QVERIFY(Form2->Visible());
+    QVERIFY(Form2->isVisible());
 }
 
 void WindowsTest::porExchangesCalibrationTexts()
 {
     ShowMain();
-    auto* box = qobject_cast<QCheckBox*>(Form1->por.Widget());
+    QCheckBox* box = Form1->por;
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, 10));
-    QVERIFY(!Form1->por.Checked());
-    QCOMPARE(Form1->pw.Text(), "282");
-    QCOMPARE(Form1->ph.Text(), "203");
+    QVERIFY(!Form1->por->isChecked());
+    QCOMPARE(Form1->pw->text(), "282");
+    QCOMPARE(Form1->ph->text(), "203");
 
     QTest::keyClick(box, Qt::Key_Space);
-    QVERIFY(Form1->por.Checked());
-    QCOMPARE(Form1->pw.Text(), "203");
-    QCOMPARE(Form1->ph.Text(), "282");
+    QVERIFY(Form1->por->isChecked());
+    QCOMPARE(Form1->pw->text(), "203");
+    QCOMPARE(Form1->ph->text(), "282");
 }
 
 void WindowsTest::descriptionDialogResult_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("result");
-    QTest::newRow("Ok") << "Button1" << mrOk;
-    QTest::newRow("Close") << "Button2" << mrCancel;
-    QTest::newRow("frame") << "frame" << mrCancel;
+    QTest::newRow("Ok") << "Button1" << int(QDialog::Accepted);
+    QTest::newRow("Close") << "Button2" << int(QDialog::Rejected);
+    QTest::newRow("frame") << "frame" << int(QDialog::Rejected);
 }
 
 void WindowsTest::descriptionDialogResult()
 {
     QFETCH(QString, action);
     QFETCH(int, result);
-    QCOMPARE(Form3->Caption(), "Descripton");
+    QCOMPARE(Form3->windowTitle(), "Descripton");
     bool acted = false;
     QTimer::singleShot(0, [&] {
-        if (!Form3->Visible())
+        if (!Form3->isVisible())
             return;
         acted = true;
         if (action == "frame")
-            Form3->Widget()->close();
+            Form3->close();
         else
-            QTest::mouseClick(Form3->Widget()->findChild<QWidget*>(action), Qt::LeftButton);
+            QTest::mouseClick(Form3->findChild<QWidget*>(action), Qt::LeftButton);
     });
     // Should the dialog not end, this ends the wait instead of hanging.
     QTimer rescue;
     rescue.setSingleShot(true);
-    QObject::connect(&rescue, &QTimer::timeout, [] { Form3->Hide(); });
+    QObject::connect(&rescue, &QTimer::timeout, [this] { Form3->hide(); });
     rescue.start(3000);
 
-    const int returned = Form3->ShowModal();
+    const int returned = Form3->exec();
 
     QVERIFY(acted);
     QCOMPARE(returned, result);
-    QCOMPARE(Form3->ModalResult(), result);
-    QVERIFY(!Form3->Visible());
+    QCOMPARE(Form3->result(), result);
+    QVERIFY(!Form3->isVisible());
 }
 
 void WindowsTest::closingMainWindowEndsProgram()
 {
-    int closes = 0;
-    Form1->OnClose.Connect([&](TObject*, TCloseAction&) { ++closes; });
+    CloseCounter counter;
+    Form1->installEventFilter(&counter);
+    QVERIFY(Form1->data2.isOpen());
     bool zoomShownAtClose = false;
     QTimer::singleShot(100, [&] {
-        zoomShownAtClose = Form2->Visible();
-        Form1->Close();
+        zoomShownAtClose = Form2->isVisible();
+        Form1->close();
     });
     bool stuck = false;
     QTimer rescue;
@@ -499,11 +513,14 @@ void WindowsTest::closingMainWindowEndsProgram()
     });
     rescue.start(5000);
 
-    application_->Run();
+    Form1->show();
+    QApplication::exec();
 
     QVERIFY(!stuck);
     QVERIFY(zoomShownAtClose);
-    QCOMPARE(closes, 1);
+    QCOMPARE(counter.closes, 1);
+    // FormClose ran: it closed the catalogue.
+    QVERIFY(!Form1->data2.isOpen());
 }
 
 QTEST_MAIN(WindowsTest)
