@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -185,11 +186,15 @@ void TForm1::layOut()
     Button7 = addButton(Panel1, "Button7", {945, 10, 51, 31}, "Desc", "Description");
     Button5 = addButton(Panel1, "Button5", {945, 69, 51, 31}, "Delete");
 
-    // Into the panel, through the group box, then the controls below the
-    // drawing.
-    QWidget* const tabOrder[] = {Button1, TrackBar1, TrackBar2, TrackBar3, TrackBar5, TrackBar6, TrackBar7,
-                                 Button2, Button3,   Button4,   Button5,   por,       Button7,   pw,
-                                 ph,      Button6,   Edit1,     Edit2,     TrackBar4, Edit3,     ListBox1};
+    // The window's tab order: into the panel, where the group box comes
+    // last, then the controls below the drawing.
+    QWidget* const tabOrder[] = {// Panel1
+                                 Button1, TrackBar1, TrackBar2, TrackBar3, TrackBar5, TrackBar6, TrackBar7, Button2,
+                                 Button3, UpDown1->upArrow(), UpDown1->downArrow(), Button4, Button5, por, Button7,
+                                 // GroupBox1
+                                 pw, ph, Button6,
+                                 // the window
+                                 Edit1, Edit2, TrackBar4, Edit3, ListBox1};
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }

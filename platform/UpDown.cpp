@@ -13,7 +13,8 @@ QToolButton* addArrow(QWidget& box, Qt::ArrowType arrow, const QString& name, co
     button->setAccessibleName(accessibleName);
     button->setArrowType(arrow);
     button->setAutoRepeat(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab and pressed by Space; a click leaves the focus where it is.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     box.layout()->addWidget(button);
     return button;

@@ -7,7 +7,8 @@ class QToolButton;
 enum TUDBtnType { btNext = 0, btPrev = 1 };
 
 // Two arrow buttons, one above the other, over a position of its own. An
-// arrow moves the position by one within the range, without wrapping round;
+// arrow, clicked or pressed with Space when Tab has brought the focus to
+// it, moves the position by one within the range, without wrapping round;
 // clicked() reports the arrow only when the position has changed.
 class UpDown : public QWidget {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "platform/UpDown.h"
 #include "tests/support/ErrorBoxWatcher.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
@@ -54,6 +55,8 @@ private slots:
     void trackBarKeys();
     void upDownArrows_data();
     void upDownArrows();
+    void upDownSpaceOnFocusedArrow_data();
+    void upDownSpaceOnFocusedArrow();
     void checkBoxClick_data();
     void checkBoxClick();
     void handlerErrorShowsBoxAndGoesOn_data();
@@ -161,12 +164,60 @@ void ControlsTest::upDownArrows()
         auto* button = upDown->findChild<QToolButton*>(arrow);
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!button->hasFocus());
     }
 
     QCOMPARE(upDown->position(), position);
     QCOMPARE(handlers.arrows, reported);
     if (!reported.isEmpty())
         QCOMPARE(handlers.sender, upDown);
+}
+
+void ControlsTest::upDownSpaceOnFocusedArrow_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("arrow");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QList<int>>("reported");
+    QTest::newRow("up from 0") << 0 << "up" << 1 << QList<int>{btNext};
+    QTest::newRow("down from 5") << 5 << "down" << 4 << QList<int>{btPrev};
+    QTest::newRow("down at 0") << 0 << "down" << 0 << QList<int>{};
+}
+
+void ControlsTest::upDownSpaceOnFocusedArrow()
+{
+    QFETCH(int, start);
+    QFETCH(QString, arrow);
+    QFETCH(int, position);
+    QFETCH(QList<int>, reported);
+    QWidget window;
+    window.resize(300, 200);
+    auto* before = new QPushButton("Before", &window);
+    before->setGeometry(60, 10, 80, 30);
+    auto* upDown = new UpDown(&window);
+    upDown->setGeometry(10, 10, 41, 90);
+    upDown->setRange(0, 100);
+    upDown->setPosition(start);
+    Handlers handlers;
+    HandlerGuard::connect(upDown, &UpDown::clicked, &handlers, &Handlers::arrow);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    // Tab brings the focus from the button to the upper arrow, then on to
+    // the lower one.
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), upDown->upArrow());
+    if (arrow == "down")
+        QTest::keyClick(upDown->upArrow(), Qt::Key_Tab);
+    QToolButton* focused = arrow == "up" ? upDown->upArrow() : upDown->downArrow();
+    QCOMPARE(QApplication::focusWidget(), focused);
+    QCOMPARE(focused->objectName(), arrow);
+
+    QTest::keyClick(focused, Qt::Key_Space);
+
+    QCOMPARE(upDown->position(), position);
+    QCOMPARE(handlers.arrows, reported);
 }
 
 void ControlsTest::checkBoxClick_data()

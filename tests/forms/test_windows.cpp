@@ -211,10 +211,11 @@ void WindowsTest::layout()
 void WindowsTest::tabOrder()
 {
     ShowMain();
+    // The up-down control is entered at its upper arrow.
     const QStringList expected{"Button1",   "TrackBar1", "TrackBar2", "TrackBar3", "TrackBar5", "TrackBar6",
-                               "TrackBar7", "Button2",   "Button3",   "Button4",   "Button5",   "por",
-                               "Button7",   "pw",        "ph",        "Button6",   "Edit1",     "Edit2",
-                               "TrackBar4", "Edit3",     "ListBox1",  "Button1"};
+                               "TrackBar7", "Button2",   "Button3",   "up",        "down",      "Button4",
+                               "Button5",   "por",       "Button7",   "pw",        "ph",        "Button6",
+                               "Edit1",     "Edit2",     "TrackBar4", "Edit3",     "ListBox1",  "Button1"};
     QWidget* window = Form1;
     Form1->Button1->setFocus(Qt::OtherFocusReason);
     QStringList visited{window->focusWidget()->objectName()};
