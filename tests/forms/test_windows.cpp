@@ -64,8 +64,12 @@ private slots:
     void resizeRedrawsOnNewSurface();
     void shownAgainRedraws();
     void porExchangesCalibrationTexts();
+    void enterPressesOnlyAFocusedButton_data();
+    void enterPressesOnlyAFocusedButton();
     void descriptionDialogResult_data();
     void descriptionDialogResult();
+    void descriptionDialogKeepsEscapeAndEnter_data();
+    void descriptionDialogKeepsEscapeAndEnter();
     void closingMainWindowEndsProgram();
 
 private:
@@ -457,6 +461,35 @@ void WindowsTest::porExchangesCalibrationTexts()
     QCOMPARE(Form1->ph->text(), "282");
 }
 
+void WindowsTest::enterPressesOnlyAFocusedButton_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("redraws");
+    QTest::addColumn<int>("designs"); // in the catalogue afterwards
+    QTest::newRow("Refresh") << "Button1" << 1 << 0;
+    QTest::newRow("Save") << "Button4" << 0 << 1;
+    QTest::newRow("an edit box") << "pw" << 0 << 0;
+    QTest::newRow("a slider") << "TrackBar7" << 0 << 0;
+}
+
+void WindowsTest::enterPressesOnlyAFocusedButton()
+{
+    QFETCH(QString, focused);
+    QFETCH(int, redraws);
+    QFETCH(int, designs);
+    ShowMain();
+    QWidget* widget = Find(focused);
+    QVERIFY(widget);
+    widget->setFocus(Qt::TabFocusReason);
+    RedrawSpy spy(*Form1);
+
+    QTest::keyClick(widget, Qt::Key_Return);
+
+    QCOMPARE(spy.Runs(), redraws);
+    QCOMPARE(Form1->data2.Count(), designs);
+    QVERIFY(Form1->isVisible());
+}
+
 void WindowsTest::descriptionDialogResult_data()
 {
     QTest::addColumn<QString>("action");
@@ -493,6 +526,37 @@ void WindowsTest::descriptionDialogResult()
     QCOMPARE(returned, result);
     QCOMPARE(Form3->result(), result);
     QVERIFY(!Form3->isVisible());
+}
+
+void WindowsTest::descriptionDialogKeepsEscapeAndEnter_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
+// Only the two buttons and the frame end the dialog: Escape and Enter in an
+// edit box leave it open.
+void WindowsTest::descriptionDialogKeepsEscapeAndEnter()
+{
+    QFETCH(int, key);
+    bool stayedOpen = false;
+    QTimer::singleShot(0, [&] {
+        if (!Form3->isVisible())
+            return;
+        QTest::keyClick(Form3->Edit2, Qt::Key(key));
+        stayedOpen = Form3->isVisible();
+        QTest::mouseClick(Form3->Button2, Qt::LeftButton);
+    });
+    QTimer rescue; // ends the wait rather than hang
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [this] { Form3->hide(); });
+    rescue.start(3000);
+
+    const int returned = Form3->exec();
+
+    QVERIFY(stayedOpen);
+    QCOMPARE(returned, int(QDialog::Rejected));
 }
 
 void WindowsTest::closingMainWindowEndsProgram()
