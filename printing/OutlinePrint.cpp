@@ -11,7 +11,7 @@ namespace {
 // box read as 0 and turns any sign into an error; 0 takes the default.
 int32_t CalibratedMm(const QString& text, int32_t fallback)
 {
-    const int32_t mm = StrToInt(QStringLiteral("0") + Trim(text));
+    const int32_t mm = Convert::strToInt(QStringLiteral("0") + Convert::trim(text));
     return mm <= 0 ? fallback : mm;
 }
 

@@ -148,8 +148,8 @@ void CatalogueWindowTest::browsingSetsSlidersAndRedrawsOncePerMovedSlider()
     Arrow("up");
     QCOMPARE(Form1->TrackBar2->value(), 200);
     QCOMPARE(Form1->TrackBar7->value(), 40);
-    QCOMPARE(spy.Runs(), 2);
-    QCOMPARE(spy.Last().edit3, QString("440"));
+    QCOMPARE(spy.runs(), 2);
+    QCOMPARE(spy.last().edit3, QString("440"));
     QCOMPARE(ListBoxLines(), (QStringList{"", "", "", ""}));
     QCOMPARE(Form1->CurrentBoard.Name(), QString("Board nr 0"));
 }
@@ -169,10 +169,10 @@ void CatalogueWindowTest::browsingArrowsAtTheEnds()
     Arrow("up"); // past the last: nothing changes
     QCOMPARE(Form1->CurrentBoard.Name(), QString("Board nr 2"));
     QCOMPARE(Form1->TrackBar3->value(), 200);
-    QCOMPARE(spy.Runs(), 0);
+    QCOMPARE(spy.runs(), 0);
     Arrow("down");
     QCOMPARE(Form1->CurrentBoard.Name(), QString("Board nr 10"));
-    QCOMPARE(spy.Runs(), 1);
+    QCOMPARE(spy.runs(), 1);
 }
 
 void CatalogueWindowTest::browsingToAnotherPanPansTheZoomWindow()
@@ -237,7 +237,7 @@ void CatalogueWindowTest::catalogueThatCannotOpen()
     QTRY_COMPARE(Form1->Edit1->text(), QString("1200")); // it still draws
 
     ErrorBoxWatcher watcher;
-    watcher.Arm();
+    watcher.arm();
     Press("Button3");
     QVERIFY(watcher.shown);
     QVERIFY(watcher.text.contains("not stored"));
@@ -245,7 +245,7 @@ void CatalogueWindowTest::catalogueThatCannotOpen()
     QCOMPARE(watcher.icon, QMessageBox::Critical);
 
     ErrorBoxWatcher silent;
-    silent.Arm();
+    silent.arm();
     Press("Button5"); // Delete finds nothing and says nothing
     QVERIFY(!silent.shown);
 }

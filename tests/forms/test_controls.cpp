@@ -283,7 +283,7 @@ void ControlsTest::handlerErrorShowsBoxAndGoesOn()
 
     for (int round = 1; round <= 2; ++round) {
         ErrorBoxWatcher watcher;
-        watcher.Arm();
+        watcher.arm();
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(watcher.shown);
         QCOMPARE(watcher.text, message);

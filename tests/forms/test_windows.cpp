@@ -235,10 +235,10 @@ void WindowsTest::firstPaintRedrawsAndShowsZoom()
     RedrawSpy spy(*Form1);
     ShowMain();
 
-    QCOMPARE(spy.Runs(), 1);
-    QCOMPARE(spy.Last().edit1, "1200");
-    QCOMPARE(spy.Last().edit2, "280");
-    QCOMPARE(spy.Last().edit3, "280");
+    QCOMPARE(spy.runs(), 1);
+    QCOMPARE(spy.last().edit1, "1200");
+    QCOMPARE(spy.last().edit2, "280");
+    QCOMPARE(spy.last().edit3, "280");
     QVERIFY(Form2->isVisible());
     QVERIFY(Form1->Drawing.OutlineDrawn);
 
@@ -309,8 +309,8 @@ void WindowsTest::sliderChangeRunsOneRedraw()
     QTest::keyClick(widget, Qt::Key(key));
     QCOMPARE(widget->value(), position);
 
-    QCOMPARE(spy.Runs(), 1);
-    const Readouts shown = spy.Last();
+    QCOMPARE(spy.runs(), 1);
+    const Readouts shown = spy.last();
     if (!edit1.isNull())
         QCOMPARE(shown.edit1, edit1);
     if (!edit2.isNull())
@@ -349,7 +349,7 @@ void WindowsTest::sliderLeftWhereItIsRunsNothing()
         widget->setValue(set);
 
     QCOMPARE(widget->value(), start);
-    QCOMPARE(spy.Runs(), 0);
+    QCOMPARE(spy.runs(), 0);
 }
 
 void WindowsTest::refreshRedraws()
@@ -357,8 +357,8 @@ void WindowsTest::refreshRedraws()
     ShowMain();
     RedrawSpy spy(*Form1);
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
-    QCOMPARE(spy.Runs(), 1);
-    QCOMPARE(spy.Last().edit1, "1200");
+    QCOMPARE(spy.runs(), 1);
+    QCOMPARE(spy.last().edit1, "1200");
 }
 
 void WindowsTest::closedZoomStaysHiddenUntilNextRedraw()
@@ -371,10 +371,10 @@ void WindowsTest::closedZoomStaysHiddenUntilNextRedraw()
     QTest::qWait(50);
     QVERIFY(!Form2->isVisible());
     QVERIFY(Form1->isVisible());
-    QCOMPARE(spy.Runs(), 0);
+    QCOMPARE(spy.runs(), 0);
 
     QTest::keyClick(Form1->TrackBar7, Qt::Key_Right);
-    QCOMPARE(spy.Runs(), 1);
+    QCOMPARE(spy.runs(), 1);
     QVERIFY(Form2->isVisible());
 }
 
@@ -416,7 +416,7 @@ void WindowsTest::repaintOrUncoverRunsNoRedraw()
     }
     QTest::qWait(50);
 
-    QCOMPARE(spy.Runs(), 0);
+    QCOMPARE(spy.runs(), 0);
     QVERIFY(!Form2->isVisible());
 }
 
@@ -425,11 +425,11 @@ void WindowsTest::resizeRedrawsOnNewSurface()
     ShowMain();
     RedrawSpy spy(*Form1);
     Form1->resize(900, 560);
-    QTRY_VERIFY(spy.Runs() >= 1);
+    QTRY_VERIFY(spy.runs() >= 1);
     const QImage main = Form1->picture();
     QCOMPARE(main.size(), QSize(900, 560));
     QCOMPARE(PixelAt(main, 200, 200), QColor(Qt::blue));
-    QCOMPARE(spy.Last().edit1, "1200");
+    QCOMPARE(spy.last().edit1, "1200");
 }
 
 void WindowsTest::shownAgainRedraws()
@@ -439,10 +439,10 @@ void WindowsTest::shownAgainRedraws()
     RedrawSpy spy(*Form1);
     Form1->hide();
     QTest::qWait(20);
-    QCOMPARE(spy.Runs(), 0);
+    QCOMPARE(spy.runs(), 0);
 
     ShowMain();
-    QTRY_COMPARE(spy.Runs(), 1);
+    QTRY_COMPARE(spy.runs(), 1);
     QVERIFY(Form2->isVisible());
 }
 
@@ -485,7 +485,7 @@ void WindowsTest::enterPressesOnlyAFocusedButton()
 
     QTest::keyClick(widget, Qt::Key_Return);
 
-    QCOMPARE(spy.Runs(), redraws);
+    QCOMPARE(spy.runs(), redraws);
     QCOMPARE(Form1->data2.Count(), designs);
     QVERIFY(Form1->isVisible());
 }

@@ -24,8 +24,8 @@ public:
             edit3->setText(QString());
         });
     }
-    int Runs() const { return int(runs_.size()); }
-    Readouts Last() const { return runs_.empty() ? Readouts{} : runs_.back(); }
+    int runs() const { return int(runs_.size()); }
+    Readouts last() const { return runs_.empty() ? Readouts{} : runs_.back(); }
 
 private:
     std::vector<Readouts> runs_;
