@@ -237,7 +237,7 @@ void TForm1::FormClose(QObject*)
 
 void TForm1::Button1Click(QObject*)
 {
-    Drawing.Run(SliderPositions(), *this);
+    Drawing.run(SliderPositions(), *this);
 }
 
 void TForm1::Button2Click(QObject*)
