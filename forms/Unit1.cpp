@@ -242,8 +242,8 @@ void TForm1::Button1Click(QObject*)
 
 void TForm1::Button2Click(QObject*)
 {
-    PrintOutline(Printer, PrinterSetupDialog1, *this, Drawing.OutlinePoints, SliderPositions(), PrintedDescription(),
-                 PrintPoints);
+    OutlinePrint::print(Printer, PrinterSetupDialog1, *this, Drawing.OutlinePoints, SliderPositions(),
+                        PrintedDescription(), PrintPoints);
 }
 
 void TForm1::Button3Click(QObject* Sender)
@@ -271,7 +271,7 @@ void TForm1::Button7Click(QObject*)
 
 void TForm1::Button6Click(QObject*)
 {
-    PrintCalibrationPage(Printer, PrinterSetupDialog1, *this);
+    CalibrationPage::print(Printer, PrinterSetupDialog1, *this);
 }
 
 void TForm1::porClick(QObject*)
