@@ -6,6 +6,30 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+
+QPushButton* addButton(QWidget* parent, const char* name, const QRect& bounds, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAccessibleName(caption);
+    button->setGeometry(bounds);
+    return button;
+}
+
+// Description line `line` (1 to 4), at most as long as the record keeps it.
+QLineEdit* addLine(QWidget* parent, int line)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QStringLiteral("Edit%1").arg(line));
+    edit->setAccessibleName(QStringLiteral("Description line %1").arg(line));
+    edit->setGeometry(80, 8 + 24 * (line - 1), 193, 21);
+    edit->setMaxLength(40);
+    return edit;
+}
+
+} // namespace
+
 TForm3::TForm3(QWidget* parent) : QDialog(parent)
 {
     setObjectName("Form3");
@@ -24,23 +48,12 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent)
     Label1->setAccessibleName(Label1->text());
     Label1->move(8, 8);
     Label1->adjustSize();
-    Button1 = new QPushButton("Ok", this);
-    Button1->setObjectName("Button1");
-    Button1->setAccessibleName(Button1->text());
-    Button1->setGeometry(288, 8, 57, 25);
-    Button2 = new QPushButton("Close", this);
-    Button2->setObjectName("Button2");
-    Button2->setAccessibleName(Button2->text());
-    Button2->setGeometry(288, 40, 57, 25);
-    QLineEdit** const edits[] = {&Edit1, &Edit2, &Edit3, &Edit4};
-    for (int line = 0; line < 4; ++line) {
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(QStringLiteral("Edit%1").arg(line + 1));
-        edit->setAccessibleName(QStringLiteral("Description line %1").arg(line + 1));
-        edit->setGeometry(80, 8 + 24 * line, 193, 21);
-        edit->setMaxLength(40);
-        *edits[line] = edit;
-    }
+    Button1 = addButton(this, "Button1", {288, 8, 57, 25}, "Ok");
+    Button2 = addButton(this, "Button2", {288, 40, 57, 25}, "Close");
+    Edit1 = addLine(this, 1);
+    Edit2 = addLine(this, 2);
+    Edit3 = addLine(this, 3);
+    Edit4 = addLine(this, 4);
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Edit1);
     setTabOrder(Edit1, Edit2);

@@ -49,6 +49,8 @@ private slots:
     void cleanup();
 
     void startUpState();
+    void windowFrames_data();
+    void windowFrames();
     void layout_data();
     void layout();
     void tabOrder();
@@ -66,6 +68,9 @@ private slots:
     void porExchangesCalibrationTexts();
     void enterPressesOnlyAFocusedButton_data();
     void enterPressesOnlyAFocusedButton();
+    void descriptionLayout_data();
+    void descriptionLayout();
+    void descriptionTabOrder();
     void descriptionDialogResult_data();
     void descriptionDialogResult();
     void descriptionDialogKeepsEscapeAndEnter_data();
@@ -122,6 +127,49 @@ void WindowsTest::startUpState()
     QCOMPARE(Form1->Edit3->text(), "Edit2");
     QVERIFY(!Form1->Drawing.OutlineDrawn);
     QVERIFY(!Form2->isVisible());
+}
+
+void WindowsTest::windowFrames_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<QSize>("clientSize");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<int>("fontPixels");
+    const QColor face = QApplication::palette().color(QPalette::Window);
+    QTest::newRow("main window") << "Form1"
+                                 << "Board outline designer" << QPoint(19, 65) << QSize(1048, 608) << QColor(Qt::white)
+                                 << 12;
+    QTest::newRow("zoom window") << "Form2"
+                                 << "Form2" << QPoint(888, 6) << QSize(391, 945) << QColor(Qt::white) << 10;
+    QTest::newRow("description dialog") << "Form3"
+                                        << "Descripton" << QPoint(210, 234) << QSize(352, 116) << face << 10;
+}
+
+void WindowsTest::windowFrames()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    QFETCH(QPoint, position);
+    QFETCH(QSize, clientSize);
+    QFETCH(QColor, background);
+    QFETCH(int, fontPixels);
+    QWidget* const windows[] = {Form1, Form2, Form3};
+    QWidget* form = nullptr;
+    for (QWidget* w : windows) {
+        if (w->objectName() == window)
+            form = w;
+    }
+    QVERIFY(form);
+
+    QVERIFY(form->isWindow());
+    QCOMPARE(form->windowTitle(), caption);
+    QCOMPARE(form->pos(), position);
+    QCOMPARE(form->size(), clientSize);
+    QCOMPARE(form->palette().color(QPalette::Window), background);
+    QCOMPARE(form->font().pixelSize(), fontPixels);
+    QCOMPARE(form->font().family(), QString("DejaVu Sans"));
 }
 
 void WindowsTest::layout_data()
@@ -488,6 +536,71 @@ void WindowsTest::enterPressesOnlyAFocusedButton()
     QCOMPARE(spy.runs(), redraws);
     QCOMPARE(Form1->data2.Count(), designs);
     QVERIFY(Form1->isVisible());
+}
+
+void WindowsTest::descriptionLayout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("bounds"); // a label's size follows its text: width and height -1
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxLength"); // of an edit box, else 0
+    QTest::newRow("Label1") << "Label1" << QRect(8, 8, -1, -1) << "Description:" << 0;
+    QTest::newRow("Button1") << "Button1" << QRect(288, 8, 57, 25) << "Ok" << 0;
+    QTest::newRow("Button2") << "Button2" << QRect(288, 40, 57, 25) << "Close" << 0;
+    QTest::newRow("Edit1") << "Edit1" << QRect(80, 8, 193, 21) << "" << 40;
+    QTest::newRow("Edit2") << "Edit2" << QRect(80, 32, 193, 21) << "" << 40;
+    QTest::newRow("Edit3") << "Edit3" << QRect(80, 56, 193, 21) << "" << 40;
+    QTest::newRow("Edit4") << "Edit4" << QRect(80, 80, 193, 21) << "" << 40;
+}
+
+void WindowsTest::descriptionLayout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, bounds);
+    QFETCH(QString, text);
+    QFETCH(int, maxLength);
+
+    auto* widget = Form3->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->parentWidget(), Form3);
+    QVERIFY(!widget->accessibleName().isEmpty());
+    if (bounds.width() < 0)
+        QCOMPARE(widget->pos(), bounds.topLeft());
+    else
+        QCOMPARE(widget->geometry(), bounds);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(edit->maxLength(), maxLength);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        QCOMPARE(button->text(), text);
+    } else {
+        QCOMPARE(qobject_cast<QLabel*>(widget)->text(), text);
+    }
+}
+
+void WindowsTest::descriptionTabOrder()
+{
+    const QStringList expected{"Button1", "Button2", "Edit1", "Edit2", "Edit3", "Edit4", "Button1"};
+    QStringList visited;
+    QTimer::singleShot(0, [&] {
+        if (!Form3->isVisible())
+            return;
+        Form3->Button1->setFocus(Qt::OtherFocusReason);
+        visited << Form3->focusWidget()->objectName();
+        for (qsizetype i = 1; i < expected.size(); ++i) {
+            QTest::keyClick(Form3->focusWidget(), Qt::Key_Tab);
+            visited << Form3->focusWidget()->objectName();
+        }
+        Form3->reject();
+    });
+    QTimer rescue; // ends the wait rather than hang
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [this] { Form3->hide(); });
+    rescue.start(3000);
+
+    Form3->exec();
+
+    QCOMPARE(visited, expected);
 }
 
 void WindowsTest::descriptionDialogResult_data()
