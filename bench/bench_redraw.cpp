@@ -35,10 +35,10 @@ void BM_RedrawDefaultSize(benchmark::State& state)
     Redraw redraw;
     Sliders s;
     s.SideRadius = static_cast<int32_t>(state.range(0));
-    redraw.Run(s, w);
+    redraw.run(s, w);
     for (auto _ : state) {
         s.WidthExtra = s.WidthExtra == 0 ? 1 : 0;
-        redraw.Run(s, w);
+        redraw.run(s, w);
         benchmark::DoNotOptimize(w.readouts[0]);
     }
 }

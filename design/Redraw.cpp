@@ -4,14 +4,14 @@
 
 namespace {
 
-bool IsBlack(const Canvas& canvas, int x, int y)
+bool isBlack(const Canvas& canvas, int x, int y)
 {
     return canvas.Pixels(x, y) == clBlack;
 }
 
 } // namespace
 
-void Redraw::Run(const Sliders& sliders, RedrawTarget& target)
+void Redraw::run(const Sliders& sliders, RedrawTarget& target)
 {
     Canvas& main = target.MainCanvas();
     Canvas& zoom = target.ZoomCanvas();
@@ -26,7 +26,7 @@ void Redraw::Run(const Sliders& sliders, RedrawTarget& target)
         DrawLine(main, {p[3].X, CentreY}, p[3]);
         DrawLine(main, {CentreX, CentreY}, {target.MainClientWidth(), CentreY});
         main.PolyBezier(p);
-        EraseZoom(zoom, ZoomPoints);
+        Zoom::erase(zoom, ZoomPoints);
         main.Pen.Color = clBlack;
         zoom.Pen.Color = clBlack;
     }
@@ -46,7 +46,7 @@ void Redraw::Run(const Sliders& sliders, RedrawTarget& target)
     // 5. Width: down from the centre to the lower side, else to the panel.
     WidthMark = target.PanelTop();
     for (int y = CentreY; y <= 2 * CentreY + 100; ++y) {
-        if (IsBlack(main, CentreX, y)) {
+        if (isBlack(main, CentreX, y)) {
             WidthMark = y;
             break;
         }
@@ -57,7 +57,7 @@ void Redraw::Run(const Sliders& sliders, RedrawTarget& target)
     //    to the window's edge.
     LengthMark = target.MainClientWidth();
     for (int x = CentreX + 1; x <= 2 * CentreX + 100; ++x) {
-        if (IsBlack(main, x, CentreY)) {
+        if (isBlack(main, x, CentreY)) {
             LengthMark = x;
             break;
         }
@@ -80,14 +80,14 @@ void Redraw::Run(const Sliders& sliders, RedrawTarget& target)
     main.Pen.Color = clBlack;
 
     // 10. The zoom window's points.
-    ZoomPoints = ComputeZoomPoints(OutlinePoints, target.ZoomClientWidth(), target.ZoomClientHeight(), sliders);
+    ZoomPoints = Zoom::computePoints(OutlinePoints, target.ZoomClientWidth(), target.ZoomClientHeight(), sliders);
 
     // 11. Readouts in millimetres: half extents at 2 mm per unit, times two.
     target.SetReadouts(QString::number((LengthMark - CentreX) * 4), QString::number((WidthMark - CentreY) * 4),
                        QString::number((p[3].Y - CentreY) * 4));
 
     // 12. The zoom window's drawing.
-    DrawZoom(zoom, ZoomPoints);
+    Zoom::draw(zoom, ZoomPoints);
     target.ShowZoomIfHidden();
 
     // 13.

@@ -34,5 +34,5 @@ public:
     int32_t WidthMark = 0;
     int32_t LengthMark = 0;
 
-    void Run(const Sliders& sliders, RedrawTarget& target);
+    void run(const Sliders& sliders, RedrawTarget& target);
 };

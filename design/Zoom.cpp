@@ -3,7 +3,7 @@
 namespace {
 
 // The lower chord, then each control point joined to its opposite one.
-void GuideLines(Canvas& canvas, const Outline& p)
+void guideLines(Canvas& canvas, const Outline& p)
 {
     DrawLine(canvas, p[0], p[3]);
     DrawLine(canvas, p[10], p[4]);
@@ -14,7 +14,7 @@ void GuideLines(Canvas& canvas, const Outline& p)
 
 } // namespace
 
-Outline ComputeZoomPoints(const Outline& outlinePoints, int clientWidth, int clientHeight, const Sliders& sliders)
+Outline Zoom::computePoints(const Outline& outlinePoints, int clientWidth, int clientHeight, const Sliders& sliders)
 {
     Outline zoom;
     ScaleOutline(outlinePoints, zoom, 200, clientWidth, 400, clientHeight, sliders);
@@ -26,18 +26,18 @@ Outline ComputeZoomPoints(const Outline& outlinePoints, int clientWidth, int cli
     return zoom;
 }
 
-void DrawZoom(Canvas& canvas, const Outline& zoomPoints)
+void Zoom::draw(Canvas& canvas, const Outline& zoomPoints)
 {
     canvas.PolyBezier(zoomPoints);
     canvas.Pen.Width = 1;
     canvas.Pen.Color = clBlue;
-    GuideLines(canvas, zoomPoints);
+    guideLines(canvas, zoomPoints);
 }
 
-void EraseZoom(Canvas& canvas, const Outline& zoomPoints)
+void Zoom::erase(Canvas& canvas, const Outline& zoomPoints)
 {
     canvas.Pen.Color = clWhite;
     canvas.Pen.Width = 1;
     canvas.PolyBezier(zoomPoints);
-    GuideLines(canvas, zoomPoints);
+    guideLines(canvas, zoomPoints);
 }

@@ -4,12 +4,15 @@
 
 // The zoom window shows a surface 200 mm wide and 400 mm high, panned along
 // the board by ZoomPan percent of its client width.
+namespace Zoom {
 
 // The outline in zoom-window coordinates: scaled, panned, lowered by 60.
-Outline ComputeZoomPoints(const Outline& outlinePoints, int clientWidth, int clientHeight, const Sliders& sliders);
+Outline computePoints(const Outline& outlinePoints, int clientWidth, int clientHeight, const Sliders& sliders);
 
 // The outline in the current pen, then the five blue guide lines.
-void DrawZoom(Canvas& canvas, const Outline& zoomPoints);
+void draw(Canvas& canvas, const Outline& zoomPoints);
 
 // Draws the previous zoom picture again in white.
-void EraseZoom(Canvas& canvas, const Outline& zoomPoints);
+void erase(Canvas& canvas, const Outline& zoomPoints);
+
+} // namespace Zoom

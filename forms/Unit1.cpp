@@ -2,214 +2,299 @@
 
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
-#include "platform/MessageBox.h"
+#include "platform/HandlerGuard.h"
+#include "platform/TrackBar.h"
 #include "printing/CalibrationPage.h"
 #include "printing/OutlinePrint.h"
 
-TForm1* Form1 = nullptr;
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
-void PlaceSlider(TTrackBar& slider, int left, int top, int width, int height, int min, int max, int position,
-                 const QString& accessibleName)
+// The height of one line of the description list.
+constexpr int ListItemHeight = 16;
+
+// A control of the layout: its objectName is its layout name, and screen
+// readers call it by `accessibleName`.
+template <class Control>
+Control* addControl(QWidget* parent, const char* name, const QString& accessibleName)
 {
-    slider.SetBounds(left, top, width, height);
-    slider.SetRange(min, max);
-    slider.SetPosition(position);
-    slider.SetAccessibleName(accessibleName);
+    auto* control = new Control(parent);
+    control->setObjectName(name);
+    control->setAccessibleName(accessibleName);
+    return control;
 }
 
-void PlaceLabel(TLabel& label, int left, int top, int width, int height, const QString& caption)
+// A label sizes itself to its text and lies beneath the controls beside it,
+// as a label drawn on its parent would.
+QLabel* addLabel(QWidget* parent, const char* name, QPoint topLeft, const QString& caption)
 {
-    label.SetCaption(caption);
-    label.SetBounds(left, top, width, height);
+    auto* label = addControl<QLabel>(parent, name, caption);
+    label->setText(caption);
+    label->move(topLeft);
+    label->adjustSize();
+    label->lower();
+    return label;
 }
 
-void PlaceButton(TButton& button, int left, int top, int width, int height, const QString& caption,
-                 const QString& hint = {})
+// The hint is kept with the button and told to screen readers; hints never
+// pop up in this window.
+QPushButton* addButton(QWidget* parent, const char* name, const QRect& bounds, const QString& caption,
+                       const QString& hint = {})
 {
-    button.SetBounds(left, top, width, height);
-    button.SetCaption(caption);
-    button.SetHint(hint);
+    auto* button = addControl<QPushButton>(parent, name, caption);
+    button->setText(caption);
+    button->setGeometry(bounds);
+    button->setAccessibleDescription(hint);
+    // Enter presses the focused button, which is drawn as the default one
+    // while it has the focus.
+    button->setAutoDefault(true);
+    return button;
 }
 
-void PlaceEdit(TEdit& edit, int left, int top, int width, int height, const QString& text,
-               const QString& accessibleName)
+QLineEdit* addEdit(QWidget* parent, const char* name, const QRect& bounds, const QString& text,
+                   const QString& accessibleName)
 {
-    edit.SetBounds(left, top, width, height);
-    edit.SetText(text);
-    edit.SetAccessibleName(accessibleName);
+    auto* edit = addControl<QLineEdit>(parent, name, accessibleName);
+    edit->setText(text);
+    edit->setGeometry(bounds);
+    return edit;
+}
+
+TrackBar* addSlider(QWidget* parent, const char* name, const QRect& bounds, int minimum, int maximum, int position,
+                    const QString& accessibleName)
+{
+    auto* slider = addControl<TrackBar>(parent, name, accessibleName);
+    slider->setGeometry(bounds);
+    slider->setRange(minimum, maximum);
+    slider->setValue(position);
+    return slider;
 }
 
 } // namespace
 
-TForm1::TForm1() : TForm("Form1")
+TForm1::TForm1(QWidget* parent) : PictureWindow(parent)
 {
     data2.setDupkeys(dupError);
     data2.setKeyPos(0);
     data2.setFilename(".\\board2");
-    LayOut();
+    layOut();
     // Only now, with every control at its default, do events reach the
     // handlers: building the window runs no redraw.
-    Wire();
+    wire();
+    HandlerGuard::run([this] { FormCreate(this); });
 }
 
-void TForm1::LayOut()
+void TForm1::setZoomWindow(TForm2* zoomWindow)
 {
-    SetCaption("Board outline designer");
-    SetPosition(19, 65);
-    SetClientSize(1048, 608);
+    zoomWindow_ = zoomWindow;
+}
+
+void TForm1::setDescriptionDialog(TForm3* descriptionDialog)
+{
+    descriptionDialog_ = descriptionDialog;
+}
+
+void TForm1::layOut()
+{
+    setObjectName("Form1");
+    setWindowTitle("Board outline designer");
+    move(19, 65);
+    resize(1048, 608);
     // The redraw erases in white and measures by black pixels.
-    SetColor(clWhite);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
     // The layout's face is 14 px high and narrow; DejaVu Sans runs a sixth
     // wider, and at 12 px its texts take the widths laid out for them
     // ("Calibrate Printer", "Refresh" and the labels are cut at 14 px).
-    SetFontHeight(12);
+    QFont face("DejaVu Sans");
+    face.setStyleHint(QFont::SansSerif);
+    face.setPixelSize(12);
+    setFont(face);
 
-    ListBox1.SetBounds(10, 315, 346, 90);
-    ListBox1.SetItemHeight(16);
-    ListBox1.SetAccessibleName("Description");
-    PlaceEdit(Edit1, 945, 364, 80, 21, "Edit1", "Length (mm)");
-    PlaceEdit(Edit2, 945, 394, 80, 21, "Edit2", "Width (mm)");
-    PlaceSlider(TrackBar4, 0, 414, 799, 25, -200, 1000, 600, "Zoom pan");
-    TrackBar4.SetTickMarks(TTrackBar::TickMarks::BothSides);
-    PlaceEdit(Edit3, 945, 423, 80, 21, "Edit2", "Corner width (mm)");
-    Panel1.SetBounds(10, 453, 1023, 140);
+    ListBox1 = addControl<QListWidget>(this, "ListBox1", "Description");
+    ListBox1->setGeometry(10, 315, 346, 90);
+    ListBox1->setUniformItemSizes(true);
+    Edit1 = addEdit(this, "Edit1", {945, 364, 80, 21}, "Edit1", "Length (mm)");
+    Edit2 = addEdit(this, "Edit2", {945, 394, 80, 21}, "Edit2", "Width (mm)");
+    TrackBar4 = addSlider(this, "TrackBar4", {0, 414, 799, 25}, -200, 1000, 600, "Zoom pan");
+    TrackBar4->setTickPosition(QSlider::TicksBothSides);
+    Edit3 = addEdit(this, "Edit3", {945, 423, 80, 21}, "Edit2", "Corner width (mm)");
 
-    PlaceLabel(Label1, 10, 10, 49, 16, "Radius :");
-    PlaceSlider(TrackBar2, 89, 10, 188, 21, -100, 200, 0, "Side radius");
-    PlaceLabel(Label2, 10, 49, 83, 16, "Bezier points :");
-    PlaceSlider(TrackBar1, 89, 49, 188, 21, 0, 500, 0, "Side Bezier points");
-    PlaceLabel(Label3, 10, 89, 46, 16, "Length :");
-    PlaceSlider(TrackBar3, 89, 89, 188, 21, 0, 400, 100, "Length");
-    PlaceLabel(Label4, 286, 10, 49, 16, "Radius :");
-    PlaceSlider(TrackBar6, 364, 10, 179, 21, -60, 60, 0, "End radius");
-    PlaceLabel(Label5, 286, 49, 83, 16, "Bezier points :");
-    PlaceSlider(TrackBar5, 364, 49, 179, 21, 0, 100, 0, "End Bezier points");
-    PlaceLabel(Label6, 286, 89, 40, 16, "Width :");
-    PlaceSlider(TrackBar7, 364, 89, 179, 21, -100, 100, 0, "Width");
-    PlaceButton(Button2, 542, 10, 109, 31, "Print outline");
-    por.SetBounds(542, 49, 99, 21);
-    por.SetCaption("Print Portriat");
-    por.SetChecked(true);
-    PlaceButton(Button1, 542, 79, 50, 31, "Refresh");
-    GroupBox1.SetBounds(670, 10, 148, 119);
-    GroupBox1.SetCaption("Calibrate");
-    UpDown1.SetBounds(837, 10, 41, 90);
-    UpDown1.SetRange(0, 100);
-    UpDown1.SetPosition(0);
-    UpDown1.SetAccessibleName("Browse boards");
-    PlaceButton(Button4, 886, 10, 51, 31, "Save", "save again");
-    PlaceButton(Button3, 886, 69, 51, 31, "Add", "Save as new board");
-    PlaceButton(Button7, 945, 10, 51, 31, "Desc", "Description");
-    PlaceButton(Button5, 945, 69, 51, 31, "Delete");
+    Panel1 = addControl<QFrame>(this, "Panel1", "Panel1");
+    Panel1->setGeometry(10, 453, 1023, 140);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+    // Its own colour, not the window's white: the panel covers the drawing.
+    QPalette panelColours = Panel1->palette();
+    panelColours.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    Panel1->setPalette(panelColours);
+    Panel1->setAutoFillBackground(true);
 
-    PlaceEdit(pw, 69, 10, 50, 21, "203", "Printable width (mm)");
-    PlaceLabel(Label9, 26, 20, 34, 16, "Width");
-    PlaceLabel(Label8, 119, 20, 22, 16, "mm");
-    PlaceEdit(ph, 69, 39, 50, 21, "282", "Printable height (mm)");
-    PlaceLabel(Label10, 22, 49, 39, 16, "Height");
-    PlaceLabel(Label7, 119, 49, 22, 16, "mm");
-    PlaceButton(Button6, 20, 79, 99, 31, "Calibrate Printer");
+    Label1 = addLabel(Panel1, "Label1", {10, 10}, "Radius :");
+    TrackBar2 = addSlider(Panel1, "TrackBar2", {89, 10, 188, 21}, -100, 200, 0, "Side radius");
+    Label2 = addLabel(Panel1, "Label2", {10, 49}, "Bezier points :");
+    TrackBar1 = addSlider(Panel1, "TrackBar1", {89, 49, 188, 21}, 0, 500, 0, "Side Bezier points");
+    Label3 = addLabel(Panel1, "Label3", {10, 89}, "Length :");
+    TrackBar3 = addSlider(Panel1, "TrackBar3", {89, 89, 188, 21}, 0, 400, 100, "Length");
+    Label4 = addLabel(Panel1, "Label4", {286, 10}, "Radius :");
+    TrackBar6 = addSlider(Panel1, "TrackBar6", {364, 10, 179, 21}, -60, 60, 0, "End radius");
+    Label5 = addLabel(Panel1, "Label5", {286, 49}, "Bezier points :");
+    TrackBar5 = addSlider(Panel1, "TrackBar5", {364, 49, 179, 21}, 0, 100, 0, "End Bezier points");
+    Label6 = addLabel(Panel1, "Label6", {286, 89}, "Width :");
+    TrackBar7 = addSlider(Panel1, "TrackBar7", {364, 89, 179, 21}, -100, 100, 0, "Width");
+    Button2 = addButton(Panel1, "Button2", {542, 10, 109, 31}, "Print outline");
+    por = addControl<QCheckBox>(Panel1, "por", "Print Portriat");
+    por->setText("Print Portriat");
+    por->setGeometry(542, 49, 99, 21);
+    por->setChecked(true);
+    Button1 = addButton(Panel1, "Button1", {542, 79, 50, 31}, "Refresh");
+    // The first button in the tab order is drawn as the default throughout;
+    // Enter presses it when it has the focus.
+    Button1->setAutoDefault(false);
+    Button1->setDefault(true);
 
-    GroupBox1.SetTabOrder({&pw, &ph, &Button6});
-    Panel1.SetTabOrder({&Button1, &TrackBar1, &TrackBar2, &TrackBar3, &TrackBar5, &TrackBar6, &TrackBar7, &Button2,
-                        &Button3, &UpDown1, &Button4, &Button5, &por, &Button7, &GroupBox1});
-    SetTabOrder({&Panel1, &Edit1, &Edit2, &TrackBar4, &Edit3, &ListBox1});
+    GroupBox1 = addControl<QGroupBox>(Panel1, "GroupBox1", "Calibrate");
+    GroupBox1->setTitle("Calibrate");
+    GroupBox1->setGeometry(670, 10, 148, 119);
+    GroupBox1->setFocusPolicy(Qt::NoFocus);
+    pw = addEdit(GroupBox1, "pw", {69, 10, 50, 21}, "203", "Printable width (mm)");
+    Label9 = addLabel(GroupBox1, "Label9", {26, 20}, "Width");
+    Label8 = addLabel(GroupBox1, "Label8", {119, 20}, "mm");
+    ph = addEdit(GroupBox1, "ph", {69, 39, 50, 21}, "282", "Printable height (mm)");
+    Label10 = addLabel(GroupBox1, "Label10", {22, 49}, "Height");
+    Label7 = addLabel(GroupBox1, "Label7", {119, 49}, "mm");
+    Button6 = addButton(GroupBox1, "Button6", {20, 79, 99, 31}, "Calibrate Printer");
+
+    UpDown1 = addControl<UpDown>(Panel1, "UpDown1", "Browse boards");
+    UpDown1->setGeometry(837, 10, 41, 90);
+    UpDown1->setRange(0, 100);
+    UpDown1->setPosition(0);
+    Button4 = addButton(Panel1, "Button4", {886, 10, 51, 31}, "Save", "save again");
+    Button3 = addButton(Panel1, "Button3", {886, 69, 51, 31}, "Add", "Save as new board");
+    Button7 = addButton(Panel1, "Button7", {945, 10, 51, 31}, "Desc", "Description");
+    Button5 = addButton(Panel1, "Button5", {945, 69, 51, 31}, "Delete");
+
+    // The window's tab order: into the panel, where the group box comes
+    // last, then the controls below the drawing.
+    QWidget* const tabOrder[] = {// Panel1
+                                 Button1, TrackBar1, TrackBar2, TrackBar3, TrackBar5, TrackBar6, TrackBar7, Button2,
+                                 Button3, UpDown1->upArrow(), UpDown1->downArrow(), Button4, Button5, por, Button7,
+                                 // GroupBox1
+                                 pw, ph, Button6,
+                                 // the window
+                                 Edit1, Edit2, TrackBar4, Edit3, ListBox1};
+    for (size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
-void TForm1::Wire()
+void TForm1::wire()
 {
-    OnCreate.Connect(this, &TForm1::FormCreate);
-    OnClose.Connect(this, &TForm1::FormClose);
-    OnPaint.Connect(this, &TForm1::Button1Click);
-    Button1.OnClick.Connect(this, &TForm1::Button1Click);
-    for (TTrackBar* slider : {&TrackBar1, &TrackBar2, &TrackBar3, &TrackBar4, &TrackBar5, &TrackBar6, &TrackBar7})
-        slider->OnChange.Connect(this, &TForm1::Button1Click);
-    Button2.OnClick.Connect(this, &TForm1::Button2Click);
-    Button3.OnClick.Connect(this, &TForm1::Button3Click);
-    Button4.OnClick.Connect(this, &TForm1::Button3Click);
-    Button5.OnClick.Connect(this, &TForm1::Button5Click);
-    UpDown1.OnClick.Connect(this, &TForm1::UpDown1Click);
-    Button7.OnClick.Connect(this, &TForm1::Button7Click);
-    Button6.OnClick.Connect(this, &TForm1::Button6Click);
-    por.OnClick.Connect(this, &TForm1::porClick);
+    HandlerGuard::connect(this, &PictureWindow::exposed, this, &TForm1::Button1Click);
+    HandlerGuard::connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    for (TrackBar* slider : {TrackBar1, TrackBar2, TrackBar3, TrackBar4, TrackBar5, TrackBar6, TrackBar7})
+        HandlerGuard::connect(slider, &QSlider::valueChanged, this, &TForm1::Button1Click);
+    HandlerGuard::connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    HandlerGuard::connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    HandlerGuard::connect(Button4, &QPushButton::clicked, this, &TForm1::Button3Click);
+    HandlerGuard::connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    HandlerGuard::connect(UpDown1, &UpDown::clicked, this, &TForm1::UpDown1Click);
+    HandlerGuard::connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    HandlerGuard::connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    HandlerGuard::connect(por, &QCheckBox::toggled, this, &TForm1::porClick);
 }
 
-void TForm1::FormCreate(TObject*)
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    HandlerGuard::run([this] { FormClose(this); });
+    event->accept();
+}
+
+void TForm1::FormCreate(QObject*)
 {
     // Already checked as built, so this runs no porClick.
-    por.SetChecked(true);
+    por->setChecked(true);
     // The first redraw has nothing to erase.
     Drawing.OutlineDrawn = false;
     Commands.StartUp();
 }
 
-void TForm1::FormClose(TObject*, TCloseAction&)
+void TForm1::FormClose(QObject*)
 {
     Commands.ShutDown();
 }
 
-void TForm1::Button1Click(TObject*)
+void TForm1::Button1Click(QObject*)
 {
-    Drawing.Run(SliderPositions(), *this);
+    Drawing.run(SliderPositions(), *this);
 }
 
-void TForm1::Button2Click(TObject*)
+void TForm1::Button2Click(QObject*)
 {
-    PrintOutline(Printer, PrinterSetupDialog1, *this, Drawing.OutlinePoints, SliderPositions(), PrintedDescription(),
-                 PrintPoints);
+    OutlinePrint::print(Printer, PrinterSetupDialog1, *this, Drawing.OutlinePoints, SliderPositions(),
+                        PrintedDescription(), PrintPoints);
 }
 
-void TForm1::Button3Click(TObject* Sender)
+void TForm1::Button3Click(QObject* Sender)
 {
-    if (Sender == &Button3)
+    if (Sender == Button3)
         Commands.Add();
     else
         Commands.Save();
 }
 
-void TForm1::Button5Click(TObject*)
+void TForm1::Button5Click(QObject*)
 {
     Commands.Delete();
 }
 
-void TForm1::UpDown1Click(TObject*, TUDBtnType Button)
+void TForm1::UpDown1Click(QObject*, TUDBtnType Button)
 {
     Commands.Browse(Button);
 }
 
-void TForm1::Button7Click(TObject*)
+void TForm1::Button7Click(QObject*)
 {
     Commands.Describe();
 }
 
-void TForm1::Button6Click(TObject*)
+void TForm1::Button6Click(QObject*)
 {
-    PrintCalibrationPage(Printer, PrinterSetupDialog1, *this);
+    CalibrationPage::print(Printer, PrinterSetupDialog1, *this);
 }
 
-void TForm1::porClick(TObject*)
+void TForm1::porClick(QObject*)
 {
-    const QString width = pw.Text();
-    const QString height = ph.Text();
-    pw.SetText(height);
-    ph.SetText(width);
+    const QString width = pw->text();
+    const QString height = ph->text();
+    pw->setText(height);
+    ph->setText(width);
 }
 
 bool TForm1::PortraitChecked() const
 {
-    return por.Checked();
+    return por->isChecked();
 }
 
 QString TForm1::WidthText() const
 {
-    return pw.Text();
+    return pw->text();
 }
 
 QString TForm1::HeightText() const
 {
-    return ph.Text();
+    return ph->text();
 }
 
 DescriptionLines TForm1::PrintedDescription() const
@@ -222,79 +307,82 @@ DescriptionLines TForm1::PrintedDescription() const
 
 void TForm1::SetSliderPosition(int trackBar, int32_t position)
 {
-    TTrackBar* const sliders[] = {&TrackBar1, &TrackBar2, &TrackBar3, &TrackBar4, &TrackBar5, &TrackBar6, &TrackBar7};
-    sliders[trackBar - 1]->SetPosition(position);
+    TrackBar* const sliders[] = {TrackBar1, TrackBar2, TrackBar3, TrackBar4, TrackBar5, TrackBar6, TrackBar7};
+    sliders[trackBar - 1]->setValue(position);
 }
 
 void TForm1::ShowDescription(const std::array<QString, 4>& lines)
 {
-    ListBox1.Clear();
-    for (const QString& line : lines)
-        ListBox1.AddLine(line);
+    ListBox1->clear();
+    for (const QString& line : lines) {
+        auto* item = new QListWidgetItem(line, ListBox1);
+        item->setSizeHint(QSize(-1, ListItemHeight));
+    }
 }
 
 bool TForm1::EditDescription(std::array<QString, 4>& lines)
 {
-    TEdit* const edits[] = {&Form3->Edit1, &Form3->Edit2, &Form3->Edit3, &Form3->Edit4};
+    QLineEdit* const edits[] = {descriptionDialog_->Edit1, descriptionDialog_->Edit2, descriptionDialog_->Edit3,
+                                descriptionDialog_->Edit4};
     for (int i = 0; i < 4; ++i)
-        edits[i]->SetText(lines[i]);
-    if (Form3->ShowModal() != mrOk)
+        edits[i]->setText(lines[i]);
+    if (descriptionDialog_->exec() != QDialog::Accepted)
         return false;
     for (int i = 0; i < 4; ++i)
-        lines[i] = edits[i]->Text();
+        lines[i] = edits[i]->text();
     return true;
 }
 
 void TForm1::ShowNotStored(const QString& reason)
 {
-    ShowErrorBox(reason);
+    HandlerGuard::showErrorBox(reason);
 }
 
 Sliders TForm1::SliderPositions() const
 {
-    return Sliders{TrackBar1.Position(), TrackBar2.Position(), TrackBar3.Position(), TrackBar4.Position(),
-                   TrackBar5.Position(), TrackBar6.Position(), TrackBar7.Position()};
+    return Sliders{TrackBar1->value(), TrackBar2->value(), TrackBar3->value(), TrackBar4->value(),
+                   TrackBar5->value(), TrackBar6->value(), TrackBar7->value()};
 }
 
 Canvas& TForm1::MainCanvas()
 {
-    return Canvas();
+    return canvas();
 }
 
 int TForm1::MainClientWidth() const
 {
-    return ClientWidth();
+    return width();
 }
 
 int TForm1::PanelTop() const
 {
-    return Panel1.Top();
+    return Panel1->y();
 }
 
 Canvas& TForm1::ZoomCanvas()
 {
-    return Form2->Canvas();
+    return zoomWindow_->canvas();
 }
 
 int TForm1::ZoomClientWidth() const
 {
-    return Form2->ClientWidth();
+    return zoomWindow_->width();
 }
 
 int TForm1::ZoomClientHeight() const
 {
-    return Form2->ClientHeight();
+    return zoomWindow_->height();
 }
 
 void TForm1::SetReadouts(const QString& edit1, const QString& edit2, const QString& edit3)
 {
-    Edit1.SetText(edit1);
-    Edit2.SetText(edit2);
-    Edit3.SetText(edit3);
+    Edit1->setText(edit1);
+    Edit2->setText(edit2);
+    Edit3->setText(edit3);
 }
 
 void TForm1::ShowZoomIfHidden()
 {
-    if (!Form2->Visible())
-        Form2->Show();
+    if (!zoomWindow_->isVisible())
+        zoomWindow_->show();
 }

@@ -2,62 +2,75 @@
 #include "catalogue/CatalogueCommands.h"
 #include "catalogue/Tdata.h"
 #include "design/Redraw.h"
-#include "platform/Button.h"
-#include "platform/CheckBox.h"
-#include "platform/Edit.h"
-#include "platform/Form.h"
-#include "platform/GroupBox.h"
-#include "platform/Label.h"
-#include "platform/ListBox.h"
-#include "platform/Panel.h"
+#include "platform/PictureWindow.h"
 #include "platform/PrinterSetupDialog.h"
 #include "platform/QtPrinter.h"
-#include "platform/TrackBar.h"
 #include "platform/UpDown.h"
 #include "printing/CalibrationBoxes.h"
 #include "printing/OutlinePage.h"
 
+class QCheckBox;
+class QCloseEvent;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class TForm2;
+class TForm3;
+class TrackBar;
+
 // The main window: seven sliders shape and pan the board, the outline is
 // drawn and measured on the window itself, and the buttons run the
-// commands.
-class TForm1 : public TForm, public RedrawTarget, public CalibrationBoxes, public DesignControls {
-public:
-    TForm1();
+// commands. It draws the magnified outline on the zoom window and edits the
+// description in the description dialog, both handed to it before it is
+// shown.
+class TForm1 : public PictureWindow, public RedrawTarget, public CalibrationBoxes, public DesignControls {
+    Q_OBJECT
 
-    TListBox ListBox1{*this, "ListBox1"};
-    TEdit Edit1{*this, "Edit1"};
-    TEdit Edit2{*this, "Edit2"};
-    TTrackBar TrackBar4{*this, "TrackBar4"};
-    TEdit Edit3{*this, "Edit3"};
-    TPanel Panel1{*this, "Panel1"};
-    TLabel Label1{Panel1, "Label1"};
-    TTrackBar TrackBar2{Panel1, "TrackBar2"};
-    TLabel Label2{Panel1, "Label2"};
-    TTrackBar TrackBar1{Panel1, "TrackBar1"};
-    TLabel Label3{Panel1, "Label3"};
-    TTrackBar TrackBar3{Panel1, "TrackBar3"};
-    TLabel Label4{Panel1, "Label4"};
-    TTrackBar TrackBar6{Panel1, "TrackBar6"};
-    TLabel Label5{Panel1, "Label5"};
-    TTrackBar TrackBar5{Panel1, "TrackBar5"};
-    TLabel Label6{Panel1, "Label6"};
-    TTrackBar TrackBar7{Panel1, "TrackBar7"};
-    TButton Button2{Panel1, "Button2"};
-    TCheckBox por{Panel1, "por"};
-    TButton Button1{Panel1, "Button1"};
-    TGroupBox GroupBox1{Panel1, "GroupBox1"};
-    TEdit pw{GroupBox1, "pw"};
-    TLabel Label9{GroupBox1, "Label9"};
-    TLabel Label8{GroupBox1, "Label8"};
-    TEdit ph{GroupBox1, "ph"};
-    TLabel Label10{GroupBox1, "Label10"};
-    TLabel Label7{GroupBox1, "Label7"};
-    TButton Button6{GroupBox1, "Button6"};
-    TUpDown UpDown1{Panel1, "UpDown1"};
-    TButton Button4{Panel1, "Button4"};
-    TButton Button3{Panel1, "Button3"};
-    TButton Button7{Panel1, "Button7"};
-    TButton Button5{Panel1, "Button5"};
+public:
+    // Builds the window with every control at its default, then runs
+    // FormCreate.
+    explicit TForm1(QWidget* parent = nullptr);
+
+    void setZoomWindow(TForm2* zoomWindow);
+    void setDescriptionDialog(TForm3* descriptionDialog);
+
+    QListWidget* ListBox1; // the four description lines of CurrentBoard
+    QLineEdit* Edit1;      // "Edit1": length in mm
+    QLineEdit* Edit2;      // "Edit2": width across the middle in mm
+    TrackBar* TrackBar4;   // zoom pan
+    QLineEdit* Edit3;      // "Edit2": width between the corners in mm
+    QFrame* Panel1;        // the sliders and the commands
+    QLabel* Label1;        // "Radius :"
+    TrackBar* TrackBar2;   // side radius
+    QLabel* Label2;        // "Bezier points :"
+    TrackBar* TrackBar1;   // side Bezier points
+    QLabel* Label3;        // "Length :"
+    TrackBar* TrackBar3;   // length
+    QLabel* Label4;        // "Radius :"
+    TrackBar* TrackBar6;   // end radius
+    QLabel* Label5;        // "Bezier points :"
+    TrackBar* TrackBar5;   // end Bezier points
+    QLabel* Label6;        // "Width :"
+    TrackBar* TrackBar7;   // width
+    QPushButton* Button2;  // "Print outline"
+    QCheckBox* por;        // "Print Portriat"
+    QPushButton* Button1;  // "Refresh"
+    QGroupBox* GroupBox1;  // "Calibrate"
+    QLineEdit* pw;         // "203": printable width in mm
+    QLabel* Label9;        // "Width"
+    QLabel* Label8;        // "mm"
+    QLineEdit* ph;         // "282": printable height in mm
+    QLabel* Label10;       // "Height"
+    QLabel* Label7;        // "mm"
+    QPushButton* Button6;  // "Calibrate Printer"
+    UpDown* UpDown1;       // browses the catalogue
+    QPushButton* Button4;  // "Save"
+    QPushButton* Button3;  // "Add"
+    QPushButton* Button7;  // "Desc"
+    QPushButton* Button5;  // "Delete"
 
     // The outline of the latest redraw and what the next one erases.
     Redraw Drawing;
@@ -70,21 +83,21 @@ public:
     // The printer of both prints, its set-up dialog, and the outline where
     // the last full-size print left it.
     QtPrinter Printer;
-    PrinterSetupDialog PrinterSetupDialog1{Printer, Widget()};
+    PrinterSetupDialog PrinterSetupDialog1{Printer, this};
     Outline PrintPoints{};
 
-    void FormCreate(TObject* Sender);
-    void FormClose(TObject* Sender, TCloseAction& Action);
-    // The redraw: paint, "Refresh" and every slider change.
-    void Button1Click(TObject* Sender);
-    void Button2Click(TObject* Sender);
+    void FormCreate(QObject* Sender);
+    void FormClose(QObject* Sender);
+    // The redraw: the window's paint event, "Refresh" and every slider change.
+    void Button1Click(QObject* Sender);
+    void Button2Click(QObject* Sender);
     // "Add" and "Save"; the sender tells them apart.
-    void Button3Click(TObject* Sender);
-    void Button5Click(TObject* Sender);
-    void UpDown1Click(TObject* Sender, TUDBtnType Button);
-    void Button7Click(TObject* Sender);
-    void Button6Click(TObject* Sender);
-    void porClick(TObject* Sender);
+    void Button3Click(QObject* Sender);
+    void Button5Click(QObject* Sender);
+    void UpDown1Click(QObject* Sender, TUDBtnType Button);
+    void Button7Click(QObject* Sender);
+    void Button6Click(QObject* Sender);
+    void porClick(QObject* Sender);
 
     // The seven slider positions as they stand now.
     Sliders SliderPositions() const override;
@@ -93,10 +106,10 @@ public:
     bool EditDescription(std::array<QString, 4>& lines) override;
     void ShowNotStored(const QString& reason) override;
 
-    ::Canvas& MainCanvas() override;
+    Canvas& MainCanvas() override;
     int MainClientWidth() const override;
     int PanelTop() const override;
-    ::Canvas& ZoomCanvas() override;
+    Canvas& ZoomCanvas() override;
     int ZoomClientWidth() const override;
     int ZoomClientHeight() const override;
     void SetReadouts(const QString& edit1, const QString& edit2, const QString& edit3) override;
@@ -108,9 +121,13 @@ public:
     // The description lines printed with the outline.
     DescriptionLines PrintedDescription() const;
 
-private:
-    void LayOut();
-    void Wire();
-};
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
-extern TForm1* Form1;
+private:
+    void layOut();
+    void wire();
+
+    TForm2* zoomWindow_ = nullptr;
+    TForm3* descriptionDialog_ = nullptr;
+};

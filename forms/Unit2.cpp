@@ -1,12 +1,19 @@
 #include "forms/Unit2.h"
 
-TForm2* Form2 = nullptr;
-
-TForm2::TForm2() : TForm("Form2")
+TForm2::TForm2(QWidget* parent) : PictureWindow(parent)
 {
-    SetCaption("Form2");
-    SetPosition(888, 6);
-    SetClientSize(391, 945);
-    SetColor(clWhite);
-    SetFontHeight(10); // 11 px in the narrower face of the layout
+    setObjectName("Form2");
+    setWindowTitle("Form2");
+    move(888, 6);
+    resize(391, 945);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+    QFont face("DejaVu Sans");
+    face.setStyleHint(QFont::SansSerif);
+    face.setPixelSize(10); // 11 px in the narrower face of the layout
+    setFont(face);
+    // Only the main window's closing ends the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
 }

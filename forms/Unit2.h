@@ -1,11 +1,11 @@
 #pragma once
-#include "platform/Form.h"
+#include "platform/PictureWindow.h"
 
 // The zoom window: a bare surface on which the main window's redraw draws
 // the magnified outline. Closing it only hides it.
-class TForm2 : public TForm {
-public:
-    TForm2();
-};
+class TForm2 : public PictureWindow {
+    Q_OBJECT
 
-extern TForm2* Form2;
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+};

@@ -1,40 +1,80 @@
 #include "forms/Unit3.h"
 
-TForm3* Form3 = nullptr;
+#include "platform/HandlerGuard.h"
 
-TForm3::TForm3() : TForm("Form3")
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QPushButton* addButton(QWidget* parent, const char* name, const QRect& bounds, const QString& caption)
 {
-    SetCaption("Descripton");
-    SetPosition(210, 234);
-    SetClientSize(352, 116);
-    SetFontHeight(10); // 11 px in the narrower face of the layout
-
-    Label1.SetCaption("Description:");
-    Label1.SetBounds(8, 8, 56, 13);
-    Button1.SetBounds(288, 8, 57, 25);
-    Button1.SetCaption("Ok");
-    Button2.SetBounds(288, 40, 57, 25);
-    Button2.SetCaption("Close");
-    int top = 8;
-    int line = 1;
-    for (TEdit* edit : {&Edit1, &Edit2, &Edit3, &Edit4}) {
-        edit->SetBounds(80, top, 193, 21);
-        edit->SetMaxLength(40);
-        edit->SetAccessibleName(QStringLiteral("Description line %1").arg(line++));
-        top += 24;
-    }
-    SetTabOrder({&Button1, &Button2, &Edit1, &Edit2, &Edit3, &Edit4});
-
-    Button1.OnClick.Connect(this, &TForm3::Button1Click);
-    Button2.OnClick.Connect(this, &TForm3::Button2Click);
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAccessibleName(caption);
+    button->setGeometry(bounds);
+    return button;
 }
 
-void TForm3::Button1Click(TObject*)
+// Description line `line` (1 to 4), at most as long as the record keeps it.
+QLineEdit* addLine(QWidget* parent, int line)
 {
-    SetModalResult(mrOk);
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QStringLiteral("Edit%1").arg(line));
+    edit->setAccessibleName(QStringLiteral("Description line %1").arg(line));
+    edit->setGeometry(80, 8 + 24 * (line - 1), 193, 21);
+    edit->setMaxLength(40);
+    return edit;
 }
 
-void TForm3::Button2Click(TObject*)
+} // namespace
+
+TForm3::TForm3(QWidget* parent) : QDialog(parent)
 {
-    SetModalResult(mrCancel);
+    setObjectName("Form3");
+    setWindowTitle("Descripton");
+    move(210, 234);
+    resize(352, 116);
+    QFont face("DejaVu Sans");
+    face.setStyleHint(QFont::SansSerif);
+    face.setPixelSize(10); // 11 px in the narrower face of the layout
+    setFont(face);
+    // Only the main window's closing ends the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    Label1 = new QLabel("Description:", this);
+    Label1->setObjectName("Label1");
+    Label1->setAccessibleName(Label1->text());
+    Label1->move(8, 8);
+    Label1->adjustSize();
+    Button1 = addButton(this, "Button1", {288, 8, 57, 25}, "Ok");
+    Button2 = addButton(this, "Button2", {288, 40, 57, 25}, "Close");
+    Edit1 = addLine(this, 1);
+    Edit2 = addLine(this, 2);
+    Edit3 = addLine(this, 3);
+    Edit4 = addLine(this, 4);
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Edit1);
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, Edit3);
+    setTabOrder(Edit3, Edit4);
+
+    HandlerGuard::connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    HandlerGuard::connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+}
+
+void TForm3::Button1Click(QObject*)
+{
+    accept();
+}
+
+void TForm3::Button2Click(QObject*)
+{
+    reject();
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event)
+{
+    QWidget::keyPressEvent(event);
 }

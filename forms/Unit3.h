@@ -1,25 +1,33 @@
 #pragma once
-#include "platform/Button.h"
-#include "platform/Edit.h"
-#include "platform/Form.h"
-#include "platform/Label.h"
+#include <QDialog>
+
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 // The description dialog: the four description lines of the current
-// design, shown modally.
-class TForm3 : public TForm {
+// design, shown modally. "Ok" accepts it; "Close" and the window frame
+// reject it.
+class TForm3 : public QDialog {
+    Q_OBJECT
+
 public:
-    TForm3();
+    explicit TForm3(QWidget* parent = nullptr);
 
-    TLabel Label1{*this, "Label1"};
-    TButton Button1{*this, "Button1"};
-    TButton Button2{*this, "Button2"};
-    TEdit Edit1{*this, "Edit1"};
-    TEdit Edit2{*this, "Edit2"};
-    TEdit Edit3{*this, "Edit3"};
-    TEdit Edit4{*this, "Edit4"};
+    QLabel* Label1;       // "Description:"
+    QPushButton* Button1; // "Ok"
+    QPushButton* Button2; // "Close"
+    QLineEdit* Edit1;     // description line 1, at most 40 characters
+    QLineEdit* Edit2;     // line 2
+    QLineEdit* Edit3;     // line 3
+    QLineEdit* Edit4;     // line 4
 
-    void Button1Click(TObject* Sender);
-    void Button2Click(TObject* Sender);
+    void Button1Click(QObject* Sender);
+    void Button2Click(QObject* Sender);
+
+protected:
+    // Escape and Enter keep their meaning for the focused control: only the
+    // two buttons and the frame end the dialog.
+    void keyPressEvent(QKeyEvent* event) override;
 };
-
-extern TForm3* Form3;

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-QString Trim(const QString& text)
+QString Convert::trim(const QString& text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -15,7 +15,7 @@ QString Trim(const QString& text)
     return text.mid(first, last - first);
 }
 
-int32_t StrToInt(const QString& text)
+int32_t Convert::strToInt(const QString& text)
 {
     const auto invalid = [&text] {
         return EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));

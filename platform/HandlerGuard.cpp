@@ -1,19 +1,22 @@
 #include "platform/HandlerGuard.h"
 
-#include "platform/MessageBox.h"
-
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
 #include <exception>
 
-void HandlerGuard::Run(const std::function<void()>& handler)
+void HandlerGuard::showErrorBox(const QString& message)
 {
-    // Errors must not cross Qt's signal delivery, so each handler call is
-    // its own boundary, nested ones included.
+    QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(), message);
+}
+
+void HandlerGuard::run(const std::function<void()>& handler)
+{
     try {
         handler();
     } catch (const std::exception& error) {
-        ShowErrorBox(QString::fromLocal8Bit(error.what()));
+        showErrorBox(QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        ShowErrorBox(QCoreApplication::translate("HandlerGuard", "Unknown error"));
+        showErrorBox(QCoreApplication::translate("HandlerGuard", "Unknown error"));
     }
 }

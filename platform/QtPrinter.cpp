@@ -17,7 +17,7 @@ constexpr int LineStepDots = 100;
 // The surface's default font: the system's sans-serif at 9 pt, made
 // smaller where its lines would be taller than the step between printed
 // lines, so that no line of text covers the one above it.
-void UseDefaultFont(QPainter& painter)
+void useDefaultFont(QPainter& painter)
 {
     QFont font(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
@@ -28,7 +28,7 @@ void UseDefaultFont(QPainter& painter)
     painter.setFont(font);
 }
 
-std::unique_ptr<QPrinter> DefaultPrinter()
+std::unique_ptr<QPrinter> defaultPrinter()
 {
     const QPrinterInfo system = QPrinterInfo::defaultPrinter();
     if (!system.isNull())
@@ -43,7 +43,7 @@ std::unique_ptr<QPrinter> DefaultPrinter()
 
 } // namespace
 
-QtPrinter::QtPrinter() : printer_(DefaultPrinter()) {}
+QtPrinter::QtPrinter() : printer_(defaultPrinter()) {}
 
 QtPrinter::~QtPrinter()
 {
@@ -64,7 +64,7 @@ void QtPrinter::SetPrinterIndex(int index)
     std::unique_ptr<QPrinter> chosen;
     if (index == -1) {
         // A fresh device, so that nothing chosen in an earlier dialog stays.
-        chosen = DefaultPrinter();
+        chosen = defaultPrinter();
     } else {
         const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
         if (index < 0 || index >= printers.size())
@@ -112,7 +112,7 @@ void QtPrinter::BeginDoc()
             throw EPrinter(QStringLiteral("Cannot write the PDF file %1").arg(printer_->outputFileName()));
         throw EPrinter(QStringLiteral("Cannot start printing on %1").arg(printer_->printerName()));
     }
-    UseDefaultFont(*painter);
+    useDefaultFont(*painter);
     painter_ = std::move(painter);
     canvas_ = std::make_unique<PainterCanvas>(*painter_);
 }

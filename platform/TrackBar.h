@@ -1,24 +1,15 @@
 #pragma once
-#include "platform/Event.h"
-#include "platform/WinControl.h"
+#include <QSlider>
 
-// A horizontal slider with a tick mark at every unit. Its position always
-// lies within its range, and OnChange runs only when the position really
-// changes, whether the user or code moves it.
-class TTrackBar : public TControl {
+// The track bar of the layout: a horizontal slider with a tick mark at every
+// unit below it, moved one unit by the arrow keys and two by Page Up and
+// Down. Its position always lies within its range, and valueChanged, its
+// change event, is emitted only when the position really changes, whether
+// the user or code moves it: set the range and position before connecting,
+// so that building a window runs no handler.
+class TrackBar : public QSlider {
+    Q_OBJECT
+
 public:
-    enum class TickMarks { Below, BothSides };
-
-    TTrackBar(TWinControl& parent, const QString& name);
-
-    // Set the range and position before wiring OnChange, so that building
-    // a window runs no handler.
-    void SetRange(int min, int max);
-    int Min() const;
-    int Max() const;
-    int Position() const;
-    void SetPosition(int position);
-    void SetTickMarks(TickMarks marks);
-
-    TEvent<TObject*> OnChange;
+    explicit TrackBar(QWidget* parent = nullptr);
 };

@@ -6,14 +6,15 @@
 
 namespace {
 
-QToolButton* AddArrow(QWidget& box, Qt::ArrowType arrow, const QString& name, const QString& accessibleName)
+QToolButton* addArrow(QWidget& box, Qt::ArrowType arrow, const QString& name, const QString& accessibleName)
 {
     auto* button = new QToolButton(&box);
     button->setObjectName(name);
     button->setAccessibleName(accessibleName);
     button->setArrowType(arrow);
     button->setAutoRepeat(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab and pressed by Space; a click leaves the focus where it is.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     box.layout()->addWidget(button);
     return button;
@@ -21,35 +22,34 @@ QToolButton* AddArrow(QWidget& box, Qt::ArrowType arrow, const QString& name, co
 
 } // namespace
 
-TUpDown::TUpDown(TWinControl& parent, const QString& name) : TControl(new QWidget, &parent, name)
+UpDown::UpDown(QWidget* parent) : QWidget(parent)
 {
-    QWidget& box = *Widget();
-    auto* layout = new QVBoxLayout(&box);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    QToolButton* up = AddArrow(box, Qt::UpArrow, QStringLiteral("up"), QStringLiteral("Next"));
-    QToolButton* down = AddArrow(box, Qt::DownArrow, QStringLiteral("down"), QStringLiteral("Previous"));
-    QObject::connect(up, &QToolButton::clicked, up, [this] { Step(btNext); });
-    QObject::connect(down, &QToolButton::clicked, down, [this] { Step(btPrev); });
+    up_ = addArrow(*this, Qt::UpArrow, QStringLiteral("up"), QStringLiteral("Next"));
+    down_ = addArrow(*this, Qt::DownArrow, QStringLiteral("down"), QStringLiteral("Previous"));
+    connect(up_, &QToolButton::clicked, this, [this] { step(btNext); });
+    connect(down_, &QToolButton::clicked, this, [this] { step(btPrev); });
 }
 
-void TUpDown::SetRange(int min, int max)
+void UpDown::setRange(int minimum, int maximum)
 {
-    min_ = min;
-    max_ = std::max(min, max);
-    position_ = std::clamp(position_, min_, max_);
+    minimum_ = minimum;
+    maximum_ = std::max(minimum, maximum);
+    position_ = std::clamp(position_, minimum_, maximum_);
 }
 
-void TUpDown::SetPosition(int position)
+void UpDown::setPosition(int position)
 {
-    position_ = std::clamp(position, min_, max_);
+    position_ = std::clamp(position, minimum_, maximum_);
 }
 
-void TUpDown::Step(TUDBtnType button)
+void UpDown::step(TUDBtnType button)
 {
-    const int next = std::clamp(position_ + (button == btNext ? 1 : -1), min_, max_);
+    const int next = std::clamp(position_ + (button == btNext ? 1 : -1), minimum_, maximum_);
     if (next == position_)
         return;
     position_ = next;
-    OnClick(this, button);
+    emit clicked(button);
 }

@@ -1,30 +1,41 @@
 #pragma once
-#include "platform/Event.h"
-#include "platform/WinControl.h"
+#include <QWidget>
+
+class QToolButton;
 
 // Which arrow of an up-down control moved its position.
 enum TUDBtnType { btNext = 0, btPrev = 1 };
 
 // Two arrow buttons, one above the other, over a position of its own. An
-// arrow moves the position by one within the range, without wrapping round;
-// OnClick reports the arrow only when the position has changed.
-class TUpDown : public TControl {
+// arrow, clicked or pressed with Space when Tab has brought the focus to
+// it, moves the position by one within the range, without wrapping round;
+// clicked() reports the arrow only when the position has changed.
+class UpDown : public QWidget {
+    Q_OBJECT
+
 public:
-    TUpDown(TWinControl& parent, const QString& name);
+    explicit UpDown(QWidget* parent = nullptr);
 
-    void SetRange(int min, int max);
-    int Min() const { return min_; }
-    int Max() const { return max_; }
-    int Position() const { return position_; }
+    void setRange(int minimum, int maximum);
+    int minimum() const { return minimum_; }
+    int maximum() const { return maximum_; }
+    int position() const { return position_; }
     // Clamped to the range; reports nothing.
-    void SetPosition(int position);
+    void setPosition(int position);
 
-    TEvent<TObject*, TUDBtnType> OnClick;
+    // The arrows, for the window's tab order.
+    QToolButton* upArrow() const { return up_; }
+    QToolButton* downArrow() const { return down_; }
+
+signals:
+    void clicked(TUDBtnType button);
 
 private:
-    void Step(TUDBtnType button);
+    void step(TUDBtnType button);
 
-    int min_ = 0;
-    int max_ = 100;
+    QToolButton* up_;
+    QToolButton* down_;
+    int minimum_ = 0;
+    int maximum_ = 100;
     int position_ = 0;
 };

@@ -4,9 +4,9 @@
 #include "printing/CalibrationBoxes.h"
 #include "printing/PrinterChoice.h"
 
-void PrintCalibrationPage(Printer& printer, SetupDialog& setupDialog, const CalibrationBoxes& boxes)
+void CalibrationPage::print(Printer& printer, SetupDialog& setupDialog, const CalibrationBoxes& boxes)
 {
-    if (!ChoosePrinter(printer, setupDialog, boxes.PortraitChecked()))
+    if (!PrinterChoice::choose(printer, setupDialog, boxes.PortraitChecked()))
         return;
 
     const int W = printer.PageWidth();

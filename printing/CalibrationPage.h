@@ -4,8 +4,12 @@ class CalibrationBoxes;
 class Printer;
 class SetupDialog;
 
+namespace CalibrationPage {
+
 // "Calibrate Printer": one page with centre lines over the whole printable
 // area, a mark where each meets the edge, the values the boxes hold now and
 // the instructions. The box texts are printed as they stand. Nothing is
 // printed when the user cancels the set-up dialog.
-void PrintCalibrationPage(Printer& printer, SetupDialog& setupDialog, const CalibrationBoxes& boxes);
+void print(Printer& printer, SetupDialog& setupDialog, const CalibrationBoxes& boxes);
+
+} // namespace CalibrationPage

@@ -1,6 +1,6 @@
 #include "printing/OutlinePage.h"
 
-void DrawOutlinePage(Canvas& canvas, const Outline& printPoints, int pageNumber, const DescriptionLines& description)
+void OutlinePage::draw(Canvas& canvas, const Outline& printPoints, int pageNumber, const DescriptionLines& description)
 {
     const Outline& P = printPoints;
 

@@ -8,7 +8,11 @@
 // The four description lines of a design, printed as they stand.
 using DescriptionLines = std::array<QString, 4>;
 
+namespace OutlinePage {
+
 // One sheet of the full-size print: its label "Page <number>", the outline
 // at its position on this sheet, the description block, the red centre line,
 // the construction lines and the row of hatching crosses.
-void DrawOutlinePage(Canvas& canvas, const Outline& printPoints, int pageNumber, const DescriptionLines& description);
+void draw(Canvas& canvas, const Outline& printPoints, int pageNumber, const DescriptionLines& description);
+
+} // namespace OutlinePage

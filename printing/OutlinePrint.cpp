@@ -9,23 +9,23 @@ namespace {
 
 // A calibration box in whole millimetres. The "0" in front makes an empty
 // box read as 0 and turns any sign into an error; 0 takes the default.
-int32_t CalibratedMm(const QString& text, int32_t fallback)
+int32_t calibratedMm(const QString& text, int32_t fallback)
 {
-    const int32_t mm = StrToInt(QStringLiteral("0") + Trim(text));
+    const int32_t mm = Convert::strToInt(QStringLiteral("0") + Convert::trim(text));
     return mm <= 0 ? fallback : mm;
 }
 
 } // namespace
 
-void PrintOutline(Printer& printer, SetupDialog& setupDialog, const CalibrationBoxes& boxes,
-                  const Outline& outlinePoints, const Sliders& sliders, const DescriptionLines& description,
-                  Outline& printPoints)
+void OutlinePrint::print(Printer& printer, SetupDialog& setupDialog, const CalibrationBoxes& boxes,
+                         const Outline& outlinePoints, const Sliders& sliders, const DescriptionLines& description,
+                         Outline& printPoints)
 {
-    if (!ChoosePrinter(printer, setupDialog, boxes.PortraitChecked()))
+    if (!PrinterChoice::choose(printer, setupDialog, boxes.PortraitChecked()))
         return;
 
-    const int32_t widthMm = CalibratedMm(boxes.WidthText(), 203);
-    const int32_t heightMm = CalibratedMm(boxes.HeightText(), 282);
+    const int32_t widthMm = calibratedMm(boxes.WidthText(), 203);
+    const int32_t heightMm = calibratedMm(boxes.HeightText(), 282);
     const int32_t pageWidth = printer.PageWidth();
     const int32_t pageHeight = printer.PageHeight();
     ScaleOutline(outlinePoints, printPoints, widthMm, pageWidth, heightMm, pageHeight, sliders);
@@ -45,7 +45,7 @@ void PrintOutline(Printer& printer, SetupDialog& setupDialog, const CalibrationB
     printer.BeginDoc();
     try {
         for (int32_t i = 1; i <= pages; ++i) {
-            DrawOutlinePage(printer.Canvas(), printPoints, pages - i + 1, description);
+            OutlinePage::draw(printer.Canvas(), printPoints, pages - i + 1, description);
             for (TPoint& p : printPoints)
                 p.X += pageWidth - overlap;
             if (i < pages)

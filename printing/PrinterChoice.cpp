@@ -3,7 +3,7 @@
 #include "platform/Printer.h"
 #include "platform/SetupDialog.h"
 
-bool ChoosePrinter(Printer& printer, SetupDialog& setupDialog, bool portrait)
+bool PrinterChoice::choose(Printer& printer, SetupDialog& setupDialog, bool portrait)
 {
     // Chosen afresh each time: a printer picked in an earlier dialog is not kept.
     printer.SetPrinterIndex(-1);

@@ -1,43 +1,20 @@
 // The catalogue commands through the real main window: buttons, arrows and
 // the description dialog pressed as a user would, on the offscreen platform.
-#include "forms/Unit1.h"
-#include "forms/Unit2.h"
-#include "forms/Unit3.h"
-#include "platform/Application.h"
+#include "platform/TrackBar.h"
 #include "tests/support/CatalogueFile.h"
 #include "tests/support/ErrorBoxWatcher.h"
 #include "tests/support/RedrawSpy.h"
+#include "tests/support/Windows.h"
 #include "tests/support/WorkingDirectory.h"
 
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
 
 namespace {
-
-void Press(const char* name)
-{
-    auto* widget = Form1->Widget()->findChild<QWidget*>(name);
-    QVERIFY2(widget, name);
-    QTest::mouseClick(widget, Qt::LeftButton);
-}
-
-void Arrow(const char* which) // "up" or "down"
-{
-    auto* arrow = Form1->UpDown1.Widget()->findChild<QToolButton*>(which);
-    QVERIFY2(arrow, which);
-    QTest::mouseClick(arrow, Qt::LeftButton);
-}
-
-QStringList ListBoxLines()
-{
-    QStringList lines;
-    for (int i = 0; i < Form1->ListBox1.Count(); ++i)
-        lines << Form1->ListBox1.Line(i);
-    return lines;
-}
 
 int32_t I32(const QByteArray& bytes, int offset)
 {
@@ -69,7 +46,7 @@ private slots:
     void init() { workingDirectory_ = std::make_unique<WorkingDirectory>(); }
     void cleanup()
     {
-        application_.reset();
+        windows_.reset();
         workingDirectory_.reset();
     }
 
@@ -84,13 +61,31 @@ private slots:
 private:
     void Start()
     {
-        static int argc = 0;
-        application_ = std::make_unique<TApplication>(argc, nullptr);
-        application_->CreateForm(Form1);
-        application_->CreateForm(Form2);
-        application_->CreateForm(Form3);
-        Form1->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form1->Widget()));
+        windows_ = std::make_unique<Windows>();
+        Form1 = &windows_->Form1;
+        Form2 = &windows_->Form2;
+        Form3 = &windows_->Form3;
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    }
+    void Press(const char* name)
+    {
+        auto* widget = Form1->findChild<QWidget*>(name);
+        QVERIFY2(widget, name);
+        QTest::mouseClick(widget, Qt::LeftButton);
+    }
+    void Arrow(const char* which) // "up" or "down"
+    {
+        auto* arrow = Form1->UpDown1->findChild<QToolButton*>(which);
+        QVERIFY2(arrow, which);
+        QTest::mouseClick(arrow, Qt::LeftButton);
+    }
+    QStringList ListBoxLines() const
+    {
+        QStringList lines;
+        for (int i = 0; i < Form1->ListBox1->count(); ++i)
+            lines << Form1->ListBox1->item(i)->text();
+        return lines;
     }
     void WriteDesigns(const QList<QPair<QString, Sliders>>& designs)
     {
@@ -98,21 +93,24 @@ private:
     }
 
     std::unique_ptr<WorkingDirectory> workingDirectory_;
-    std::unique_ptr<TApplication> application_;
+    std::unique_ptr<Windows> windows_;
+    TForm1* Form1 = nullptr;
+    TForm2* Form2 = nullptr;
+    TForm3* Form3 = nullptr;
 };
 
 void CatalogueWindowTest::addSaveDeleteLeaveTheirBytesInTheFile()
 {
     Start();
     Press("Button3"); // Add: Board nr 0 at the defaults
-    Form1->TrackBar7.SetPosition(25);
+    Form1->TrackBar7->setValue(25);
     Press("Button3"); // Add: Board nr 1
-    Form1->TrackBar1.SetPosition(77);
+    Form1->TrackBar1->setValue(77);
     Press("Button4"); // Save: Board nr 1 again, now with TrackBar1 at 77
     Press("Button3"); // Add: Board nr 2
     Press("Button5"); // Delete Board nr 2: slot 2 freed
     QCOMPARE(Form1->data2.Count(), 2);
-    Form1->Close(); // writes the header back
+    Form1->close(); // writes the header back
 
     QFile f(workingDirectory_->catalogue());
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -146,12 +144,12 @@ void CatalogueWindowTest::browsingSetsSlidersAndRedrawsOncePerMovedSlider()
     stored.WidthExtra = 40;
     WriteDesigns({{"Board nr 0", stored}});
     Start();
-    RedrawSpy spy;
+    RedrawSpy spy(*Form1);
     Arrow("up");
-    QCOMPARE(Form1->TrackBar2.Position(), 200);
-    QCOMPARE(Form1->TrackBar7.Position(), 40);
-    QCOMPARE(spy.Runs(), 2);
-    QCOMPARE(spy.Last().edit3, QString("440"));
+    QCOMPARE(Form1->TrackBar2->value(), 200);
+    QCOMPARE(Form1->TrackBar7->value(), 40);
+    QCOMPARE(spy.runs(), 2);
+    QCOMPARE(spy.last().edit3, QString("440"));
     QCOMPARE(ListBoxLines(), (QStringList{"", "", "", ""}));
     QCOMPARE(Form1->CurrentBoard.Name(), QString("Board nr 0"));
 }
@@ -164,17 +162,17 @@ void CatalogueWindowTest::browsingArrowsAtTheEnds()
     QCOMPARE(Form1->CurrentBoard.Name(), QString());
     Arrow("up");
     QCOMPARE(Form1->CurrentBoard.Name(), QString("Board nr 10")); // name order
-    QCOMPARE(Form1->TrackBar3.Position(), 300);
+    QCOMPARE(Form1->TrackBar3->value(), 300);
     Arrow("up");
     QCOMPARE(Form1->CurrentBoard.Name(), QString("Board nr 2"));
-    RedrawSpy spy;
+    RedrawSpy spy(*Form1);
     Arrow("up"); // past the last: nothing changes
     QCOMPARE(Form1->CurrentBoard.Name(), QString("Board nr 2"));
-    QCOMPARE(Form1->TrackBar3.Position(), 200);
-    QCOMPARE(spy.Runs(), 0);
+    QCOMPARE(Form1->TrackBar3->value(), 200);
+    QCOMPARE(spy.runs(), 0);
     Arrow("down");
     QCOMPARE(Form1->CurrentBoard.Name(), QString("Board nr 10"));
-    QCOMPARE(spy.Runs(), 1);
+    QCOMPARE(spy.runs(), 1);
 }
 
 void CatalogueWindowTest::browsingToAnotherPanPansTheZoomWindow()
@@ -183,8 +181,8 @@ void CatalogueWindowTest::browsingToAnotherPanPansTheZoomWindow()
     Start();
     const Outline before = Form1->Drawing.ZoomPoints;
     Arrow("up");
-    QCOMPARE(Form1->TrackBar4.Position(), 0);
-    const int d = qRound(Form2->ClientWidth() * 600 / 100.0);
+    QCOMPARE(Form1->TrackBar4->value(), 0);
+    const int d = qRound(Form2->width() * 600 / 100.0);
     QCOMPARE(Form1->Drawing.ZoomPoints[0].X, before[0].X + d);
 }
 
@@ -206,19 +204,19 @@ void CatalogueWindowTest::descriptionDialog()
     Form1->CurrentBoard.SetDescription(0, "kept");
     QStringList offered;
     QTimer::singleShot(0, [&] {
-        offered = {Form3->Edit1.Text(), Form3->Edit2.Text(), Form3->Edit3.Text(), Form3->Edit4.Text()};
-        auto* edit1 = static_cast<QLineEdit*>(Form3->Edit1.Widget());
+        offered = {Form3->Edit1->text(), Form3->Edit2->text(), Form3->Edit3->text(), Form3->Edit4->text()};
+        QLineEdit* edit1 = Form3->Edit1;
         edit1->clear();
         QTest::keyClicks(edit1, QString(45, 'w')); // the box takes 40
-        QTest::keyClicks(static_cast<QLineEdit*>(Form3->Edit3.Widget()), "third");
+        QTest::keyClicks(Form3->Edit3, "third");
         if (action == "frame")
-            Form3->Widget()->close();
+            Form3->close();
         else
-            QTest::mouseClick(Form3->Widget()->findChild<QWidget*>(action), Qt::LeftButton);
+            QTest::mouseClick(Form3->findChild<QWidget*>(action), Qt::LeftButton);
     });
     QTimer rescue; // ends the dialog rather than hang should the click miss
     rescue.setSingleShot(true);
-    QObject::connect(&rescue, &QTimer::timeout, [] { Form3->Hide(); });
+    QObject::connect(&rescue, &QTimer::timeout, [this] { Form3->hide(); });
     rescue.start(3000);
 
     Press("Button7");
@@ -236,10 +234,10 @@ void CatalogueWindowTest::catalogueThatCannotOpen()
     QDir(workingDirectory_->path()).mkdir("board2.TDA"); // nothing can be opened or created there
     Start();
     QVERIFY(!Form1->data2.isOpen());
-    QTRY_COMPARE(Form1->Edit1.Text(), QString("1200")); // it still draws
+    QTRY_COMPARE(Form1->Edit1->text(), QString("1200")); // it still draws
 
     ErrorBoxWatcher watcher;
-    watcher.Arm();
+    watcher.arm();
     Press("Button3");
     QVERIFY(watcher.shown);
     QVERIFY(watcher.text.contains("not stored"));
@@ -247,7 +245,7 @@ void CatalogueWindowTest::catalogueThatCannotOpen()
     QCOMPARE(watcher.icon, QMessageBox::Critical);
 
     ErrorBoxWatcher silent;
-    silent.Arm();
+    silent.arm();
     Press("Button5"); // Delete finds nothing and says nothing
     QVERIFY(!silent.shown);
 }

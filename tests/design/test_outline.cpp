@@ -231,7 +231,7 @@ private slots:
         const Outline outline = ComputeOutline(s);
         Outline unpanned{};
         ScaleOutline(outline, unpanned, 200, 391, 400, 945, s);
-        const Outline zoom = ComputeZoomPoints(outline, 391, 945, s);
+        const Outline zoom = Zoom::computePoints(outline, 391, 945, s);
         for (size_t i = 0; i < zoom.size(); ++i) {
             QCOMPARE(zoom[i].X, unpanned[i].X - shift);
             QCOMPARE(zoom[i].Y, unpanned[i].Y + 60);
@@ -277,7 +277,7 @@ private slots:
         QFETCH(Outline, expected);
         Sliders s;
         s.ZoomPan = zoomPan;
-        const Outline zoom = ComputeZoomPoints(ComputeOutline(s), 100, 200, s);
+        const Outline zoom = Zoom::computePoints(ComputeOutline(s), 100, 200, s);
         QVERIFY2(zoom == expected, qPrintable(Describe(zoom)));
     }
 };

@@ -88,7 +88,7 @@ private slots:
     {
         Windows w;
         Redraw r;
-        r.Run(Sliders{}, w);
+        r.run(Sliders{}, w);
 
         QCOMPARE(r.CentreX, 350);
         QCOMPARE(r.CentreY, 130);
@@ -121,7 +121,7 @@ private slots:
     {
         LoggedWindows w;
         Redraw r;
-        r.Run(Sliders{}, w);
+        r.run(Sliders{}, w);
         const QList<QPoint>& reads = w.log.reads;
         QCOMPARE(reads.first(), QPoint(350, 130)); // the width scan looks at the centre itself
         QCOMPARE(reads[reads.indexOf(QPoint(350, 200)) + 1], QPoint(351, 130)); // the length scan does not
@@ -150,7 +150,7 @@ private slots:
         QFETCH(QStringList, readouts);
         Windows w;
         Redraw r;
-        r.Run(sliders, w);
+        r.run(sliders, w);
         QCOMPARE(r.WidthMark, widthMark);
         QCOMPARE(w.readouts, readouts);
         const int chordRow = r.OutlinePoints[0].Y;
@@ -163,7 +163,7 @@ private slots:
         Windows w;
         w.main.resize(600, 608); // the right end lies beyond the window
         Redraw r;
-        r.Run(Sliders{}, w);
+        r.run(Sliders{}, w);
         QCOMPARE(r.LengthMark, 600);
         QCOMPARE(w.readouts[0], QString::number((600 - 350) * 4));
     }
@@ -184,7 +184,7 @@ private slots:
         for (const Sliders& s : {Shape(0, 0, 100, 0, 0, widthExtra), Shape(300, -80, 250, 60, 40, widthExtra)}) {
             Windows w;
             Redraw r;
-            r.Run(s, w);
+            r.run(s, w);
             QCOMPARE(w.readouts[2], edit3);
         }
     }
@@ -198,7 +198,7 @@ private slots:
         w.zoom.canvas().MoveTo(0, 0);
         w.zoom.canvas().LineTo(40, 0);
         Redraw r;
-        r.Run(Sliders{}, w);
+        r.run(Sliders{}, w);
         QCOMPARE(At(w.main, 20, 0), clBlack);
         QCOMPARE(At(w.zoom, 20, 0), clBlack);
     }
@@ -218,12 +218,12 @@ private slots:
         QFETCH(Sliders, after);
         Windows twice;
         Redraw r;
-        r.Run(before, twice);
-        r.Run(after, twice);
+        r.run(before, twice);
+        r.run(after, twice);
 
         Windows once;
         Redraw fresh;
-        fresh.Run(after, once);
+        fresh.run(after, once);
 
         const QList<int> redRows = RedRows(twice.main) + RedRows(once.main);
         for (int y = 0; y < once.main.height(); ++y) {
@@ -242,7 +242,7 @@ private slots:
         Windows w;
         w.zoom.resize(100, 200); // one pixel a design unit both ways
         Redraw r;
-        r.Run(Shape(0, 0, 100, 0, 0, 0, 500), w); // pan 500: right corners at X = 100
+        r.run(Shape(0, 0, 100, 0, 0, 0, 500), w); // pan 500: right corners at X = 100
         const Outline expected{{{-500, 210},
                                 {-300, 210},
                                 {-100, 210},
@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(w.zoomShown, 1);
 
         w.zoom.resize(200, 400);                // two pixels a unit; corners at Y 80 and 360
-        r.Run(Shape(0, 0, 100, 0, 0, 0, 0), w); // the left end in view
+        r.run(Shape(0, 0, 100, 0, 0, 0, 0), w); // the left end in view
         QCOMPARE(At(w.zoom, 0, 220), clBlack);  // left end, x = 0
         QCOMPARE(At(w.zoom, 100, 80), clBlack); // upper side
         QCOMPARE(At(w.zoom, 100, 360), clBlue); // guide line 1 over the lower side

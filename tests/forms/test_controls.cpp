@@ -1,28 +1,46 @@
-// The controls layer on a bare form: the event rules that the windows rely on.
-#include "platform/Button.h"
-#include "platform/CheckBox.h"
-#include "platform/Form.h"
+// The controls with rules of their own and the error guard, on a bare
+// window: the event rules that the windows rely on.
+#include "platform/HandlerGuard.h"
 #include "platform/TrackBar.h"
 #include "platform/UpDown.h"
 #include "tests/support/ErrorBoxWatcher.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
-#include <QSlider>
-#include <QTimer>
+#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 #include <stdexcept>
 
 namespace {
 
-class ControlsForm : public TForm {
+// Handlers as a window has them, each taking its sender; they record what
+// reached them.
+class Handlers : public QObject {
 public:
-    ControlsForm() : TForm("ControlsForm") { SetClientSize(300, 200); }
+    int calls = 0;
+    QObject* sender = nullptr;
+    QList<int> arrows;
+    bool standardError = true; // what failing() throws
 
-    TTrackBar TrackBar{*this, "TrackBar"};
-    TUpDown UpDown{*this, "UpDown"};
-    TCheckBox CheckBox{*this, "CheckBox"};
-    TButton Button{*this, "Button"};
+    void counting(QObject* from)
+    {
+        ++calls;
+        sender = from;
+    }
+    void arrow(QObject* from, TUDBtnType button)
+    {
+        sender = from;
+        arrows << button;
+    }
+    void failing(QObject*)
+    {
+        ++calls;
+        if (standardError)
+            throw std::runtime_error("Disk full");
+        throw 42;
+    }
 };
 
 } // namespace
@@ -37,6 +55,8 @@ private slots:
     void trackBarKeys();
     void upDownArrows_data();
     void upDownArrows();
+    void upDownSpaceOnFocusedArrow_data();
+    void upDownSpaceOnFocusedArrow();
     void checkBoxClick_data();
     void checkBoxClick();
     void handlerErrorShowsBoxAndGoesOn_data();
@@ -63,22 +83,19 @@ void ControlsTest::trackBarSetInCode()
     QFETCH(int, set);
     QFETCH(int, position);
     QFETCH(int, changes);
-    ControlsForm form;
-    form.TrackBar.SetRange(-10, 10);
-    form.TrackBar.SetPosition(start);
-    int seen = 0;
-    TObject* sender = nullptr;
-    form.TrackBar.OnChange.Connect([&](TObject* s) {
-        ++seen;
-        sender = s;
-    });
+    QWidget window;
+    auto* trackBar = new TrackBar(&window);
+    trackBar->setRange(-10, 10);
+    trackBar->setValue(start);
+    Handlers handlers;
+    HandlerGuard::connect(trackBar, &QSlider::valueChanged, &handlers, &Handlers::counting);
 
-    form.TrackBar.SetPosition(set);
+    trackBar->setValue(set);
 
-    QCOMPARE(form.TrackBar.Position(), position);
-    QCOMPARE(seen, changes);
+    QCOMPARE(trackBar->value(), position);
+    QCOMPARE(handlers.calls, changes);
     if (changes)
-        QCOMPARE(sender, &form.TrackBar);
+        QCOMPARE(handlers.sender, trackBar);
 }
 
 void ControlsTest::trackBarKeys_data()
@@ -100,16 +117,17 @@ void ControlsTest::trackBarKeys()
     QFETCH(int, key);
     QFETCH(int, position);
     QFETCH(int, changes);
-    ControlsForm form;
-    form.TrackBar.SetRange(-10, 10);
-    form.TrackBar.SetPosition(start);
-    int seen = 0;
-    form.TrackBar.OnChange.Connect([&](TObject*) { ++seen; });
+    QWidget window;
+    auto* trackBar = new TrackBar(&window);
+    trackBar->setRange(-10, 10);
+    trackBar->setValue(start);
+    Handlers handlers;
+    HandlerGuard::connect(trackBar, &QSlider::valueChanged, &handlers, &Handlers::counting);
 
-    QTest::keyClick(form.TrackBar.Widget(), Qt::Key(key));
+    QTest::keyClick(trackBar, Qt::Key(key));
 
-    QCOMPARE(form.TrackBar.Position(), position);
-    QCOMPARE(seen, changes);
+    QCOMPARE(trackBar->value(), position);
+    QCOMPARE(handlers.calls, changes);
 }
 
 void ControlsTest::upDownArrows_data()
@@ -132,24 +150,74 @@ void ControlsTest::upDownArrows()
     QFETCH(QStringList, arrows);
     QFETCH(int, position);
     QFETCH(QList<int>, reported);
-    ControlsForm form;
-    form.UpDown.SetRange(0, 100);
-    form.UpDown.SetPosition(start);
-    QList<int> seen;
-    form.UpDown.OnClick.Connect([&](TObject* sender, TUDBtnType button) {
-        QCOMPARE(sender, &form.UpDown);
-        seen << button;
-    });
-    form.Show();
+    QWidget window;
+    window.resize(300, 200);
+    auto* upDown = new UpDown(&window);
+    upDown->setGeometry(10, 10, 41, 90);
+    upDown->setRange(0, 100);
+    upDown->setPosition(start);
+    Handlers handlers;
+    HandlerGuard::connect(upDown, &UpDown::clicked, &handlers, &Handlers::arrow);
+    window.show();
 
     for (const QString& arrow : arrows) {
-        auto* button = form.UpDown.Widget()->findChild<QToolButton*>(arrow);
+        auto* button = upDown->findChild<QToolButton*>(arrow);
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!button->hasFocus());
     }
 
-    QCOMPARE(form.UpDown.Position(), position);
-    QCOMPARE(seen, reported);
+    QCOMPARE(upDown->position(), position);
+    QCOMPARE(handlers.arrows, reported);
+    if (!reported.isEmpty())
+        QCOMPARE(handlers.sender, upDown);
+}
+
+void ControlsTest::upDownSpaceOnFocusedArrow_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("arrow");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QList<int>>("reported");
+    QTest::newRow("up from 0") << 0 << "up" << 1 << QList<int>{btNext};
+    QTest::newRow("down from 5") << 5 << "down" << 4 << QList<int>{btPrev};
+    QTest::newRow("down at 0") << 0 << "down" << 0 << QList<int>{};
+}
+
+void ControlsTest::upDownSpaceOnFocusedArrow()
+{
+    QFETCH(int, start);
+    QFETCH(QString, arrow);
+    QFETCH(int, position);
+    QFETCH(QList<int>, reported);
+    QWidget window;
+    window.resize(300, 200);
+    auto* before = new QPushButton("Before", &window);
+    before->setGeometry(60, 10, 80, 30);
+    auto* upDown = new UpDown(&window);
+    upDown->setGeometry(10, 10, 41, 90);
+    upDown->setRange(0, 100);
+    upDown->setPosition(start);
+    Handlers handlers;
+    HandlerGuard::connect(upDown, &UpDown::clicked, &handlers, &Handlers::arrow);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    // Tab brings the focus from the button to the upper arrow, then on to
+    // the lower one.
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), upDown->upArrow());
+    if (arrow == "down")
+        QTest::keyClick(upDown->upArrow(), Qt::Key_Tab);
+    QToolButton* focused = arrow == "up" ? upDown->upArrow() : upDown->downArrow();
+    QCOMPARE(QApplication::focusWidget(), focused);
+    QCOMPARE(focused->objectName(), arrow);
+
+    QTest::keyClick(focused, Qt::Key_Space);
+
+    QCOMPARE(upDown->position(), position);
+    QCOMPARE(handlers.arrows, reported);
 }
 
 void ControlsTest::checkBoxClick_data()
@@ -165,29 +233,31 @@ void ControlsTest::checkBoxClick_data()
     QTest::newRow("space key") << false << "space" << true << 1;
 }
 
+// The check box's click event is its toggled signal.
 void ControlsTest::checkBoxClick()
 {
     QFETCH(bool, start);
     QFETCH(QString, action);
     QFETCH(bool, checked);
     QFETCH(int, clicks);
-    ControlsForm form;
-    form.CheckBox.SetBounds(10, 10, 120, 21);
-    form.CheckBox.SetCaption("Check");
-    form.CheckBox.SetChecked(start);
-    int seen = 0;
-    form.CheckBox.OnClick.Connect([&](TObject*) { ++seen; });
-    form.Show();
+    QWidget window;
+    window.resize(300, 200);
+    auto* checkBox = new QCheckBox("Check", &window);
+    checkBox->setGeometry(10, 10, 120, 21);
+    checkBox->setChecked(start);
+    Handlers handlers;
+    HandlerGuard::connect(checkBox, &QCheckBox::toggled, &handlers, &Handlers::counting);
+    window.show();
 
     if (action == "mouse")
-        QTest::mouseClick(form.CheckBox.Widget(), Qt::LeftButton, {}, QPoint(8, 10));
+        QTest::mouseClick(checkBox, Qt::LeftButton, {}, QPoint(8, 10));
     else if (action == "space")
-        QTest::keyClick(form.CheckBox.Widget(), Qt::Key_Space);
+        QTest::keyClick(checkBox, Qt::Key_Space);
     else
-        form.CheckBox.SetChecked(action == "set checked");
+        checkBox->setChecked(action == "set checked");
 
-    QCOMPARE(form.CheckBox.Checked(), checked);
-    QCOMPARE(seen, clicks);
+    QCOMPARE(checkBox->isChecked(), checked);
+    QCOMPARE(handlers.calls, clicks);
 }
 
 void ControlsTest::handlerErrorShowsBoxAndGoesOn_data()
@@ -202,28 +272,26 @@ void ControlsTest::handlerErrorShowsBoxAndGoesOn()
 {
     QFETCH(bool, standardError);
     QFETCH(QString, message);
-    ControlsForm form;
-    form.Button.SetBounds(10, 50, 80, 30);
-    int calls = 0;
-    form.Button.OnClick.Connect([&](TObject*) {
-        ++calls;
-        if (standardError)
-            throw std::runtime_error("Disk full");
-        throw 42;
-    });
-    form.Show();
+    QWidget window;
+    window.resize(300, 200);
+    auto* button = new QPushButton("Button", &window);
+    button->setGeometry(10, 50, 80, 30);
+    Handlers handlers;
+    handlers.standardError = standardError;
+    HandlerGuard::connect(button, &QPushButton::clicked, &handlers, &Handlers::failing);
+    window.show();
 
     for (int round = 1; round <= 2; ++round) {
         ErrorBoxWatcher watcher;
-        watcher.Arm();
-        QTest::mouseClick(form.Button.Widget(), Qt::LeftButton);
+        watcher.arm();
+        QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(watcher.shown);
         QCOMPARE(watcher.text, message);
         QCOMPARE(watcher.icon, QMessageBox::Critical);
         // The program went on: the same control still reaches its handler.
-        QCOMPARE(calls, round);
+        QCOMPARE(handlers.calls, round);
     }
-    QVERIFY(form.Visible());
+    QVERIFY(window.isVisible());
 }
 
 QTEST_MAIN(ControlsTest)

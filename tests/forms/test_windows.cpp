@@ -1,10 +1,8 @@
 // The three windows as the program builds them, driven with real input
 // events on the offscreen platform.
-#include "forms/Unit1.h"
-#include "forms/Unit2.h"
-#include "forms/Unit3.h"
-#include "platform/Application.h"
+#include "platform/TrackBar.h"
 #include "tests/support/RedrawSpy.h"
+#include "tests/support/Windows.h"
 #include "tests/support/WorkingDirectory.h"
 
 #include <QAbstractButton>
@@ -13,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
@@ -26,10 +25,19 @@ QColor PixelAt(const QImage& image, int x, int y)
     return image.pixelColor(x, y);
 }
 
-QWidget* Find(const QString& name)
-{
-    return Form1->Widget()->findChild<QWidget*>(name);
-}
+// Counts the close events that reach a window.
+class CloseCounter : public QObject {
+public:
+    int closes = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            ++closes;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -41,6 +49,8 @@ private slots:
     void cleanup();
 
     void startUpState();
+    void windowFrames_data();
+    void windowFrames();
     void layout_data();
     void layout();
     void tabOrder();
@@ -56,55 +66,110 @@ private slots:
     void resizeRedrawsOnNewSurface();
     void shownAgainRedraws();
     void porExchangesCalibrationTexts();
+    void enterPressesOnlyAFocusedButton_data();
+    void enterPressesOnlyAFocusedButton();
+    void descriptionLayout_data();
+    void descriptionLayout();
+    void descriptionTabOrder();
     void descriptionDialogResult_data();
     void descriptionDialogResult();
+    void descriptionDialogKeepsEscapeAndEnter_data();
+    void descriptionDialogKeepsEscapeAndEnter();
     void closingMainWindowEndsProgram();
 
 private:
     void ShowMain();
 
+    QWidget* Find(const QString& name) const { return Form1->findChild<QWidget*>(name); }
+
     std::unique_ptr<WorkingDirectory> workingDirectory_; // where the catalogue opens
-    std::unique_ptr<TApplication> application_;
+    std::unique_ptr<Windows> windows_;
+    TForm1* Form1 = nullptr;
+    TForm2* Form2 = nullptr;
+    TForm3* Form3 = nullptr;
 };
 
 void WindowsTest::init()
 {
-    static int argc = 0;
     workingDirectory_ = std::make_unique<WorkingDirectory>();
-    application_ = std::make_unique<TApplication>(argc, nullptr);
-    application_->CreateForm(Form1);
-    application_->CreateForm(Form2);
-    application_->CreateForm(Form3);
+    windows_ = std::make_unique<Windows>();
+    Form1 = &windows_->Form1;
+    Form2 = &windows_->Form2;
+    Form3 = &windows_->Form3;
 }
 
 void WindowsTest::cleanup()
 {
-    application_.reset();
+    windows_.reset();
     workingDirectory_.reset();
-    QVERIFY(!Form1 && !Form2 && !Form3);
 }
 
 void WindowsTest::ShowMain()
 {
-    Form1->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(Form1->Widget()));
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
 }
 
 void WindowsTest::startUpState()
 {
-    QVERIFY(Form1->por.Checked());
-    QCOMPARE(Form1->pw.Text(), "203");
-    QCOMPARE(Form1->ph.Text(), "282");
-    QCOMPARE(application_->MainForm(), Form1);
-    QVERIFY(!Form1->Visible() && !Form2->Visible() && !Form3->Visible());
+    QVERIFY(Form1->por->isChecked());
+    QCOMPARE(Form1->pw->text(), "203");
+    QCOMPARE(Form1->ph->text(), "282");
+    // Closing the main window, and no other, ends the program.
+    QVERIFY(Form1->testAttribute(Qt::WA_QuitOnClose));
+    QVERIFY(!Form2->testAttribute(Qt::WA_QuitOnClose) && !Form3->testAttribute(Qt::WA_QuitOnClose));
+    QVERIFY(!Form1->isVisible() && !Form2->isVisible() && !Form3->isVisible());
 
     // Building the windows and letting events through runs no redraw.
     QTest::qWait(50);
-    QCOMPARE(Form1->Edit1.Text(), "Edit1");
-    QCOMPARE(Form1->Edit2.Text(), "Edit2");
-    QCOMPARE(Form1->Edit3.Text(), "Edit2");
+    QCOMPARE(Form1->Edit1->text(), "Edit1");
+    QCOMPARE(Form1->Edit2->text(), "Edit2");
+    QCOMPARE(Form1->Edit3->text(), "Edit2");
     QVERIFY(!Form1->Drawing.OutlineDrawn);
-    QVERIFY(!Form2->Visible());
+    QVERIFY(!Form2->isVisible());
+}
+
+void WindowsTest::windowFrames_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<QSize>("clientSize");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<int>("fontPixels");
+    const QColor face = QApplication::palette().color(QPalette::Window);
+    QTest::newRow("main window") << "Form1"
+                                 << "Board outline designer" << QPoint(19, 65) << QSize(1048, 608) << QColor(Qt::white)
+                                 << 12;
+    QTest::newRow("zoom window") << "Form2"
+                                 << "Form2" << QPoint(888, 6) << QSize(391, 945) << QColor(Qt::white) << 10;
+    QTest::newRow("description dialog") << "Form3"
+                                        << "Descripton" << QPoint(210, 234) << QSize(352, 116) << face << 10;
+}
+
+void WindowsTest::windowFrames()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    QFETCH(QPoint, position);
+    QFETCH(QSize, clientSize);
+    QFETCH(QColor, background);
+    QFETCH(int, fontPixels);
+    QWidget* const windows[] = {Form1, Form2, Form3};
+    QWidget* form = nullptr;
+    for (QWidget* w : windows) {
+        if (w->objectName() == window)
+            form = w;
+    }
+    QVERIFY(form);
+
+    QVERIFY(form->isWindow());
+    QCOMPARE(form->windowTitle(), caption);
+    QCOMPARE(form->pos(), position);
+    QCOMPARE(form->size(), clientSize);
+    QCOMPARE(form->palette().color(QPalette::Window), background);
+    QCOMPARE(form->font().pixelSize(), fontPixels);
+    QCOMPARE(form->font().family(), QString("DejaVu Sans"));
 }
 
 void WindowsTest::layout_data()
@@ -188,8 +253,8 @@ void WindowsTest::layout()
         QCOMPARE(slider->tickInterval(), 1);
         QCOMPARE(slider->tickPosition(), name == "TrackBar4" ? QSlider::TicksBothSides : QSlider::TicksBelow);
     } else if (name == "UpDown1") {
-        const TUpDown& upDown = Form1->UpDown1;
-        QCOMPARE((QList<int>{upDown.Min(), upDown.Max(), upDown.Position()}), range);
+        const UpDown* upDown = Form1->UpDown1;
+        QCOMPARE((QList<int>{upDown->minimum(), upDown->maximum(), upDown->position()}), range);
     } else {
         QVERIFY(range.isEmpty());
     }
@@ -198,12 +263,13 @@ void WindowsTest::layout()
 void WindowsTest::tabOrder()
 {
     ShowMain();
+    // The up-down control is entered at its upper arrow.
     const QStringList expected{"Button1",   "TrackBar1", "TrackBar2", "TrackBar3", "TrackBar5", "TrackBar6",
-                               "TrackBar7", "Button2",   "Button3",   "Button4",   "Button5",   "por",
-                               "Button7",   "pw",        "ph",        "Button6",   "Edit1",     "Edit2",
-                               "TrackBar4", "Edit3",     "ListBox1",  "Button1"};
-    QWidget* window = Form1->Widget();
-    Form1->Button1.Widget()->setFocus(Qt::OtherFocusReason);
+                               "TrackBar7", "Button2",   "Button3",   "up",        "down",      "Button4",
+                               "Button5",   "por",       "Button7",   "pw",        "ph",        "Button6",
+                               "Edit1",     "Edit2",     "TrackBar4", "Edit3",     "ListBox1",  "Button1"};
+    QWidget* window = Form1;
+    Form1->Button1->setFocus(Qt::OtherFocusReason);
     QStringList visited{window->focusWidget()->objectName()};
     for (qsizetype i = 1; i < expected.size(); ++i) {
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
@@ -214,19 +280,19 @@ void WindowsTest::tabOrder()
 
 void WindowsTest::firstPaintRedrawsAndShowsZoom()
 {
-    RedrawSpy spy;
+    RedrawSpy spy(*Form1);
     ShowMain();
 
-    QCOMPARE(spy.Runs(), 1);
-    QCOMPARE(spy.Last().edit1, "1200");
-    QCOMPARE(spy.Last().edit2, "280");
-    QCOMPARE(spy.Last().edit3, "280");
-    QVERIFY(Form2->Visible());
+    QCOMPARE(spy.runs(), 1);
+    QCOMPARE(spy.last().edit1, "1200");
+    QCOMPARE(spy.last().edit2, "280");
+    QCOMPARE(spy.last().edit3, "280");
+    QVERIFY(Form2->isVisible());
     QVERIFY(Form1->Drawing.OutlineDrawn);
 
     // The drawing is on the window's own surface: the red centre line, the
     // blue chord, the width measuring line and the end line.
-    const QImage main = Form1->Picture();
+    const QImage main = Form1->picture();
     QCOMPARE(main.size(), QSize(1048, 608));
     QCOMPARE(PixelAt(main, 200, 130), QColor(Qt::red));
     QCOMPARE(PixelAt(main, 200, 200), QColor(Qt::blue));
@@ -234,7 +300,7 @@ void WindowsTest::firstPaintRedrawsAndShowsZoom()
     QCOMPARE(PixelAt(main, 650, 160), QColor(Qt::black));
     QCOMPARE(PixelAt(main, 700, 160), QColor(Qt::white));
 
-    const QImage zoom = Form2->Picture();
+    const QImage zoom = Form2->picture();
     QCOMPARE(zoom.size(), QSize(391, 945));
     // Panned by 600 %, the board's right end stands on the left edge.
     QCOMPARE(PixelAt(zoom, 0, 400), QColor(Qt::black));
@@ -284,21 +350,21 @@ void WindowsTest::sliderChangeRunsOneRedraw()
     QFETCH(QString, edit2);
     QFETCH(QString, edit3);
     ShowMain();
-    RedrawSpy spy;
+    RedrawSpy spy(*Form1);
 
     auto* widget = qobject_cast<QSlider*>(Find(slider));
     QVERIFY(widget);
     QTest::keyClick(widget, Qt::Key(key));
     QCOMPARE(widget->value(), position);
 
-    QCOMPARE(spy.Runs(), 1);
-    const Readouts shown = spy.Last();
+    QCOMPARE(spy.runs(), 1);
+    const Readouts shown = spy.last();
     if (!edit1.isNull())
         QCOMPARE(shown.edit1, edit1);
     if (!edit2.isNull())
         QCOMPARE(shown.edit2, edit2);
     QCOMPARE(shown.edit3, edit3);
-    QCOMPARE(Form1->SliderPositions().ZoomPan, Form1->TrackBar4.Position());
+    QCOMPARE(Form1->SliderPositions().ZoomPan, Form1->TrackBar4->value());
 }
 
 void WindowsTest::sliderLeftWhereItIsRunsNothing_data()
@@ -323,7 +389,7 @@ void WindowsTest::sliderLeftWhereItIsRunsNothing()
     auto* widget = qobject_cast<QSlider*>(Find(slider));
     QVERIFY(widget);
     widget->setValue(start);
-    RedrawSpy spy;
+    RedrawSpy spy(*Form1);
 
     if (key)
         QTest::keyClick(widget, Qt::Key(key));
@@ -331,33 +397,33 @@ void WindowsTest::sliderLeftWhereItIsRunsNothing()
         widget->setValue(set);
 
     QCOMPARE(widget->value(), start);
-    QCOMPARE(spy.Runs(), 0);
+    QCOMPARE(spy.runs(), 0);
 }
 
 void WindowsTest::refreshRedraws()
 {
     ShowMain();
-    RedrawSpy spy;
-    QTest::mouseClick(Form1->Button1.Widget(), Qt::LeftButton);
-    QCOMPARE(spy.Runs(), 1);
-    QCOMPARE(spy.Last().edit1, "1200");
+    RedrawSpy spy(*Form1);
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QCOMPARE(spy.runs(), 1);
+    QCOMPARE(spy.last().edit1, "1200");
 }
 
 void WindowsTest::closedZoomStaysHiddenUntilNextRedraw()
 {
     ShowMain();
-    QVERIFY(Form2->Visible());
-    RedrawSpy spy;
+    QVERIFY(Form2->isVisible());
+    RedrawSpy spy(*Form1);
 
-    Form2->Close();
+    Form2->close();
     QTest::qWait(50);
-    QVERIFY(!Form2->Visible());
-    QVERIFY(Form1->Visible());
-    QCOMPARE(spy.Runs(), 0);
+    QVERIFY(!Form2->isVisible());
+    QVERIFY(Form1->isVisible());
+    QCOMPARE(spy.runs(), 0);
 
-    QTest::keyClick(Form1->TrackBar7.Widget(), Qt::Key_Right);
-    QCOMPARE(spy.Runs(), 1);
-    QVERIFY(Form2->Visible());
+    QTest::keyClick(Form1->TrackBar7, Qt::Key_Right);
+    QCOMPARE(spy.runs(), 1);
+    QVERIFY(Form2->isVisible());
 }
 
 void WindowsTest::repaintOrUncoverRunsNoRedraw_data()
@@ -375,120 +441,246 @@ void WindowsTest::repaintOrUncoverRunsNoRedraw()
 {
     QFETCH(QString, action);
     ShowMain();
-    Form2->Close();
-    RedrawSpy spy;
+    Form2->close();
+    RedrawSpy spy(*Form1);
 
     if (action == "hover") {
-        QTest::mouseMove(Form1->Button1.Widget(), QPoint(5, 5));
-        QTest::mouseMove(Form1->Button1.Widget(), QPoint(20, 15));
-        QTest::mouseMove(Form1->Widget(), QPoint(700, 300));
+        QTest::mouseMove(Form1->Button1, QPoint(5, 5));
+        QTest::mouseMove(Form1->Button1, QPoint(20, 15));
+        QTest::mouseMove(Form1, QPoint(700, 300));
     } else if (action == "button") {
-        Form1->Button1.Widget()->repaint();
+        Form1->Button1->repaint();
     } else if (action == "slider") {
-        Form1->TrackBar4.Widget()->repaint();
+        Form1->TrackBar4->repaint();
     } else if (action == "window") {
-        Form1->Widget()->repaint();
-        Form1->Widget()->update();
+        Form1->repaint();
+        Form1->update();
     } else if (action == "typing") {
-        QTest::keyClicks(Form1->pw.Widget(), "7");
+        QTest::keyClicks(Form1->pw, "7");
     } else if (action == "uncover") {
         // What the window system sends when a window above this one goes.
         QExposeEvent expose(QRegion(888, 0, 160, 608));
-        QCoreApplication::sendEvent(Form1->Widget()->windowHandle(), &expose);
+        QCoreApplication::sendEvent(Form1->windowHandle(), &expose);
     }
     QTest::qWait(50);
 
-    QCOMPARE(spy.Runs(), 0);
-    QVERIFY(!Form2->Visible());
+    QCOMPARE(spy.runs(), 0);
+    QVERIFY(!Form2->isVisible());
 }
 
 void WindowsTest::resizeRedrawsOnNewSurface()
 {
     ShowMain();
-    RedrawSpy spy;
-    Form1->SetClientSize(900, 560);
-    QTRY_VERIFY(spy.Runs() >= 1);
-    const QImage main = Form1->Picture();
+    RedrawSpy spy(*Form1);
+    Form1->resize(900, 560);
+    QTRY_VERIFY(spy.runs() >= 1);
+    const QImage main = Form1->picture();
     QCOMPARE(main.size(), QSize(900, 560));
     QCOMPARE(PixelAt(main, 200, 200), QColor(Qt::blue));
-    QCOMPARE(spy.Last().edit1, "1200");
+    QCOMPARE(spy.last().edit1, "1200");
 }
 
 void WindowsTest::shownAgainRedraws()
 {
     ShowMain();
-    Form2->Close();
-    RedrawSpy spy;
-    Form1->Hide();
+    Form2->close();
+    RedrawSpy spy(*Form1);
+    Form1->hide();
     QTest::qWait(20);
-    QCOMPARE(spy.Runs(), 0);
+    QCOMPARE(spy.runs(), 0);
 
     ShowMain();
-    QTRY_COMPARE(spy.Runs(), 1);
-    QVERIFY(Form2->Visible());
+    QTRY_COMPARE(spy.runs(), 1);
+    QVERIFY(Form2->isVisible());
 }
 
 void WindowsTest::porExchangesCalibrationTexts()
 {
     ShowMain();
-    auto* box = qobject_cast<QCheckBox*>(Form1->por.Widget());
+    QCheckBox* box = Form1->por;
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, 10));
-    QVERIFY(!Form1->por.Checked());
-    QCOMPARE(Form1->pw.Text(), "282");
-    QCOMPARE(Form1->ph.Text(), "203");
+    QVERIFY(!Form1->por->isChecked());
+    QCOMPARE(Form1->pw->text(), "282");
+    QCOMPARE(Form1->ph->text(), "203");
 
     QTest::keyClick(box, Qt::Key_Space);
-    QVERIFY(Form1->por.Checked());
-    QCOMPARE(Form1->pw.Text(), "203");
-    QCOMPARE(Form1->ph.Text(), "282");
+    QVERIFY(Form1->por->isChecked());
+    QCOMPARE(Form1->pw->text(), "203");
+    QCOMPARE(Form1->ph->text(), "282");
+}
+
+void WindowsTest::enterPressesOnlyAFocusedButton_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("redraws");
+    QTest::addColumn<int>("designs"); // in the catalogue afterwards
+    QTest::newRow("Refresh") << "Button1" << 1 << 0;
+    QTest::newRow("Save") << "Button4" << 0 << 1;
+    QTest::newRow("an edit box") << "pw" << 0 << 0;
+    QTest::newRow("a slider") << "TrackBar7" << 0 << 0;
+}
+
+void WindowsTest::enterPressesOnlyAFocusedButton()
+{
+    QFETCH(QString, focused);
+    QFETCH(int, redraws);
+    QFETCH(int, designs);
+    ShowMain();
+    QWidget* widget = Find(focused);
+    QVERIFY(widget);
+    widget->setFocus(Qt::TabFocusReason);
+    RedrawSpy spy(*Form1);
+
+    QTest::keyClick(widget, Qt::Key_Return);
+
+    QCOMPARE(spy.runs(), redraws);
+    QCOMPARE(Form1->data2.Count(), designs);
+    QVERIFY(Form1->isVisible());
+}
+
+void WindowsTest::descriptionLayout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("bounds"); // a label's size follows its text: width and height -1
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxLength"); // of an edit box, else 0
+    QTest::newRow("Label1") << "Label1" << QRect(8, 8, -1, -1) << "Description:" << 0;
+    QTest::newRow("Button1") << "Button1" << QRect(288, 8, 57, 25) << "Ok" << 0;
+    QTest::newRow("Button2") << "Button2" << QRect(288, 40, 57, 25) << "Close" << 0;
+    QTest::newRow("Edit1") << "Edit1" << QRect(80, 8, 193, 21) << "" << 40;
+    QTest::newRow("Edit2") << "Edit2" << QRect(80, 32, 193, 21) << "" << 40;
+    QTest::newRow("Edit3") << "Edit3" << QRect(80, 56, 193, 21) << "" << 40;
+    QTest::newRow("Edit4") << "Edit4" << QRect(80, 80, 193, 21) << "" << 40;
+}
+
+void WindowsTest::descriptionLayout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, bounds);
+    QFETCH(QString, text);
+    QFETCH(int, maxLength);
+
+    auto* widget = Form3->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->parentWidget(), Form3);
+    QVERIFY(!widget->accessibleName().isEmpty());
+    if (bounds.width() < 0)
+        QCOMPARE(widget->pos(), bounds.topLeft());
+    else
+        QCOMPARE(widget->geometry(), bounds);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(edit->maxLength(), maxLength);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        QCOMPARE(button->text(), text);
+    } else {
+        QCOMPARE(qobject_cast<QLabel*>(widget)->text(), text);
+    }
+}
+
+void WindowsTest::descriptionTabOrder()
+{
+    const QStringList expected{"Button1", "Button2", "Edit1", "Edit2", "Edit3", "Edit4", "Button1"};
+    QStringList visited;
+    QTimer::singleShot(0, [&] {
+        if (!Form3->isVisible())
+            return;
+        Form3->Button1->setFocus(Qt::OtherFocusReason);
+        visited << Form3->focusWidget()->objectName();
+        for (qsizetype i = 1; i < expected.size(); ++i) {
+            QTest::keyClick(Form3->focusWidget(), Qt::Key_Tab);
+            visited << Form3->focusWidget()->objectName();
+        }
+        Form3->reject();
+    });
+    QTimer rescue; // ends the wait rather than hang
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [this] { Form3->hide(); });
+    rescue.start(3000);
+
+    Form3->exec();
+
+    QCOMPARE(visited, expected);
 }
 
 void WindowsTest::descriptionDialogResult_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("result");
-    QTest::newRow("Ok") << "Button1" << mrOk;
-    QTest::newRow("Close") << "Button2" << mrCancel;
-    QTest::newRow("frame") << "frame" << mrCancel;
+    QTest::newRow("Ok") << "Button1" << int(QDialog::Accepted);
+    QTest::newRow("Close") << "Button2" << int(QDialog::Rejected);
+    QTest::newRow("frame") << "frame" << int(QDialog::Rejected);
 }
 
 void WindowsTest::descriptionDialogResult()
 {
     QFETCH(QString, action);
     QFETCH(int, result);
-    QCOMPARE(Form3->Caption(), "Descripton");
+    QCOMPARE(Form3->windowTitle(), "Descripton");
     bool acted = false;
     QTimer::singleShot(0, [&] {
-        if (!Form3->Visible())
+        if (!Form3->isVisible())
             return;
         acted = true;
         if (action == "frame")
-            Form3->Widget()->close();
+            Form3->close();
         else
-            QTest::mouseClick(Form3->Widget()->findChild<QWidget*>(action), Qt::LeftButton);
+            QTest::mouseClick(Form3->findChild<QWidget*>(action), Qt::LeftButton);
     });
     // Should the dialog not end, this ends the wait instead of hanging.
     QTimer rescue;
     rescue.setSingleShot(true);
-    QObject::connect(&rescue, &QTimer::timeout, [] { Form3->Hide(); });
+    QObject::connect(&rescue, &QTimer::timeout, [this] { Form3->hide(); });
     rescue.start(3000);
 
-    const int returned = Form3->ShowModal();
+    const int returned = Form3->exec();
 
     QVERIFY(acted);
     QCOMPARE(returned, result);
-    QCOMPARE(Form3->ModalResult(), result);
-    QVERIFY(!Form3->Visible());
+    QCOMPARE(Form3->result(), result);
+    QVERIFY(!Form3->isVisible());
+}
+
+void WindowsTest::descriptionDialogKeepsEscapeAndEnter_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
+// Only the two buttons and the frame end the dialog: Escape and Enter in an
+// edit box leave it open.
+void WindowsTest::descriptionDialogKeepsEscapeAndEnter()
+{
+    QFETCH(int, key);
+    bool stayedOpen = false;
+    QTimer::singleShot(0, [&] {
+        if (!Form3->isVisible())
+            return;
+        QTest::keyClick(Form3->Edit2, Qt::Key(key));
+        stayedOpen = Form3->isVisible();
+        QTest::mouseClick(Form3->Button2, Qt::LeftButton);
+    });
+    QTimer rescue; // ends the wait rather than hang
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [this] { Form3->hide(); });
+    rescue.start(3000);
+
+    const int returned = Form3->exec();
+
+    QVERIFY(stayedOpen);
+    QCOMPARE(returned, int(QDialog::Rejected));
 }
 
 void WindowsTest::closingMainWindowEndsProgram()
 {
-    int closes = 0;
-    Form1->OnClose.Connect([&](TObject*, TCloseAction&) { ++closes; });
+    CloseCounter counter;
+    Form1->installEventFilter(&counter);
+    QVERIFY(Form1->data2.isOpen());
     bool zoomShownAtClose = false;
     QTimer::singleShot(100, [&] {
-        zoomShownAtClose = Form2->Visible();
-        Form1->Close();
+        zoomShownAtClose = Form2->isVisible();
+        Form1->close();
     });
     bool stuck = false;
     QTimer rescue;
@@ -499,11 +691,14 @@ void WindowsTest::closingMainWindowEndsProgram()
     });
     rescue.start(5000);
 
-    application_->Run();
+    Form1->show();
+    QApplication::exec();
 
     QVERIFY(!stuck);
     QVERIFY(zoomShownAtClose);
-    QCOMPARE(closes, 1);
+    QCOMPARE(counter.closes, 1);
+    // FormClose ran: it closed the catalogue.
+    QVERIFY(!Form1->data2.isOpen());
 }
 
 QTEST_MAIN(WindowsTest)

@@ -30,7 +30,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, trimmed);
-        QCOMPARE(Trim(text), trimmed);
+        QCOMPARE(Convert::trim(text), trimmed);
     }
 
     void strToInt_data()
@@ -61,7 +61,7 @@ private slots:
         QFETCH(bool, valid);
         QFETCH(int, value);
         try {
-            const int32_t converted = StrToInt(text);
+            const int32_t converted = Convert::strToInt(text);
             QVERIFY2(valid, "accepted an invalid text");
             QCOMPARE(converted, value);
         } catch (const EConvertError& e) {

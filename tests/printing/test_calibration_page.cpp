@@ -86,7 +86,7 @@ private slots:
         ScriptedDialog dialog(printer, true, width, height);
         FakeBoxes boxes(pw, ph);
 
-        PrintCalibrationPage(printer, dialog, boxes);
+        CalibrationPage::print(printer, dialog, boxes);
 
         QCOMPARE(printer.calls,
                  (QStringList{"SetPrinterIndex -1", "SetOrientation portrait", "Execute", "BeginDoc", "EndDoc"}));
@@ -103,7 +103,7 @@ private slots:
         ScriptedDialog dialog(printer, true, 6800, 4800);
         FakeBoxes boxes(QStringLiteral("282"), QStringLiteral("203"), false);
 
-        PrintCalibrationPage(printer, dialog, boxes);
+        CalibrationPage::print(printer, dialog, boxes);
 
         QCOMPARE(printer.calls.mid(0, 2), (QStringList{"SetPrinterIndex -1", "SetOrientation landscape"}));
     }
@@ -114,7 +114,7 @@ private slots:
         ScriptedDialog dialog(printer, false, 4800, 6800);
         FakeBoxes boxes(QStringLiteral("203"), QStringLiteral("282"));
 
-        PrintCalibrationPage(printer, dialog, boxes);
+        CalibrationPage::print(printer, dialog, boxes);
 
         QCOMPARE(printer.calls, (QStringList{"SetPrinterIndex -1", "SetOrientation portrait", "Execute"}));
         QVERIFY(printer.pages.empty());

@@ -138,7 +138,7 @@ private slots:
         FakeBoxes boxes(QStringLiteral("203"), QStringLiteral("282"));
         Outline printPoints{};
 
-        PrintOutline(printer, dialog, boxes, DefaultOutline(), Sliders{}, kDescription, printPoints);
+        OutlinePrint::print(printer, dialog, boxes, DefaultOutline(), Sliders{}, kDescription, printPoints);
 
         QCOMPARE(printer.calls,
                  (QStringList{"SetPrinterIndex -1", "SetOrientation portrait", "Execute", "BeginDoc", "NewPage",
@@ -178,7 +178,7 @@ private slots:
         FakeBoxes boxes(QStringLiteral("400"), QStringLiteral("282"));
         Outline printPoints{};
 
-        PrintOutline(printer, dialog, boxes, OutlineOfLength(length), Sliders{}, kDescription, printPoints);
+        OutlinePrint::print(printer, dialog, boxes, OutlineOfLength(length), Sliders{}, kDescription, printPoints);
 
         QCOMPARE(Labels(printer), labels);
         QCOMPARE(FirstBezier(printer.pages.front())->points[0].X, -shift * 2000);
@@ -192,7 +192,7 @@ private slots:
         FakeBoxes boxes(QStringLiteral("400"), QStringLiteral("282"));
         Outline printPoints{};
 
-        PrintOutline(printer, dialog, boxes, OutlineOfLength(-300), Sliders{}, kDescription, printPoints);
+        OutlinePrint::print(printer, dialog, boxes, OutlineOfLength(-300), Sliders{}, kDescription, printPoints);
 
         QCOMPARE(printer.calls.mid(3), (QStringList{"BeginDoc", "EndDoc"}));
         QCOMPARE(printer.pages.size(), size_t(1));
@@ -251,7 +251,7 @@ private slots:
 
         QString raised;
         try {
-            PrintOutline(printer, dialog, boxes, DefaultOutline(), Sliders{}, kDescription, printPoints);
+            OutlinePrint::print(printer, dialog, boxes, DefaultOutline(), Sliders{}, kDescription, printPoints);
         } catch (const EConvertError& e) {
             raised = QString::fromStdString(e.what());
         }
@@ -274,7 +274,7 @@ private slots:
         Outline printPoints{};
         printPoints[5] = {1, 2};
 
-        PrintOutline(printer, dialog, boxes, DefaultOutline(), Sliders{}, kDescription, printPoints);
+        OutlinePrint::print(printer, dialog, boxes, DefaultOutline(), Sliders{}, kDescription, printPoints);
 
         QCOMPARE(printer.calls, (QStringList{"SetPrinterIndex -1", "SetOrientation landscape", "Execute"}));
         QCOMPARE(boxes.widthReads, 0);
@@ -291,12 +291,12 @@ private slots:
         Outline printPoints{};
         printer.FailAtPage(3);
 
-        QVERIFY_THROWS_EXCEPTION(
-            EPrinter, PrintOutline(printer, dialog, boxes, DefaultOutline(), Sliders{}, kDescription, printPoints));
+        QVERIFY_THROWS_EXCEPTION(EPrinter, OutlinePrint::print(printer, dialog, boxes, DefaultOutline(), Sliders{},
+                                                               kDescription, printPoints));
 
         QCOMPARE(printer.calls.mid(3), (QStringList{"BeginDoc", "NewPage", "Abort"}));
         printer.FailAtPage(0);
-        PrintOutline(printer, dialog, boxes, DefaultOutline(), Sliders{}, kDescription, printPoints);
+        OutlinePrint::print(printer, dialog, boxes, DefaultOutline(), Sliders{}, kDescription, printPoints);
         QCOMPARE(printer.calls.last(), QStringLiteral("EndDoc"));
     }
 };

@@ -114,7 +114,7 @@ private slots:
         const DescriptionLines description{QStringLiteral("Board nr 7"), QString(), QString(), QString()};
         Outline printPoints{};
 
-        PrintOutline(printer, dialog, boxes, ComputeOutline(Sliders{}), Sliders{}, description, printPoints);
+        OutlinePrint::print(printer, dialog, boxes, ComputeOutline(Sliders{}), Sliders{}, description, printPoints);
 
         // The boxes state the printable width to within 0.05 mm, which keeps
         // the scale error below 0.3 mm over the board; the height only places

@@ -1,16 +1,15 @@
 // "Print outline", "Calibrate Printer" and "Print Portriat" in the main
 // window, through the system's print dialog, printing to PDF files.
-#include "forms/Unit1.h"
-#include "forms/Unit2.h"
-#include "forms/Unit3.h"
-#include "platform/Application.h"
+#include "tests/support/Windows.h"
 #include "tests/support/WorkingDirectory.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -88,17 +87,14 @@ class TestPrintCommands : public QObject {
 private slots:
     void init()
     {
-        int argc = 0;
         workingDirectory_ = std::make_unique<WorkingDirectory>(); // where the catalogue opens
-        application_ = std::make_unique<TApplication>(argc, nullptr);
-        application_->CreateForm(Form1);
-        application_->CreateForm(Form2);
-        application_->CreateForm(Form3);
+        windows_ = std::make_unique<Windows>();
+        Form1 = &windows_->Form1;
         Form1->Button1Click(nullptr);
     }
     void cleanup()
     {
-        application_.reset();
+        windows_.reset();
         workingDirectory_.reset();
     }
 
@@ -119,16 +115,16 @@ private slots:
     {
         QFETCH(QString, width);
         QFETCH(QString, height);
-        Form1->pw.SetText(width);
-        Form1->ph.SetText(height);
+        Form1->pw->setText(width);
+        Form1->ph->setText(height);
 
-        Form1->por.SetChecked(false);
-        QCOMPARE(Form1->pw.Text(), height);
-        QCOMPARE(Form1->ph.Text(), width);
+        Form1->por->setChecked(false);
+        QCOMPARE(Form1->pw->text(), height);
+        QCOMPARE(Form1->ph->text(), width);
 
-        Form1->por.SetChecked(true);
-        QCOMPARE(Form1->pw.Text(), width);
-        QCOMPARE(Form1->ph.Text(), height);
+        Form1->por->setChecked(true);
+        QCOMPARE(Form1->pw->text(), width);
+        QCOMPARE(Form1->ph->text(), height);
     }
 
     void printOutlineCancelled()
@@ -136,14 +132,14 @@ private slots:
         if (!Form1->Printer.PrintsToPdf())
             QSKIP("a printer is installed; these cases print to PDF");
         QTemporaryDir dir;
-        Form1->pw.SetText(QStringLiteral("abc"));
+        Form1->pw->setText(QStringLiteral("abc"));
         User user{QString()};
 
-        QTest::mouseClick(Form1->Button2.Widget(), Qt::LeftButton);
+        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
 
         // No conversion error: the boxes are not read after a cancel.
         QCOMPARE(user.seen, QStringList{"print dialog"});
-        QCOMPARE(Form1->pw.Text(), QStringLiteral("abc"));
+        QCOMPARE(Form1->pw->text(), QStringLiteral("abc"));
     }
 
     void printOutline()
@@ -154,7 +150,7 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("outline.pdf"));
         User user{pdf};
 
-        QTest::mouseClick(Form1->Button2.Widget(), Qt::LeftButton);
+        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
 
         QCOMPARE(user.seen, QStringList{"print dialog"});
         // The start-up board at 203 mm across A4's printable 9583 dots spans
@@ -170,11 +166,11 @@ private slots:
             QSKIP("a printer is installed; these cases print to PDF");
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("outline.pdf"));
-        Form1->pw.SetText(QStringLiteral("abc"));
-        Form1->ph.SetText(QStringLiteral("xyz"));
+        Form1->pw->setText(QStringLiteral("abc"));
+        Form1->ph->setText(QStringLiteral("xyz"));
         User user{pdf};
 
-        QTest::mouseClick(Form1->Button2.Widget(), Qt::LeftButton);
+        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
 
         QTRY_COMPARE(user.seen, (QStringList{"print dialog", "'0abc' is not a valid integer value"}));
         QVERIFY(!QFile::exists(pdf));
@@ -203,10 +199,10 @@ private slots:
         QFETCH(QString, height);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("calibration.pdf"));
-        Form1->por.SetChecked(portrait);
+        Form1->por->setChecked(portrait);
         User user{pdf};
 
-        QTest::mouseClick(Form1->Button6.Widget(), Qt::LeftButton);
+        QTest::mouseClick(Form1->Button6, Qt::LeftButton);
 
         QCOMPARE(user.seen, QStringList{"print dialog"});
         const QString info = PdfInfo(pdf);
@@ -219,7 +215,8 @@ private slots:
 
 private:
     std::unique_ptr<WorkingDirectory> workingDirectory_;
-    std::unique_ptr<TApplication> application_;
+    std::unique_ptr<Windows> windows_;
+    TForm1* Form1 = nullptr;
 };
 
 QTEST_MAIN(TestPrintCommands)

@@ -10,7 +10,7 @@ struct ErrorBoxWatcher {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
 
-    void Arm()
+    void arm()
     {
         QTimer::singleShot(0, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

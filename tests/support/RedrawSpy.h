@@ -13,19 +13,19 @@ struct Readouts {
 // next run's write shows even when it writes the same text.
 class RedrawSpy {
 public:
-    RedrawSpy()
+    explicit RedrawSpy(TForm1& form)
     {
-        auto* edit3 = static_cast<QLineEdit*>(Form1->Edit3.Widget());
+        QLineEdit* edit3 = form.Edit3;
         edit3->setText(QString());
-        QObject::connect(edit3, &QLineEdit::textChanged, edit3, [this, edit3](const QString& text) {
+        QObject::connect(edit3, &QLineEdit::textChanged, edit3, [this, &form, edit3](const QString& text) {
             if (text.isEmpty())
                 return;
-            runs_.push_back({Form1->Edit1.Text(), Form1->Edit2.Text(), text});
+            runs_.push_back({form.Edit1->text(), form.Edit2->text(), text});
             edit3->setText(QString());
         });
     }
-    int Runs() const { return int(runs_.size()); }
-    Readouts Last() const { return runs_.empty() ? Readouts{} : runs_.back(); }
+    int runs() const { return int(runs_.size()); }
+    Readouts last() const { return runs_.empty() ? Readouts{} : runs_.back(); }
 
 private:
     std::vector<Readouts> runs_;
