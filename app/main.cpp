@@ -1,3 +1,4 @@
+#include "app/TerminationSignals.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
@@ -7,6 +8,9 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // Logout and a closed terminal end the program as closing its window
+    // does, through FormClose, also from inside a dialog.
+    TerminationSignals termination;
     // The main window first, its controls at their defaults and its
     // FormCreate run; then the zoom window and the description dialog,
     // hidden until the main window shows them.
@@ -15,6 +19,10 @@ int main(int argc, char** argv)
     TForm3 Form3;
     Form1.setZoomWindow(&Form2);
     Form1.setDescriptionDialog(&Form3);
+    QObject::connect(&termination, &TerminationSignals::received, &Form1, [&Form1] {
+        Form1.close();
+        QApplication::quit();
+    });
     // Its first paint runs the first redraw, which shows the zoom window.
     Form1.show();
     return application.exec();
