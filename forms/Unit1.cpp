@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -88,6 +90,8 @@ TForm1::TForm1(QWidget* parent) : PictureWindow(parent)
     data2.setKeyPos(0);
     data2.setFilename(".\\board2");
     layOut();
+    CommandMenu = new QMenu(this);
+    CommandMenu->setObjectName("CommandMenu");
     // Only now, with every control at its default, do events reach the
     // handlers: building the window runs no redraw.
     wire();
@@ -213,6 +217,22 @@ void TForm1::wire()
     HandlerGuard::connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
     HandlerGuard::connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     HandlerGuard::connect(por, &QCheckBox::toggled, this, &TForm1::porClick);
+}
+
+QAction* TForm1::addCommand(const QString& text, const QKeySequence& shortcut, void (TForm1::*handler)())
+{
+    QAction* action = CommandMenu->addAction(text);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action); // the shortcut works without the menu
+    connect(action, &QAction::triggered, this, [this, handler] { HandlerGuard::run([&] { (this->*handler)(); }); });
+    return action;
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!CommandMenu->isEmpty())
+        CommandMenu->popup(event->globalPos());
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

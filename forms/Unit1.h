@@ -9,13 +9,16 @@
 #include "printing/CalibrationBoxes.h"
 #include "printing/OutlinePage.h"
 
+class QAction;
 class QCheckBox;
 class QCloseEvent;
+class QContextMenuEvent;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class TForm2;
 class TForm3;
@@ -72,6 +75,10 @@ public:
     QPushButton* Button7;  // "Desc"
     QPushButton* Button5;  // "Delete"
 
+    // The window's commands beyond its buttons: a right-click menu on the
+    // drawing, each command also on a keyboard shortcut.
+    QMenu* CommandMenu;
+
     // The outline of the latest redraw and what the next one erases.
     Redraw Drawing;
 
@@ -123,10 +130,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void layOut();
     void wire();
+    // A command of CommandMenu, its shortcut working whether the menu is
+    // shown or not; `handler` runs through the error guard.
+    QAction* addCommand(const QString& text, const QKeySequence& shortcut, void (TForm1::*handler)());
 
     TForm2* zoomWindow_ = nullptr;
     TForm3* descriptionDialog_ = nullptr;
