@@ -1,0 +1,268 @@
+// Random user actions on the real main window: sliders moved by keys and by
+// dragging, Add, Save, Delete, browsing, the description dialog, and the
+// program closed and started again. After every restart, every design that
+// a command reported stored must be in the catalogue with its sliders and
+// description; browsing must show designs exactly as they were stored.
+//
+// The run is seeded: the same actions on every run. BOARD_MONKEY_ACTIONS and
+// BOARD_MONKEY_SEED make a longer or another run by hand.
+#include "CatalogueFixture.h"
+#include "platform/TrackBar.h"
+#include "tests/support/Windows.h"
+#include "tests/support/WorkingDirectory.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+#include <random>
+
+namespace {
+
+struct Design {
+    std::array<int, 7> sliders; // TrackBar1 .. TrackBar7
+    std::array<QString, 4> description;
+    friend bool operator==(const Design&, const Design&) = default;
+};
+
+QString describe(const Design& d)
+{
+    QStringList parts;
+    for (int p : d.sliders)
+        parts << QString::number(p);
+    return parts.join(',') + " | " + QStringList(d.description.begin(), d.description.end()).join(" / ");
+}
+
+// Types `text` as key presses (QTest's key clicks take ASCII only).
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+int envOr(const char* name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok ? value : fallback;
+}
+
+} // namespace
+
+class CatalogueMonkeyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void randomActionsLoseNoStoredDesign();
+
+private:
+    void start();
+    void restart();
+    TrackBar* slider(int n) const;
+    Design shown() const;
+    void pressExpectingNoError(QAbstractButton* button);
+    void moveSlider();
+    void describeDesign();
+    void checkCatalogue();
+
+    std::mt19937 rng_;
+    std::unique_ptr<Windows> windows_;
+    std::map<QString, Design> stored_; // what the commands reported stored
+    int actions_ = 0;
+};
+
+void CatalogueMonkeyTest::start()
+{
+    windows_ = std::make_unique<Windows>();
+    windows_->Form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&windows_->Form1));
+}
+
+void CatalogueMonkeyTest::restart()
+{
+    windows_->Form1.close();
+    windows_.reset();
+    start();
+    checkCatalogue();
+}
+
+TrackBar* CatalogueMonkeyTest::slider(int n) const
+{
+    TForm1& f = windows_->Form1;
+    TrackBar* const sliders[] = {f.TrackBar1, f.TrackBar2, f.TrackBar3, f.TrackBar4,
+                                 f.TrackBar5, f.TrackBar6, f.TrackBar7};
+    return sliders[n - 1];
+}
+
+// The design as the window shows it: the sliders and the description list.
+Design CatalogueMonkeyTest::shown() const
+{
+    Design d;
+    for (int n = 1; n <= 7; ++n)
+        d.sliders[size_t(n - 1)] = slider(n)->value();
+    const QListWidget* list = windows_->Form1.ListBox1;
+    for (int i = 0; i < 4; ++i)
+        d.description[size_t(i)] = i < list->count() ? list->item(i)->text() : QString();
+    return d;
+}
+
+void CatalogueMonkeyTest::pressExpectingNoError(QAbstractButton* button)
+{
+    bool errorShown = false;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            errorShown = true;
+            text = box->text();
+            box->done(0);
+        }
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY2(!errorShown, qPrintable(QString("action %1: %2").arg(actions_).arg(text)));
+}
+
+void CatalogueMonkeyTest::moveSlider()
+{
+    TrackBar* s = slider(1 + int(rng_() % 7));
+    switch (rng_() % 3) {
+    case 0: { // arrow keys
+        s->setFocus();
+        const int presses = 1 + int(rng_() % 5);
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(s, rng_() % 2 ? Qt::Key_Right : Qt::Key_Left);
+        break;
+    }
+    case 1: // a page at a time
+        s->setFocus();
+        QTest::keyClick(s, rng_() % 2 ? Qt::Key_PageUp : Qt::Key_PageDown);
+        break;
+    default: { // a click somewhere on the groove jumps towards it
+        const QPoint at(int(rng_() % uint32_t(s->width())), s->height() / 2);
+        QTest::mouseClick(s, Qt::LeftButton, {}, at);
+        break;
+    }
+    }
+}
+
+// Opens the description dialog and types four lines, then "Ok" or "Close".
+void CatalogueMonkeyTest::describeDesign()
+{
+    static const QString alphabet = QStringLiteral("abcdefghij KLMNOP 0123456789 éüßÆ-.,");
+    const bool ok = rng_() % 3 != 0;
+    std::array<QString, 4> lines;
+    for (QString& line : lines) {
+        const int length = int(rng_() % 45); // the dialog keeps 40
+        for (int i = 0; i < length; ++i)
+            line += alphabet[int(rng_() % uint32_t(alphabet.size()))];
+    }
+    TForm3& dialog = windows_->Form3;
+    QTimer::singleShot(0, [&] {
+        QLineEdit* const edits[] = {dialog.Edit1, dialog.Edit2, dialog.Edit3, dialog.Edit4};
+        for (int i = 0; i < 4; ++i) {
+            edits[i]->clear();
+            typeText(edits[i], lines[size_t(i)]);
+        }
+        QTest::mouseClick(ok ? dialog.Button1 : dialog.Button2, Qt::LeftButton);
+    });
+    const Design before = shown();
+    QTest::mouseClick(windows_->Form1.Button7, Qt::LeftButton);
+    const Design after = shown();
+    if (!ok) {
+        QCOMPARE(after.description, before.description);
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(after.description[size_t(i)], lines[size_t(i)].left(40));
+}
+
+// Every design stored is there, as it was stored, and nothing else. Read by
+// a second copy, which browses only, so the window's cursor stays put.
+void CatalogueMonkeyTest::checkCatalogue()
+{
+    Tdata data;
+    SetUpCatalogue(data);
+    QVERIFY(data.Open());
+    QCOMPARE(data.writeAccess().status, StoreResult::HeldByAnotherCopy);
+    QCOMPARE(data.entries(), int32_t(stored_.size()));
+    BoardRecord r;
+    for (const auto& [name, design] : stored_) {
+        const int32_t i = data.Find(name.toStdString());
+        QVERIFY2(i >= 0, qPrintable(QString("action %1: %2 lost").arg(actions_).arg(name)));
+        QVERIFY(data.Get(i, r.data()));
+        Design found{TrackBarOrder(r.Positions()), {}};
+        for (int line = 0; line < 4; ++line)
+            found.description[size_t(line)] = r.Description(line);
+        QVERIFY2(found == design, qPrintable(QString("action %1: %2 is %3, stored as %4")
+                                                 .arg(actions_)
+                                                 .arg(name, describe(found), describe(design))));
+    }
+}
+
+void CatalogueMonkeyTest::randomActionsLoseNoStoredDesign()
+{
+    const int total = envOr("BOARD_MONKEY_ACTIONS", 400);
+    rng_.seed(uint32_t(envOr("BOARD_MONKEY_SEED", 20261215)));
+    WorkingDirectory dir;
+    start();
+    int adds = 0, saves = 0, deletes = 0, browses = 0, restarts = 0;
+    for (actions_ = 1; actions_ <= total; ++actions_) {
+        TForm1& f = windows_->Form1;
+        const uint32_t roll = rng_() % 100;
+        if (roll < 35) {
+            moveSlider();
+        } else if (roll < 50) { // Add
+            const Design d = shown();
+            pressExpectingNoError(f.Button3);
+            stored_[f.CurrentBoard.Name()] = d;
+            ++adds;
+        } else if (roll < 62) { // Save: again under its name, or as new
+            const Design d = shown();
+            pressExpectingNoError(f.Button4);
+            stored_[f.CurrentBoard.Name()] = d;
+            ++saves;
+        } else if (roll < 70) { // Delete
+            const QString name = f.CurrentBoard.Name();
+            pressExpectingNoError(f.Button5);
+            if (f.data2.keyIndex().find(name.toStdString()) < 0)
+                deletes += int(stored_.erase(name));
+        } else if (roll < 88) { // browse: the design shown is the one stored
+            const bool up = rng_() % 3 != 0;
+            const int32_t before = f.data2.curr_index();
+            pressExpectingNoError(up ? f.UpDown1->upArrow() : f.UpDown1->downArrow());
+            if (f.data2.curr_index() != before) {
+                ++browses;
+                const Design& expect = stored_[f.CurrentBoard.Name()];
+                QVERIFY2(shown() == expect,
+                         qPrintable(QString("action %1: browsing shows %2 as %3, stored as %4")
+                                        .arg(actions_)
+                                        .arg(f.CurrentBoard.Name(), describe(shown()), describe(expect))));
+            }
+        } else if (roll < 96) {
+            describeDesign();
+        } else {
+            restart();
+            ++restarts;
+        }
+        if (QTest::currentTestFailed())
+            return;
+    }
+    restart();
+    qInfo("%d actions: %d adds, %d saves, %d deletes, %d designs browsed, %d restarts; %zu designs stored", total, adds,
+          saves, deletes, browses, restarts + 1, stored_.size());
+    QVERIFY(adds > 0 && saves > 0 && deletes > 0 && browses > 0 && restarts > 0);
+}
+
+QTEST_MAIN(CatalogueMonkeyTest)
+#include "test_catalogue_monkey.moc"
