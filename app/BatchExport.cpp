@@ -54,8 +54,8 @@ int BatchExport::run(const QString& fileName, const std::optional<QString>& desi
         }
         OutlineExport::save(fileName, ExportDrawing(ComputeOutline(positions), description));
         return 0;
-    } catch (const EExportError& error) {
-        CommandLine::printError(error.message());
+    } catch (const std::exception& error) {
+        CommandLine::printError(QString::fromStdString(error.what()));
         return CommandLine::Failed;
     }
 }

@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     }
     case CommandLine::Action::Export: {
         CommandLine::runWithoutDisplay();
-        QApplication application(argc, argv);
+        QGuiApplication application(argc, argv);
         return BatchExport::run(commandLine.exportFile(), commandLine.designName());
     }
     case CommandLine::Action::OpenWindow:
