@@ -1,3 +1,5 @@
+#include "app/BatchExport.h"
+#include "app/CommandLine.h"
 #include "app/TerminationSignals.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
@@ -5,7 +7,9 @@
 
 #include <QApplication>
 
-int main(int argc, char** argv)
+namespace {
+
+int runWindows(int argc, char** argv)
 {
     QApplication application(argc, argv);
     // Logout and a closed terminal end the program as closing its window
@@ -26,4 +30,27 @@ int main(int argc, char** argv)
     // Its first paint runs the first redraw, which shows the zoom window.
     Form1.show();
     return application.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const CommandLine commandLine(CommandLine::fromArgv(argc, argv));
+    switch (commandLine.action()) {
+    case CommandLine::Action::Refuse:
+        return commandLine.refuse();
+    case CommandLine::Action::ShowHelp: {
+        QCoreApplication application(argc, argv);
+        return commandLine.showHelp();
+    }
+    case CommandLine::Action::Export: {
+        CommandLine::runWithoutDisplay();
+        QGuiApplication application(argc, argv);
+        return BatchExport::run(commandLine.exportFile(), commandLine.designName());
+    }
+    case CommandLine::Action::OpenWindow:
+        break;
+    }
+    return runWindows(argc, argv);
 }

@@ -56,6 +56,14 @@ void BoardRecord::SetDescription(int line, const QString& text)
     WriteShortString(bytes_.data() + DescriptionOffset + line * DescriptionField, DescriptionCapacity, text);
 }
 
+std::array<QString, BoardRecord::DescriptionLines> BoardRecord::Descriptions() const
+{
+    std::array<QString, DescriptionLines> lines;
+    for (int line = 0; line < DescriptionLines; ++line)
+        lines[line] = Description(line);
+    return lines;
+}
+
 Sliders BoardRecord::Positions() const
 {
     const uint8_t* p = bytes_.data() + PositionsOffset;

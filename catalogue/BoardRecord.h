@@ -27,6 +27,7 @@ public:
 
     QString Description(int line) const; // line 0..3
     void SetDescription(int line, const QString& text);
+    std::array<QString, DescriptionLines> Descriptions() const;
 
     Sliders Positions() const;
     void SetPositions(const Sliders& positions);

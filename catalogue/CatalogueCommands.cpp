@@ -1,17 +1,7 @@
 #include "catalogue/CatalogueCommands.h"
 
+#include "catalogue/DesignCatalogue.h"
 #include "catalogue/Tdata.h"
-
-#include <cstring>
-
-namespace {
-
-QString SystemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-} // namespace
 
 CatalogueCommands::CatalogueCommands(Tdata& catalogue, BoardRecord& currentBoard, DesignControls& controls)
     : catalogue_(catalogue), current_(currentBoard), controls_(controls)
@@ -20,23 +10,7 @@ CatalogueCommands::CatalogueCommands(Tdata& catalogue, BoardRecord& currentBoard
 
 void CatalogueCommands::StartUp()
 {
-    catalogue_.setDataSize(BoardRecord::Size);
-    catalogue_.setKeySize(BoardRecord::NameCapacity + 1);
-    if (!catalogue_.Open()) {
-        const StoreResult& why = catalogue_.openResult();
-        closedBecause_ = why.status == StoreResult::IoError
-                             ? QStringLiteral("it could not be opened (%1)").arg(SystemReason(why.error))
-                             : Reason(why);
-        return;
-    }
-    // A file's own header decides its record size. Records of another size
-    // or key place are not designs: reading one into the current design
-    // would run past its 268 bytes, and writing one would cut it short.
-    // Open wrote nothing to the file, and Close writes nothing either.
-    if (catalogue_.DataSize() != BoardRecord::Size || catalogue_.keyPos() != 0) {
-        closedBecause_ = QStringLiteral("it holds records of %1 bytes, not board designs").arg(catalogue_.DataSize());
-        catalogue_.Close();
-    }
+    closedBecause_ = DesignCatalogue::open(catalogue_);
 }
 
 void CatalogueCommands::ShutDown()
@@ -107,9 +81,7 @@ void CatalogueCommands::Browse(int button)
 
 void CatalogueCommands::Describe()
 {
-    std::array<QString, 4> lines;
-    for (int i = 0; i < 4; ++i)
-        lines[i] = current_.Description(i);
+    std::array<QString, 4> lines = current_.Descriptions();
     if (!controls_.EditDescription(lines))
         return;
     for (int i = 0; i < 4; ++i)
@@ -119,30 +91,14 @@ void CatalogueCommands::Describe()
 
 void CatalogueCommands::ShowDescription()
 {
-    std::array<QString, 4> lines;
-    for (int i = 0; i < 4; ++i)
-        lines[i] = current_.Description(i);
-    controls_.ShowDescription(lines);
+    controls_.ShowDescription(current_.Descriptions());
 }
 
 QString CatalogueCommands::Reason(const StoreResult& result) const
 {
-    switch (result.status) {
-    case StoreResult::Closed:
-        return closedBecause_.isEmpty() ? QStringLiteral("the catalogue is not open") : closedBecause_;
-    case StoreResult::NotACatalogue:
-        return QStringLiteral("it is not a catalogue file this program can read, and was left as it was");
-    case StoreResult::HeldByAnotherCopy:
-        return QStringLiteral("another running copy of the program holds the catalogue; here it can only be browsed");
-    case StoreResult::NoWriteAccess:
-        return QStringLiteral("the file is read-only here; its designs can only be browsed");
-    case StoreResult::TooLarge:
-        return QStringLiteral("the catalogue file has reached the largest size its format allows");
-    case StoreResult::IoError:
-        return QStringLiteral("it could not be written (%1)").arg(SystemReason(result.error));
-    default:
-        return QStringLiteral("the catalogue refused it");
-    }
+    if (result.status == StoreResult::Closed && !closedBecause_.isEmpty())
+        return closedBecause_;
+    return DesignCatalogue::reason(result);
 }
 
 void CatalogueCommands::ShowFailure(const QString& what, const StoreResult& result)

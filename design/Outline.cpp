@@ -1,10 +1,21 @@
 #include "design/Outline.h"
 
+#include <algorithm>
 #include <cmath>
 
 int32_t RoundHalfEven(double v)
 {
     return static_cast<int32_t>(std::nearbyint(v)); // default rounding mode: to nearest, ties to even
+}
+
+Sliders ClampedToRanges(const Sliders& s)
+{
+    const auto clamp = [](int32_t position, int trackBar) {
+        const SliderRange& range = TrackBarRanges[trackBar - 1];
+        return std::clamp(position, range.minimum, range.maximum);
+    };
+    return Sliders{clamp(s.SideBezier, 1), clamp(s.SideRadius, 2), clamp(s.LengthExtra, 3), clamp(s.ZoomPan, 4),
+                   clamp(s.EndBezier, 5),  clamp(s.EndRadius, 6),  clamp(s.WidthExtra, 7)};
 }
 
 Outline ComputeOutline(const Sliders& s)

@@ -26,6 +26,19 @@ inline std::array<int32_t, 7> TrackBarOrder(const Sliders& s)
     return {s.SideBezier, s.SideRadius, s.LengthExtra, s.ZoomPan, s.EndBezier, s.EndRadius, s.WidthExtra};
 }
 
+// The positions a slider can take.
+struct SliderRange {
+    int32_t minimum;
+    int32_t maximum;
+};
+
+// The ranges of TrackBar1 to TrackBar7.
+inline constexpr std::array<SliderRange, 7> TrackBarRanges{
+    {{0, 500}, {-100, 200}, {0, 400}, {-200, 1000}, {0, 100}, {-60, 60}, {-100, 100}}};
+
+// The positions the sliders show when set to `s`: each held to its range.
+Sliders ClampedToRanges(const Sliders& s);
+
 // Nearest integer, exact halves to the even neighbour.
 int32_t RoundHalfEven(double v);
 

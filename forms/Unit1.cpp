@@ -1,10 +1,14 @@
 #include "forms/Unit1.h"
 
+#include "catalogue/DesignCatalogue.h"
+#include "forms/ExportDialog.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "platform/HandlerGuard.h"
 #include "platform/TrackBar.h"
 #include "printing/CalibrationPage.h"
+#include "printing/ExportDrawing.h"
+#include "printing/OutlineExport.h"
 #include "printing/OutlinePrint.h"
 
 #include <QApplication>
@@ -72,12 +76,14 @@ QLineEdit* addEdit(QWidget* parent, const char* name, const QRect& bounds, const
     return edit;
 }
 
-TrackBar* addSlider(QWidget* parent, const char* name, const QRect& bounds, int minimum, int maximum, int position,
+// TrackBar<number>, with the range of its positions.
+TrackBar* addSlider(QWidget* parent, const char* name, const QRect& bounds, int number, int position,
                     const QString& accessibleName)
 {
     auto* slider = addControl<TrackBar>(parent, name, accessibleName);
     slider->setGeometry(bounds);
-    slider->setRange(minimum, maximum);
+    const SliderRange& range = TrackBarRanges[number - 1];
+    slider->setRange(range.minimum, range.maximum);
     slider->setValue(position);
     return slider;
 }
@@ -86,15 +92,14 @@ TrackBar* addSlider(QWidget* parent, const char* name, const QRect& bounds, int 
 
 TForm1::TForm1(QWidget* parent) : PictureWindow(parent)
 {
-    data2.setDupkeys(dupError);
-    data2.setKeyPos(0);
-    data2.setFilename(".\\board2");
+    DesignCatalogue::setUp(data2);
     layOut();
     CommandMenu = new QMenu(this);
     CommandMenu->setObjectName("CommandMenu");
     // Only now, with every control at its default, do events reach the
     // handlers: building the window runs no redraw.
     wire();
+    addExportCommands();
     HandlerGuard::run([this] { FormCreate(this); });
 }
 
@@ -132,7 +137,7 @@ void TForm1::layOut()
     ListBox1->setUniformItemSizes(true);
     Edit1 = addEdit(this, "Edit1", {945, 364, 80, 21}, "Edit1", "Length (mm)");
     Edit2 = addEdit(this, "Edit2", {945, 394, 80, 21}, "Edit2", "Width (mm)");
-    TrackBar4 = addSlider(this, "TrackBar4", {0, 414, 799, 25}, -200, 1000, 600, "Zoom pan");
+    TrackBar4 = addSlider(this, "TrackBar4", {0, 414, 799, 25}, 4, 600, "Zoom pan");
     TrackBar4->setTickPosition(QSlider::TicksBothSides);
     Edit3 = addEdit(this, "Edit3", {945, 423, 80, 21}, "Edit2", "Corner width (mm)");
 
@@ -147,17 +152,17 @@ void TForm1::layOut()
     Panel1->setAutoFillBackground(true);
 
     Label1 = addLabel(Panel1, "Label1", {10, 10}, "Radius :");
-    TrackBar2 = addSlider(Panel1, "TrackBar2", {89, 10, 188, 21}, -100, 200, 0, "Side radius");
+    TrackBar2 = addSlider(Panel1, "TrackBar2", {89, 10, 188, 21}, 2, 0, "Side radius");
     Label2 = addLabel(Panel1, "Label2", {10, 49}, "Bezier points :");
-    TrackBar1 = addSlider(Panel1, "TrackBar1", {89, 49, 188, 21}, 0, 500, 0, "Side Bezier points");
+    TrackBar1 = addSlider(Panel1, "TrackBar1", {89, 49, 188, 21}, 1, 0, "Side Bezier points");
     Label3 = addLabel(Panel1, "Label3", {10, 89}, "Length :");
-    TrackBar3 = addSlider(Panel1, "TrackBar3", {89, 89, 188, 21}, 0, 400, 100, "Length");
+    TrackBar3 = addSlider(Panel1, "TrackBar3", {89, 89, 188, 21}, 3, 100, "Length");
     Label4 = addLabel(Panel1, "Label4", {286, 10}, "Radius :");
-    TrackBar6 = addSlider(Panel1, "TrackBar6", {364, 10, 179, 21}, -60, 60, 0, "End radius");
+    TrackBar6 = addSlider(Panel1, "TrackBar6", {364, 10, 179, 21}, 6, 0, "End radius");
     Label5 = addLabel(Panel1, "Label5", {286, 49}, "Bezier points :");
-    TrackBar5 = addSlider(Panel1, "TrackBar5", {364, 49, 179, 21}, 0, 100, 0, "End Bezier points");
+    TrackBar5 = addSlider(Panel1, "TrackBar5", {364, 49, 179, 21}, 5, 0, "End Bezier points");
     Label6 = addLabel(Panel1, "Label6", {286, 89}, "Width :");
-    TrackBar7 = addSlider(Panel1, "TrackBar7", {364, 89, 179, 21}, -100, 100, 0, "Width");
+    TrackBar7 = addSlider(Panel1, "TrackBar7", {364, 89, 179, 21}, 7, 0, "Width");
     Button2 = addButton(Panel1, "Button2", {542, 10, 109, 31}, "Print outline");
     por = addControl<QCheckBox>(Panel1, "por", "Print Portriat");
     por->setText("Print Portriat");
@@ -227,6 +232,21 @@ QAction* TForm1::addCommand(const QString& text, const QKeySequence& shortcut, v
     addAction(action); // the shortcut works without the menu
     connect(action, &QAction::triggered, this, [this, handler] { HandlerGuard::run([&] { (this->*handler)(); }); });
     return action;
+}
+
+void TForm1::addExportCommands()
+{
+    exportDialog_ = new ExportDialog(this);
+    addCommand(QStringLiteral("Export outline..."), QKeySequence(Qt::CTRL | Qt::Key_E), &TForm1::exportOutline);
+}
+
+void TForm1::exportOutline()
+{
+    const QString fileName = exportDialog_->chooseFile(CurrentBoard.Name());
+    if (fileName.isEmpty())
+        return;
+    // The shape the sliders show now, and the description as it is printed.
+    OutlineExport::save(fileName, ExportDrawing(ComputeOutline(SliderPositions()), PrintedDescription()));
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event)
@@ -319,10 +339,7 @@ QString TForm1::HeightText() const
 
 DescriptionLines TForm1::PrintedDescription() const
 {
-    DescriptionLines lines;
-    for (int i = 0; i < BoardRecord::DescriptionLines; ++i)
-        lines[i] = CurrentBoard.Description(i);
-    return lines;
+    return CurrentBoard.Descriptions();
 }
 
 void TForm1::SetSliderPosition(int trackBar, int32_t position)

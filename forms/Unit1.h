@@ -9,6 +9,7 @@
 #include "printing/CalibrationBoxes.h"
 #include "printing/OutlinePage.h"
 
+class ExportDialog;
 class QAction;
 class QCheckBox;
 class QCloseEvent;
@@ -135,10 +136,15 @@ protected:
 private:
     void layOut();
     void wire();
+    // "Export outline..." (Ctrl+E): the design at true size as an SVG, DXF
+    // or one-sheet PDF file.
+    void addExportCommands();
+    void exportOutline();
     // A command of CommandMenu, its shortcut working whether the menu is
     // shown or not; `handler` runs through the error guard.
     QAction* addCommand(const QString& text, const QKeySequence& shortcut, void (TForm1::*handler)());
 
     TForm2* zoomWindow_ = nullptr;
     TForm3* descriptionDialog_ = nullptr;
+    ExportDialog* exportDialog_ = nullptr;
 };

@@ -29,10 +29,13 @@ inline QByteArray CatalogueSlot(int32_t dataSize, const QString& key, char fill 
     return slot;
 }
 
-// A 268-byte design with its name and the seven slider positions.
-inline QByteArray DesignSlot(const QString& name, const Sliders& s)
+// A 268-byte design with its name, the seven slider positions and its
+// first description line.
+inline QByteArray DesignSlot(const QString& name, const Sliders& s, const QString& description = {})
 {
     QByteArray slot = CatalogueSlot(268, name);
+    slot[21] = char(description.size());
+    slot.replace(22, description.size(), description.toLatin1());
     int offset = 188;
     for (int32_t position : TrackBarOrder(s)) {
         qToLittleEndian(position, slot.data() + offset);

@@ -1,0 +1,32 @@
+#pragma once
+#include "catalogue/BoardRecord.h"
+
+#include <QString>
+#include <optional>
+
+class Tdata;
+struct StoreResult;
+
+// The catalogue as a file of board designs, opened and read the same way by
+// the main window and by the command line.
+namespace DesignCatalogue {
+
+// The catalogue as the main window holds it: the file ./board2.TDA, a
+// name already stored refused, the name first in every record.
+void setUp(Tdata& catalogue);
+
+// The start-up steps: the record and key sizes of a design, then Open. A
+// file whose records are not designs is closed again; Open wrote nothing to
+// it and Close writes nothing either. Returns why the catalogue stays
+// closed, or an empty text when it is open.
+QString open(Tdata& catalogue);
+
+// Why the catalogue did not do what was asked, in words for the user.
+QString reason(const StoreResult& result);
+
+// The stored design named `name`, letter case ignored as Find ignores it;
+// none when the catalogue holds no such name. Throws EInOutError when the
+// record cannot be read.
+std::optional<BoardRecord> find(Tdata& catalogue, const QString& name);
+
+} // namespace DesignCatalogue

@@ -1,0 +1,33 @@
+#include "forms/ExportDialog.h"
+
+#include "printing/OutlineExport.h"
+
+ExportDialog::ExportDialog(QWidget* parent) : QFileDialog(parent, QStringLiteral("Export outline"))
+{
+    setObjectName(QStringLiteral("ExportDialog"));
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+    // First beside the catalogue, the folder the program started in; then
+    // wherever the user last exported to.
+    setDirectory(QDir::currentPath());
+    QStringList filters;
+    for (const OutlineExport::FileType& type : OutlineExport::fileTypes())
+        filters << type.nameFilter;
+    setNameFilters(filters);
+    setDefaultSuffix(OutlineExport::fileTypes().first().suffix);
+    connect(this, &QFileDialog::filterSelected, this, [this](const QString& filter) {
+        for (const OutlineExport::FileType& type : OutlineExport::fileTypes()) {
+            if (type.nameFilter == filter)
+                setDefaultSuffix(type.suffix);
+        }
+    });
+}
+
+QString ExportDialog::chooseFile(const QString& designName)
+{
+    const QString name = designName.isEmpty() ? QStringLiteral("board") : designName;
+    selectFile(name + '.' + defaultSuffix());
+    if (exec() != QDialog::Accepted || selectedFiles().isEmpty())
+        return {};
+    return selectedFiles().first();
+}

@@ -1,0 +1,61 @@
+#include "printing/ExportFile.h"
+
+#include "printing/EExportError.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void fail(const QString& fileName, const QString& reason)
+{
+    QString why = reason;
+    if (why.endsWith('.'))
+        why.chop(1);
+    throw EExportError(QStringLiteral("The outline was not exported to \"%1\": %2.").arg(fileName, why));
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The rename that put the file in place is stored only with its directory.
+// A file system that cannot sync a directory says so with EINVAL; it has
+// nothing to sync.
+int syncDirectory(const QString& directory)
+{
+    const int fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+} // namespace
+
+void ExportFile::write(const QString& fileName, const QByteArray& bytes)
+{
+    // Until commit() the bytes go to a temporary file beside the target,
+    // which the QSaveFile removes when it is destroyed uncommitted.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(fileName, file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        fail(fileName, file.errorString());
+    // commit() syncs too, but goes on when the sync fails: a disk that
+    // fails to store the bytes must stop the export here.
+    if (::fsync(file.handle()) != 0)
+        fail(fileName, systemReason(errno));
+    if (!file.commit())
+        fail(fileName, file.errorString());
+    const QFileInfo written(QFileInfo(fileName).canonicalFilePath());
+    if (const int error = syncDirectory(written.absolutePath()))
+        fail(fileName, systemReason(error));
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+class ExportDrawing;
+
+namespace OutlineExport {
+
+// A format of the export as a file dialog offers it.
+struct FileType {
+    QString nameFilter; // "SVG drawing (*.svg)"
+    QString suffix;     // "svg"
+};
+
+// The three formats, SVG first.
+QList<FileType> fileTypes();
+
+// Exports the drawing to `fileName` in the format its extension names
+// (.svg, .dxf or .pdf, in any letter case). A name without one of them is
+// refused before anything is written. Throws EExportError.
+void save(const QString& fileName, const ExportDrawing& drawing);
+
+} // namespace OutlineExport

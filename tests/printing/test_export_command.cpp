@@ -1,0 +1,192 @@
+// "Export outline..." in the main window: the right-click menu and Ctrl+E,
+// the file dialog with the three types, and failures in the error box.
+#include "platform/TrackBar.h"
+#include "printing/DxfExport.h"
+#include "printing/ExportDrawing.h"
+#include "printing/SvgExport.h"
+#include "tests/support/Windows.h"
+#include "tests/support/WorkingDirectory.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Answers the modal windows the command opens, as a user would: the file
+// dialog by `answer`, an error box by reading and closing it.
+class User : public QObject {
+public:
+    explicit User(std::function<void(QFileDialog&)> answer) : answer_(std::move(answer))
+    {
+        timer_.setInterval(10);
+        connect(&timer_, &QTimer::timeout, this, &User::look);
+        timer_.start();
+    }
+
+    QStringList seen;    // what was answered, in order
+    QString offeredName; // the name the file dialog proposed
+
+private:
+    void look()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            seen << QStringLiteral("file dialog");
+            offeredName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            answer_(*dialog);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            seen << box->text();
+            box->close();
+        }
+    }
+
+    std::function<void(QFileDialog&)> answer_;
+    QTimer timer_;
+};
+
+// The user types `name` and presses Save.
+std::function<void(QFileDialog&)> typeName(const QString& name)
+{
+    return [name](QFileDialog& dialog) {
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        edit->setText(name);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestExportCommand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        workingDirectory_ = std::make_unique<WorkingDirectory>();
+        windows_ = std::make_unique<Windows>();
+        Form1 = &windows_->Form1;
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        // Its first redraw shows the zoom window; the main window's
+        // shortcuts work once it is the active window again.
+        QTRY_VERIFY(windows_->Form2.isVisible());
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+    }
+    void cleanup()
+    {
+        windows_.reset();
+        workingDirectory_.reset();
+    }
+
+    void menuOffersTheCommand()
+    {
+        const QList<QAction*> actions = Form1->CommandMenu->actions();
+        const auto found = std::find_if(actions.begin(), actions.end(), [](QAction* action) {
+            return action->text() == QStringLiteral("Export outline...");
+        });
+        QVERIFY(found != actions.end());
+        QCOMPARE((*found)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    }
+
+    // Ctrl+E exports the shape the sliders show now, with the design's
+    // description, in the format the typed name's extension chooses; the
+    // dialog offers the design's name.
+    void ctrlEExportsTheShapeShown_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("svg") << "shape.svg";
+        QTest::newRow("dxf") << "shape.dxf";
+        QTest::newRow("pdf") << "shape.pdf";
+    }
+    void ctrlEExportsTheShapeShown()
+    {
+        QFETCH(QString, fileName);
+        Form1->CurrentBoard.SetName(QStringLiteral("Board nr 3"));
+        Form1->CurrentBoard.SetDescription(0, QStringLiteral("Fish 6'2\""));
+        Form1->TrackBar3->setValue(250);
+        Form1->TrackBar2->setValue(30);
+        User user(typeName(workingDirectory_->path() + '/' + fileName));
+
+        QTest::keyClick(Form1, Qt::Key_E, Qt::ControlModifier);
+
+        QTRY_COMPARE(user.seen, QStringList{"file dialog"});
+        QCOMPARE(user.offeredName, QStringLiteral("Board nr 3.svg"));
+        const QByteArray written = readBytes(fileName);
+        const ExportDrawing expected(ComputeOutline(Form1->SliderPositions()),
+                                     {QStringLiteral("Fish 6'2\""), {}, {}, {}});
+        if (fileName.endsWith(".svg"))
+            QCOMPARE(written, SvgExport::encode(expected));
+        else if (fileName.endsWith(".dxf"))
+            QCOMPARE(written, DxfExport::encode(expected));
+        else
+            QVERIFY2(written.startsWith("%PDF") && written.size() > 1000, written.left(20).constData());
+    }
+
+    // A name typed without an extension takes the type chosen in the dialog.
+    void typeChosenGivesTheExtension()
+    {
+        User user([](QFileDialog& dialog) {
+            auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            types->setFocus();
+            QTest::keyClick(types, Qt::Key_Down); // from SVG to DXF
+            typeName(QStringLiteral("plan"))(dialog);
+        });
+
+        QTest::keyClick(Form1, Qt::Key_E, Qt::ControlModifier);
+
+        QTRY_COMPARE(user.seen, QStringList{"file dialog"});
+        QCOMPARE(user.offeredName, QStringLiteral("board.svg"));
+        QVERIFY(readBytes("plan.dxf").startsWith("999\n"));
+        QVERIFY(!QFile::exists("plan.svg"));
+    }
+
+    void cancelWritesNothing()
+    {
+        const QStringList before = QDir::current().entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        User user([](QFileDialog& dialog) { dialog.reject(); });
+
+        QTest::keyClick(Form1, Qt::Key_E, Qt::ControlModifier);
+
+        QTRY_COMPARE(user.seen, QStringList{"file dialog"});
+        QCOMPARE(QDir::current().entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
+    }
+
+    // A failure reaches the program's error box with the file and the
+    // reason, and writes nothing.
+    void failureShowsTheErrorBox()
+    {
+        User user(typeName(QStringLiteral("outline.png")));
+
+        QTest::keyClick(Form1, Qt::Key_E, Qt::ControlModifier);
+
+        QTRY_COMPARE(user.seen.size(), 2);
+        QCOMPARE(user.seen[0], QStringLiteral("file dialog"));
+        QVERIFY2(user.seen[1].contains(QStringLiteral("\"%1/outline.png\"").arg(workingDirectory_->path())),
+                 qPrintable(user.seen[1]));
+        QVERIFY2(user.seen[1].contains(QStringLiteral(".svg, .dxf or .pdf")), qPrintable(user.seen[1]));
+        QVERIFY(!QFile::exists("outline.png"));
+    }
+
+private:
+    std::unique_ptr<WorkingDirectory> workingDirectory_;
+    std::unique_ptr<Windows> windows_;
+    TForm1* Form1 = nullptr;
+};
+
+QTEST_MAIN(TestExportCommand)
+#include "test_export_command.moc"
