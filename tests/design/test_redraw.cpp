@@ -251,9 +251,9 @@ private slots:
                               Shape(10, 5, 0, 5, 60, -70, 900)};
         QTest::newRow("width fallback, inside out, defaults")
             << QList<Sliders>{Shape(0, 200, 100, 0, 0, 100), Shape(500, 200, 0, 100, 60, -100, 1000), Sliders{}};
-        QTest::newRow("one step at a time") << [] {
+        QTest::newRow("two units at a time") << [] {
             QList<Sliders> steps;
-            for (int length = 100; length >= 90; --length)
+            for (int length = 100; length >= 80; length -= 2)
                 steps << Shape(0, 0, length, 0, 0, 0);
             return steps;
         }();
