@@ -159,8 +159,6 @@ DesignHistory::DesignHistory(CatalogueCommands& commands, BoardRecord& currentBo
 {
 }
 
-DesignHistory::~DesignHistory() = default;
-
 void DesignHistory::start()
 {
     stack_.clear();

@@ -29,7 +29,6 @@ class DesignHistory : public QObject {
 public:
     DesignHistory(CatalogueCommands& commands, BoardRecord& currentBoard, DesignControls& controls,
                   QObject* parent = nullptr);
-    ~DesignHistory() override;
 
     // The design shown now is where the history starts and counts as
     // unchanged.

@@ -86,10 +86,10 @@ QLineEdit* addEdit(QWidget* parent, const char* name, const QRect& bounds, const
     return edit;
 }
 
-TrackBar* addSlider(QWidget* parent, const char* name, const QRect& bounds, int minimum, int maximum, int position,
-                    const QString& accessibleName)
+// Screen readers are told its name with its value once the window is built.
+TrackBar* addSlider(QWidget* parent, const char* name, const QRect& bounds, int minimum, int maximum, int position)
 {
-    auto* slider = addControl<TrackBar>(parent, name, accessibleName);
+    auto* slider = addControl<TrackBar>(parent, name, {});
     slider->setGeometry(bounds);
     slider->setRange(minimum, maximum);
     slider->setValue(position);
@@ -146,11 +146,12 @@ void TForm1::layOut()
     ListBox1 = addControl<QListWidget>(this, "ListBox1", "Description");
     ListBox1->setGeometry(10, 315, 346, 90);
     ListBox1->setUniformItemSizes(true);
-    Edit1 = addEdit(this, "Edit1", {945, 364, 80, 21}, "Edit1", "Length (mm)");
-    Edit2 = addEdit(this, "Edit2", {945, 394, 80, 21}, "Edit2", "Width (mm)");
-    TrackBar4 = addSlider(this, "TrackBar4", {0, 414, 799, 25}, -200, 1000, 600, "Zoom pan");
+    // The readouts are named with their value once the window is built.
+    Edit1 = addEdit(this, "Edit1", {945, 364, 80, 21}, "Edit1", {});
+    Edit2 = addEdit(this, "Edit2", {945, 394, 80, 21}, "Edit2", {});
+    TrackBar4 = addSlider(this, "TrackBar4", {0, 414, 799, 25}, -200, 1000, 600);
     TrackBar4->setTickPosition(QSlider::TicksBothSides);
-    Edit3 = addEdit(this, "Edit3", {945, 423, 80, 21}, "Edit2", "Corner width (mm)");
+    Edit3 = addEdit(this, "Edit3", {945, 423, 80, 21}, "Edit2", {});
     // The redraw writes them; the user can select and copy, not type.
     for (QLineEdit* readout : {Edit1, Edit2, Edit3})
         readout->setReadOnly(true);
@@ -166,17 +167,17 @@ void TForm1::layOut()
     Panel1->setAutoFillBackground(true);
 
     Label1 = addLabel(Panel1, "Label1", {10, 10}, "Radius :");
-    TrackBar2 = addSlider(Panel1, "TrackBar2", {89, 10, 188, 21}, -100, 200, 0, "Side radius");
+    TrackBar2 = addSlider(Panel1, "TrackBar2", {89, 10, 188, 21}, -100, 200, 0);
     Label2 = addLabel(Panel1, "Label2", {10, 49}, "Bezier points :");
-    TrackBar1 = addSlider(Panel1, "TrackBar1", {89, 49, 188, 21}, 0, 500, 0, "Side Bezier points");
+    TrackBar1 = addSlider(Panel1, "TrackBar1", {89, 49, 188, 21}, 0, 500, 0);
     Label3 = addLabel(Panel1, "Label3", {10, 89}, "Length :");
-    TrackBar3 = addSlider(Panel1, "TrackBar3", {89, 89, 188, 21}, 0, 400, 100, "Length");
+    TrackBar3 = addSlider(Panel1, "TrackBar3", {89, 89, 188, 21}, 0, 400, 100);
     Label4 = addLabel(Panel1, "Label4", {286, 10}, "Radius :");
-    TrackBar6 = addSlider(Panel1, "TrackBar6", {364, 10, 179, 21}, -60, 60, 0, "End radius");
+    TrackBar6 = addSlider(Panel1, "TrackBar6", {364, 10, 179, 21}, -60, 60, 0);
     Label5 = addLabel(Panel1, "Label5", {286, 49}, "Bezier points :");
-    TrackBar5 = addSlider(Panel1, "TrackBar5", {364, 49, 179, 21}, 0, 100, 0, "End Bezier points");
+    TrackBar5 = addSlider(Panel1, "TrackBar5", {364, 49, 179, 21}, 0, 100, 0);
     Label6 = addLabel(Panel1, "Label6", {286, 89}, "Width :");
-    TrackBar7 = addSlider(Panel1, "TrackBar7", {364, 89, 179, 21}, -100, 100, 0, "Width");
+    TrackBar7 = addSlider(Panel1, "TrackBar7", {364, 89, 179, 21}, -100, 100, 0);
     Button2 = addButton(Panel1, "Button2", {542, 10, 109, 31}, "Print outline");
     por = addControl<QCheckBox>(Panel1, "por", "Print Portriat");
     por->setText("Print Portriat");
@@ -291,11 +292,15 @@ void TForm1::redoStep()
     History.redo();
 }
 
-void TForm1::sliderMoved(QObject* Sender, int position)
+int TForm1::trackBarNumber(const QObject* slider) const
 {
     const std::array<TrackBar*, 7> sliders = trackBars();
-    const auto moved = std::find(sliders.begin(), sliders.end(), Sender);
-    History.sliderMoved(int(moved - sliders.begin()) + 1, position);
+    return int(std::find(sliders.begin(), sliders.end(), slider) - sliders.begin()) + 1;
+}
+
+void TForm1::sliderMoved(QObject* Sender, int position)
+{
+    History.sliderMoved(trackBarNumber(Sender), position);
 }
 
 void TForm1::describeControls()
@@ -311,9 +316,8 @@ void TForm1::describeControls()
 
 void TForm1::describeSlider(QObject* Sender, int position)
 {
-    const std::array<TrackBar*, 7> sliders = trackBars();
-    const auto slider = std::find(sliders.begin(), sliders.end(), Sender);
-    describe(*slider, ControlTexts::slider(int(slider - sliders.begin()) + 1, position));
+    const int trackBar = trackBarNumber(Sender);
+    describe(trackBars()[trackBar - 1], ControlTexts::slider(trackBar, position));
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event)

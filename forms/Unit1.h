@@ -152,6 +152,7 @@ private:
     // shown or not; `handler` runs through the error guard.
     QAction* addCommand(const QString& text, const QKeySequence& shortcut, void (TForm1::*handler)());
     std::array<TrackBar*, 7> trackBars() const; // TrackBar1 to TrackBar7
+    int trackBarNumber(const QObject* slider) const;
 
     // "Undo" and "Redo", each naming its step, the caption naming the design
     // and marking it changed, and the question at closing.
