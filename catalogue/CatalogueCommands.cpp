@@ -125,6 +125,8 @@ bool CatalogueCommands::Browse(int button)
 
 void CatalogueCommands::Show(const BoardRecord& record, const Sliders& positions)
 {
+    // The arrows go on from a stored design, as after browsing to it.
+    catalogue_.Find(record.Key());
     current_ = record;
     SetSliders(positions);
     ShowDescription();

@@ -48,7 +48,7 @@ public:
 
     // The same steps for undoing and redoing the commands above.
     // Shows `record` as the current design with the sliders at `positions`,
-    // as browsing does.
+    // as browsing does; the cursor goes to it when it is stored.
     void Show(const BoardRecord& record, const Sliders& positions);
     // Sets and shows the current design's description lines.
     void SetDescription(const std::array<QString, 4>& lines);

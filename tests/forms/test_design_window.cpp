@@ -201,6 +201,9 @@ void DesignWindowTest::undoAndRedo_data()
     QTest::newRow("browsing undone and redone")
         << QStringList{"Up", "Up", "Ctrl+Z", "Ctrl+Z", "Ctrl+Y"} << QList<int>{200, 10} << two << named
         << "Undo Browse to Board nr 0 | Redo Browse to Board nr 1";
+    QTest::newRow("browsing goes on from the design undone to")
+        << QStringList{"Up", "Up", "Ctrl+Z", "Up"} << QList<int>{300, -10} << two << Program + " - Board nr 1"
+        << "Undo Browse to Board nr 1 | Redo";
     QTest::newRow("undo after Add keeps the stored design")
         << QStringList{"Up", "TrackBar3 Right", "Add", "Ctrl+Z"} << QList<int>{200, 10}
         << (two + QStringList{"Board nr 2:201"}) << Program + " - Board nr 2*"
