@@ -13,7 +13,8 @@ int runWindows(int argc, char** argv)
 {
     QApplication application(argc, argv);
     // Logout and a closed terminal end the program as closing its window
-    // does, through FormClose, also from inside a dialog.
+    // does, through FormClose, also from inside a dialog; nobody is there
+    // to answer whether to store a changed design.
     TerminationSignals termination;
     // The main window first, its controls at their defaults and its
     // FormCreate run; then the zoom window and the description dialog,
@@ -24,7 +25,7 @@ int runWindows(int argc, char** argv)
     Form1.setZoomWindow(&Form2);
     Form1.setDescriptionDialog(&Form3);
     QObject::connect(&termination, &TerminationSignals::received, &Form1, [&Form1] {
-        Form1.close();
+        Form1.closeWithoutAsking();
         QApplication::quit();
     });
     // Its first paint runs the first redraw, which shows the zoom window.

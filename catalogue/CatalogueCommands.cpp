@@ -23,15 +23,15 @@ void CatalogueCommands::TakeSliders()
     current_.SetPositions(controls_.SliderPositions());
 }
 
-void CatalogueCommands::Add()
+bool CatalogueCommands::Add()
 {
     TakeSliders();
-    StoreAsNew();
+    return StoreAsNew();
 }
 
 // Names the design after the catalogue's count and tries the following
 // numbers while the name is taken.
-void CatalogueCommands::StoreAsNew()
+bool CatalogueCommands::StoreAsNew()
 {
     for (int k = 0;; ++k) {
         current_.SetName("Board nr " + QString::number(catalogue_.Count() + k));
@@ -40,50 +40,90 @@ void CatalogueCommands::StoreAsNew()
             continue;
         // Saying nothing here would let the user believe the design is kept.
         if (!stored.ok())
-            ShowFailure(QStringLiteral("was not stored in"), stored);
-        return;
+            ShowFailure(current_.Name(), QStringLiteral("was not stored in"), stored);
+        return stored.ok();
     }
 }
 
-void CatalogueCommands::Save()
+bool CatalogueCommands::Save()
 {
     TakeSliders();
     const int32_t index = catalogue_.Find(current_.Key());
-    if (index < 0) {
-        StoreAsNew();
-        return;
-    }
+    if (index < 0)
+        return StoreAsNew();
     const StoreResult stored = catalogue_.replace(index, current_.data());
     if (!stored.ok())
-        ShowFailure(QStringLiteral("was not stored in"), stored);
+        ShowFailure(current_.Name(), QStringLiteral("was not stored in"), stored);
+    return stored.ok();
 }
 
-void CatalogueCommands::Delete()
+std::optional<BoardRecord> CatalogueCommands::Delete()
 {
-    const int32_t index = catalogue_.Find(current_.Key());
-    if (index < 0)
-        return;
-    const StoreResult deleted = catalogue_.remove(index);
-    if (!deleted.ok())
-        ShowFailure(QStringLiteral("was not deleted from"), deleted);
+    return Remove(current_);
 }
 
-void CatalogueCommands::Browse(int button)
+std::optional<BoardRecord> CatalogueCommands::Remove(const BoardRecord& naming)
+{
+    const int32_t index = catalogue_.Find(naming.Key());
+    if (index < 0)
+        return std::nullopt;
+    // Kept for undo: what the catalogue holds may differ from the sliders.
+    BoardRecord stored;
+    if (!catalogue_.Get(index, stored.data()))
+        return std::nullopt;
+    const StoreResult deleted = catalogue_.remove(index);
+    if (!deleted.ok()) {
+        ShowFailure(naming.Name(), QStringLiteral("was not deleted from"), deleted);
+        return std::nullopt;
+    }
+    return stored;
+}
+
+bool CatalogueCommands::Restore(const BoardRecord& record)
+{
+    const StoreResult stored = catalogue_.insert(record.data());
+    if (!stored.ok())
+        ShowFailure(record.Name(), QStringLiteral("was not put back into"), stored);
+    return stored.ok();
+}
+
+bool CatalogueCommands::Browse(int button)
 {
     const bool moved = button == 0 ? catalogue_.Next() : catalogue_.Prior();
     if (!moved || !catalogue_.GetCurrent(current_.data()))
-        return;
-    const std::array<int32_t, 7> positions = TrackBarOrder(current_.Positions());
-    for (int trackBar = 1; trackBar <= 7; ++trackBar)
-        controls_.SetSliderPosition(trackBar, positions[trackBar - 1]);
+        return false;
+    SetSliders(current_.Positions());
+    ShowDescription();
+    return true;
+}
+
+void CatalogueCommands::Show(const BoardRecord& record, const Sliders& positions)
+{
+    // The arrows go on from a stored design, as after browsing to it.
+    catalogue_.Find(record.Key());
+    current_ = record;
+    SetSliders(positions);
     ShowDescription();
 }
 
-void CatalogueCommands::Describe()
+void CatalogueCommands::SetSliders(const Sliders& positions)
+{
+    const std::array<int32_t, 7> inOrder = TrackBarOrder(positions);
+    for (int trackBar = 1; trackBar <= 7; ++trackBar)
+        controls_.SetSliderPosition(trackBar, inOrder[trackBar - 1]);
+}
+
+bool CatalogueCommands::Describe()
 {
     std::array<QString, 4> lines = current_.Descriptions();
     if (!controls_.EditDescription(lines))
-        return;
+        return false;
+    SetDescription(lines);
+    return true;
+}
+
+void CatalogueCommands::SetDescription(const std::array<QString, 4>& lines)
+{
     for (int i = 0; i < 4; ++i)
         current_.SetDescription(i, lines[i].left(BoardRecord::DescriptionCapacity));
     ShowDescription();
@@ -101,8 +141,8 @@ QString CatalogueCommands::Reason(const StoreResult& result) const
     return DesignCatalogue::reason(result);
 }
 
-void CatalogueCommands::ShowFailure(const QString& what, const StoreResult& result)
+void CatalogueCommands::ShowFailure(const QString& name, const QString& what, const StoreResult& result)
 {
     controls_.ShowNotStored(QStringLiteral("The design \"%1\" %2 %3: %4.")
-                                .arg(current_.Name(), what, QString::fromStdString(catalogue_.path()), Reason(result)));
+                                .arg(name, what, QString::fromStdString(catalogue_.path()), Reason(result)));
 }

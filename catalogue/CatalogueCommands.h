@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 class Tdata;
 struct StoreResult;
@@ -35,18 +36,35 @@ public:
     void StartUp();
     void ShutDown();
 
-    void Add();
-    void Save();
-    void Delete();
-    void Browse(int button); // 0: the upper arrow, else the lower one
-    void Describe();
+    // Each tells whether it did its work: stored the design, deleted it,
+    // showed another one, changed the description. A refusal of the
+    // catalogue has been reported to the user.
+    bool Add();
+    bool Save();
+    // The record as the catalogue held it, when one was deleted.
+    std::optional<BoardRecord> Delete();
+    bool Browse(int button); // 0: the upper arrow, else the lower one
+    bool Describe();
+
+    // The same steps for undoing and redoing the commands above.
+    // Shows `record` as the current design with the sliders at `positions`,
+    // as browsing does; the cursor goes to it when it is stored.
+    void Show(const BoardRecord& record, const Sliders& positions);
+    // Sets and shows the current design's description lines.
+    void SetDescription(const std::array<QString, 4>& lines);
+    // Puts a deleted record back under its own name.
+    bool Restore(const BoardRecord& record);
+    // Deletes the record stored under the name of `naming`; the record as
+    // the catalogue held it, when one was deleted.
+    std::optional<BoardRecord> Remove(const BoardRecord& naming);
 
 private:
     void TakeSliders();
-    void StoreAsNew();
+    bool StoreAsNew();
+    void SetSliders(const Sliders& positions);
     void ShowDescription();
     QString Reason(const StoreResult& result) const;
-    void ShowFailure(const QString& what, const StoreResult& result);
+    void ShowFailure(const QString& name, const QString& what, const StoreResult& result);
 
     Tdata& catalogue_;
     BoardRecord& current_;

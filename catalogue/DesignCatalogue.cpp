@@ -53,6 +53,8 @@ QString DesignCatalogue::reason(const StoreResult& result)
         return QStringLiteral("another running copy of the program holds the catalogue; here it can only be browsed");
     case StoreResult::NoWriteAccess:
         return QStringLiteral("the file is read-only here; its designs can only be browsed");
+    case StoreResult::NameTaken:
+        return QStringLiteral("another design in the catalogue has that name now");
     case StoreResult::TooLarge:
         return QStringLiteral("the catalogue file has reached the largest size its format allows");
     case StoreResult::IoError:

@@ -9,6 +9,13 @@ bool isBlack(const Canvas& canvas, int x, int y)
     return canvas.Pixels(x, y) == clBlack;
 }
 
+// The row of the red centre line, halfway between the upper and lower
+// corners.
+int32_t centreLineY(const Outline& p)
+{
+    return p[6].Y + (p[0].Y - p[6].Y) / 2;
+}
+
 } // namespace
 
 void Redraw::run(const Sliders& sliders, RedrawTarget& target)
@@ -26,6 +33,11 @@ void Redraw::run(const Sliders& sliders, RedrawTarget& target)
         DrawLine(main, {p[3].X, CentreY}, p[3]);
         DrawLine(main, {CentreX, CentreY}, {target.MainClientWidth(), CentreY});
         main.PolyBezier(p);
+        // The centre line, at its own width: left standing, a shorter board
+        // would keep the end of the longer one's.
+        main.Pen.Width = 2;
+        DrawLine(main, {p[0].X, centreLineY(p)}, {p[3].X, centreLineY(p)});
+        main.Pen.Width = 1;
         Zoom::erase(zoom, ZoomPoints);
         main.Pen.Color = clBlack;
         zoom.Pen.Color = clBlack;
@@ -70,8 +82,7 @@ void Redraw::run(const Sliders& sliders, RedrawTarget& target)
     // 8. Centre line.
     main.Pen.Width = 2;
     main.Pen.Color = clRed;
-    const int32_t ym = p[6].Y + (p[0].Y - p[6].Y) / 2;
-    DrawLine(main, {p[0].X, ym}, {p[3].X, ym});
+    DrawLine(main, {p[0].X, centreLineY(p)}, {p[3].X, centreLineY(p)});
 
     // 9. Chord of the lower side.
     main.Pen.Width = 1;

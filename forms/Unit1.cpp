@@ -1,6 +1,7 @@
 #include "forms/Unit1.h"
 
 #include "catalogue/DesignCatalogue.h"
+#include "design/ControlTexts.h"
 #include "forms/ExportDialog.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
@@ -21,13 +22,18 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
 // The height of one line of the description list.
 constexpr int ListItemHeight = 16;
+
+// The caption, before the design's name.
+const char* const ProgramCaption = "Board outline designer";
 
 // A control of the layout: its objectName is its layout name, and screen
 // readers call it by `accessibleName`.
@@ -67,6 +73,14 @@ QPushButton* addButton(QWidget* parent, const char* name, const QRect& bounds, c
     return button;
 }
 
+// What a slider or readout tells screen readers, also shown as its tooltip.
+void describe(QWidget* control, const ControlTexts::Text& text)
+{
+    control->setAccessibleName(text.name);
+    control->setAccessibleDescription(text.description);
+    control->setToolTip(text.description);
+}
+
 QLineEdit* addEdit(QWidget* parent, const char* name, const QRect& bounds, const QString& text,
                    const QString& accessibleName)
 {
@@ -76,11 +90,11 @@ QLineEdit* addEdit(QWidget* parent, const char* name, const QRect& bounds, const
     return edit;
 }
 
-// TrackBar<number>, with the range of its positions.
-TrackBar* addSlider(QWidget* parent, const char* name, const QRect& bounds, int number, int position,
-                    const QString& accessibleName)
+// TrackBar<number>, with the range of its positions. Screen readers are
+// told its name with its value once the window is built.
+TrackBar* addSlider(QWidget* parent, const char* name, const QRect& bounds, int number, int position)
 {
-    auto* slider = addControl<TrackBar>(parent, name, accessibleName);
+    auto* slider = addControl<TrackBar>(parent, name, {});
     slider->setGeometry(bounds);
     const SliderRange& range = TrackBarRanges[number - 1];
     slider->setRange(range.minimum, range.maximum);
@@ -100,6 +114,8 @@ TForm1::TForm1(QWidget* parent) : PictureWindow(parent)
     // handlers: building the window runs no redraw.
     wire();
     addExportCommands();
+    addHistoryCommands();
+    describeControls();
     HandlerGuard::run([this] { FormCreate(this); });
 }
 
@@ -116,7 +132,7 @@ void TForm1::setDescriptionDialog(TForm3* descriptionDialog)
 void TForm1::layOut()
 {
     setObjectName("Form1");
-    setWindowTitle("Board outline designer");
+    setWindowTitle(ProgramCaption);
     move(19, 65);
     resize(1048, 608);
     // The redraw erases in white and measures by black pixels.
@@ -135,11 +151,15 @@ void TForm1::layOut()
     ListBox1 = addControl<QListWidget>(this, "ListBox1", "Description");
     ListBox1->setGeometry(10, 315, 346, 90);
     ListBox1->setUniformItemSizes(true);
-    Edit1 = addEdit(this, "Edit1", {945, 364, 80, 21}, "Edit1", "Length (mm)");
-    Edit2 = addEdit(this, "Edit2", {945, 394, 80, 21}, "Edit2", "Width (mm)");
-    TrackBar4 = addSlider(this, "TrackBar4", {0, 414, 799, 25}, 4, 600, "Zoom pan");
+    // The readouts are named with their value once the window is built.
+    Edit1 = addEdit(this, "Edit1", {945, 364, 80, 21}, "Edit1", {});
+    Edit2 = addEdit(this, "Edit2", {945, 394, 80, 21}, "Edit2", {});
+    TrackBar4 = addSlider(this, "TrackBar4", {0, 414, 799, 25}, 4, 600);
     TrackBar4->setTickPosition(QSlider::TicksBothSides);
-    Edit3 = addEdit(this, "Edit3", {945, 423, 80, 21}, "Edit2", "Corner width (mm)");
+    Edit3 = addEdit(this, "Edit3", {945, 423, 80, 21}, "Edit2", {});
+    // The redraw writes them; the user can select and copy, not type.
+    for (QLineEdit* readout : {Edit1, Edit2, Edit3})
+        readout->setReadOnly(true);
 
     Panel1 = addControl<QFrame>(this, "Panel1", "Panel1");
     Panel1->setGeometry(10, 453, 1023, 140);
@@ -152,17 +172,17 @@ void TForm1::layOut()
     Panel1->setAutoFillBackground(true);
 
     Label1 = addLabel(Panel1, "Label1", {10, 10}, "Radius :");
-    TrackBar2 = addSlider(Panel1, "TrackBar2", {89, 10, 188, 21}, 2, 0, "Side radius");
+    TrackBar2 = addSlider(Panel1, "TrackBar2", {89, 10, 188, 21}, 2, 0);
     Label2 = addLabel(Panel1, "Label2", {10, 49}, "Bezier points :");
-    TrackBar1 = addSlider(Panel1, "TrackBar1", {89, 49, 188, 21}, 1, 0, "Side Bezier points");
+    TrackBar1 = addSlider(Panel1, "TrackBar1", {89, 49, 188, 21}, 1, 0);
     Label3 = addLabel(Panel1, "Label3", {10, 89}, "Length :");
-    TrackBar3 = addSlider(Panel1, "TrackBar3", {89, 89, 188, 21}, 3, 100, "Length");
+    TrackBar3 = addSlider(Panel1, "TrackBar3", {89, 89, 188, 21}, 3, 100);
     Label4 = addLabel(Panel1, "Label4", {286, 10}, "Radius :");
-    TrackBar6 = addSlider(Panel1, "TrackBar6", {364, 10, 179, 21}, 6, 0, "End radius");
+    TrackBar6 = addSlider(Panel1, "TrackBar6", {364, 10, 179, 21}, 6, 0);
     Label5 = addLabel(Panel1, "Label5", {286, 49}, "Bezier points :");
-    TrackBar5 = addSlider(Panel1, "TrackBar5", {364, 49, 179, 21}, 5, 0, "End Bezier points");
+    TrackBar5 = addSlider(Panel1, "TrackBar5", {364, 49, 179, 21}, 5, 0);
     Label6 = addLabel(Panel1, "Label6", {286, 89}, "Width :");
-    TrackBar7 = addSlider(Panel1, "TrackBar7", {364, 89, 179, 21}, 7, 0, "Width");
+    TrackBar7 = addSlider(Panel1, "TrackBar7", {364, 89, 179, 21}, 7, 0);
     Button2 = addButton(Panel1, "Button2", {542, 10, 109, 31}, "Print outline");
     por = addControl<QCheckBox>(Panel1, "por", "Print Portriat");
     por->setText("Print Portriat");
@@ -212,7 +232,7 @@ void TForm1::wire()
 {
     HandlerGuard::connect(this, &PictureWindow::exposed, this, &TForm1::Button1Click);
     HandlerGuard::connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    for (TrackBar* slider : {TrackBar1, TrackBar2, TrackBar3, TrackBar4, TrackBar5, TrackBar6, TrackBar7})
+    for (TrackBar* slider : trackBars())
         HandlerGuard::connect(slider, &QSlider::valueChanged, this, &TForm1::Button1Click);
     HandlerGuard::connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     HandlerGuard::connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -249,6 +269,77 @@ void TForm1::exportOutline()
     OutlineExport::save(fileName, ExportDrawing(ComputeOutline(SliderPositions()), PrintedDescription()));
 }
 
+std::array<TrackBar*, 7> TForm1::trackBars() const
+{
+    return {TrackBar1, TrackBar2, TrackBar3, TrackBar4, TrackBar5, TrackBar6, TrackBar7};
+}
+
+void TForm1::addHistoryCommands()
+{
+    QAction* undo = addCommand("Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), &TForm1::undoStep);
+    QAction* redo = addCommand("Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TForm1::redoStep);
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(&History, &DesignHistory::changed, this, [this, undo, redo] {
+        const QUndoStack& steps = History.steps();
+        const auto naming = [](const QString& command, const QString& step) {
+            return step.isEmpty() ? command : command + ' ' + step;
+        };
+        undo->setText(naming("Undo", steps.undoText()));
+        undo->setEnabled(steps.canUndo());
+        redo->setText(naming("Redo", steps.redoText()));
+        redo->setEnabled(steps.canRedo());
+        setWindowTitle(History.caption(ProgramCaption));
+    });
+
+    // A drag, or the arrow keys pressed while a slider keeps the focus, is
+    // one step.
+    for (TrackBar* slider : trackBars()) {
+        HandlerGuard::connect(slider, &QSlider::valueChanged, this, &TForm1::sliderMoved);
+        connect(slider, &QSlider::sliderPressed, &History, &DesignHistory::endRun);
+        connect(slider, &QSlider::sliderReleased, &History, &DesignHistory::endRun);
+    }
+    connect(qApp, &QApplication::focusChanged, &History, &DesignHistory::endRun);
+    History.start();
+}
+
+void TForm1::undoStep()
+{
+    History.undo();
+}
+
+void TForm1::redoStep()
+{
+    History.redo();
+}
+
+int TForm1::trackBarNumber(const QObject* slider) const
+{
+    const std::array<TrackBar*, 7> sliders = trackBars();
+    return int(std::find(sliders.begin(), sliders.end(), slider) - sliders.begin()) + 1;
+}
+
+void TForm1::sliderMoved(QObject* Sender, int position)
+{
+    History.sliderMoved(trackBarNumber(Sender), position);
+}
+
+void TForm1::describeControls()
+{
+    for (TrackBar* slider : trackBars()) {
+        describeSlider(slider, slider->value());
+        HandlerGuard::connect(slider, &QSlider::valueChanged, this, &TForm1::describeSlider);
+    }
+    QLineEdit* const readouts[] = {Edit1, Edit2, Edit3};
+    for (int i = 0; i < 3; ++i)
+        describe(readouts[i], ControlTexts::readout(i + 1, readouts[i]->text()));
+}
+
+void TForm1::describeSlider(QObject* Sender, int position)
+{
+    const int trackBar = trackBarNumber(Sender);
+    describe(trackBars()[trackBar - 1], ControlTexts::slider(trackBar, position));
+}
+
 void TForm1::contextMenuEvent(QContextMenuEvent* event)
 {
     if (!CommandMenu->isEmpty())
@@ -257,8 +348,53 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
     HandlerGuard::run([this] { FormClose(this); });
     event->accept();
+}
+
+void TForm1::closeWithoutAsking()
+{
+    closingUnasked_ = true;
+    // The close event that asked goes on and closes the window.
+    if (closeQuestion_)
+        closeQuestion_->done(QMessageBox::Cancel);
+    close();
+}
+
+bool TForm1::mayClose()
+{
+    if (closingUnasked_ || !History.isModified())
+        return true;
+    const QString name = CurrentBoard.Name();
+    const bool stored = History.isStored();
+    QMessageBox question(QMessageBox::Question, ProgramCaption,
+                         stored           ? QStringLiteral("\"%1\" has changes that are not stored.").arg(name)
+                         : name.isEmpty() ? QStringLiteral("This design is not stored in the catalogue.")
+                                          : QStringLiteral("\"%1\" is not stored in the catalogue.").arg(name),
+                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    question.setInformativeText(stored ? QStringLiteral("Save the changes before closing?")
+                                       : QStringLiteral("Add it to the catalogue before closing?"));
+    // Save stores a design never stored as Add does, under a new name.
+    if (!stored)
+        question.button(QMessageBox::Save)->setText("Add");
+    question.setDefaultButton(QMessageBox::Save);
+    question.setEscapeButton(QMessageBox::Cancel);
+    closeQuestion_ = &question;
+    const int answer = question.exec();
+    closeQuestion_ = nullptr;
+    if (closingUnasked_ || answer == QMessageBox::Discard)
+        return true;
+    if (answer != QMessageBox::Save)
+        return false;
+    // A design that could not be stored keeps the window open; the box
+    // has said why.
+    bool storedNow = false;
+    HandlerGuard::run([&] { storedNow = History.save(); });
+    return storedNow;
 }
 
 void TForm1::FormCreate(QObject*)
@@ -289,24 +425,24 @@ void TForm1::Button2Click(QObject*)
 void TForm1::Button3Click(QObject* Sender)
 {
     if (Sender == Button3)
-        Commands.Add();
+        History.add();
     else
-        Commands.Save();
+        History.save();
 }
 
 void TForm1::Button5Click(QObject*)
 {
-    Commands.Delete();
+    History.deleteDesign();
 }
 
 void TForm1::UpDown1Click(QObject*, TUDBtnType Button)
 {
-    Commands.Browse(Button);
+    History.browse(Button);
 }
 
 void TForm1::Button7Click(QObject*)
 {
-    Commands.Describe();
+    History.describe();
 }
 
 void TForm1::Button6Click(QObject*)
@@ -344,8 +480,7 @@ DescriptionLines TForm1::PrintedDescription() const
 
 void TForm1::SetSliderPosition(int trackBar, int32_t position)
 {
-    TrackBar* const sliders[] = {TrackBar1, TrackBar2, TrackBar3, TrackBar4, TrackBar5, TrackBar6, TrackBar7};
-    sliders[trackBar - 1]->setValue(position);
+    trackBars()[trackBar - 1]->setValue(position);
 }
 
 void TForm1::ShowDescription(const std::array<QString, 4>& lines)
@@ -363,7 +498,11 @@ bool TForm1::EditDescription(std::array<QString, 4>& lines)
                                 descriptionDialog_->Edit4};
     for (int i = 0; i < 4; ++i)
         edits[i]->setText(lines[i]);
-    if (descriptionDialog_->exec() != QDialog::Accepted)
+    const int result = descriptionDialog_->exec();
+    // The dialog has no parent window for the window system to return the
+    // keyboard to: Ctrl+Z right after it reaches this window.
+    activateWindow();
+    if (result != QDialog::Accepted)
         return false;
     for (int i = 0; i < 4; ++i)
         lines[i] = edits[i]->text();
@@ -416,6 +555,10 @@ void TForm1::SetReadouts(const QString& edit1, const QString& edit2, const QStri
     Edit1->setText(edit1);
     Edit2->setText(edit2);
     Edit3->setText(edit3);
+    const QString texts[] = {edit1, edit2, edit3};
+    QLineEdit* const readouts[] = {Edit1, Edit2, Edit3};
+    for (int i = 0; i < 3; ++i)
+        describe(readouts[i], ControlTexts::readout(i + 1, texts[i]));
 }
 
 void TForm1::ShowZoomIfHidden()

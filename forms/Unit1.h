@@ -1,6 +1,7 @@
 #pragma once
 #include "catalogue/CatalogueCommands.h"
 #include "catalogue/Tdata.h"
+#include "design/DesignHistory.h"
 #include "design/Redraw.h"
 #include "platform/PictureWindow.h"
 #include "platform/PrinterSetupDialog.h"
@@ -8,6 +9,9 @@
 #include "platform/UpDown.h"
 #include "printing/CalibrationBoxes.h"
 #include "printing/OutlinePage.h"
+
+#include <QPointer>
+#include <array>
 
 class ExportDialog;
 class QAction;
@@ -20,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMessageBox;
 class QPushButton;
 class TForm2;
 class TForm3;
@@ -40,6 +45,11 @@ public:
 
     void setZoomWindow(TForm2* zoomWindow);
     void setDescriptionDialog(TForm3* descriptionDialog);
+
+    // Closes the window, and runs FormClose, without asking whether to store
+    // a changed design: at logout nobody can answer. A question already
+    // shown is taken back.
+    void closeWithoutAsking();
 
     QListWidget* ListBox1; // the four description lines of CurrentBoard
     QLineEdit* Edit1;      // "Edit1": length in mm
@@ -87,6 +97,9 @@ public:
     Tdata data2;
     BoardRecord CurrentBoard;
     CatalogueCommands Commands{data2, CurrentBoard, *this};
+    // Undo and redo of the user's changes, and whether the design shown is
+    // stored; the buttons run the catalogue commands through it.
+    DesignHistory History{Commands, CurrentBoard, *this};
 
     // The printer of both prints, its set-up dialog, and the outline where
     // the last full-size print left it.
@@ -143,6 +156,25 @@ private:
     // A command of CommandMenu, its shortcut working whether the menu is
     // shown or not; `handler` runs through the error guard.
     QAction* addCommand(const QString& text, const QKeySequence& shortcut, void (TForm1::*handler)());
+    std::array<TrackBar*, 7> trackBars() const; // TrackBar1 to TrackBar7
+    int trackBarNumber(const QObject* slider) const;
+
+    // "Undo" and "Redo", each naming its step, the caption naming the design
+    // and marking it changed, and the question at closing.
+    void addHistoryCommands();
+    void undoStep();
+    void redoStep();
+    void sliderMoved(QObject* Sender, int position);
+    // Whether closing may go on: true when nothing would be lost, or the
+    // user stored the design or chose to discard it.
+    bool mayClose();
+
+    // Screen readers and tooltips tell each slider's and readout's value.
+    void describeControls();
+    void describeSlider(QObject* Sender, int position);
+
+    bool closingUnasked_ = false;
+    QPointer<QMessageBox> closeQuestion_;
 
     TForm2* zoomWindow_ = nullptr;
     TForm3* descriptionDialog_ = nullptr;

@@ -50,6 +50,8 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent)
     Label1->adjustSize();
     Button1 = addButton(this, "Button1", {288, 8, 57, 25}, "Ok");
     Button2 = addButton(this, "Button2", {288, 40, 57, 25}, "Close");
+    // Enter in a line means "Ok"; Escape means "Close", as QDialog has it.
+    Button1->setDefault(true);
     Edit1 = addLine(this, 1);
     Edit2 = addLine(this, 2);
     Edit3 = addLine(this, 3);
@@ -74,7 +76,14 @@ void TForm3::Button2Click(QObject*)
     reject();
 }
 
-void TForm3::keyPressEvent(QKeyEvent* event)
+// Opens with the cursor at the end of the first line. QDialog hands the
+// focus over as Tab would, selecting the whole line, which typing would
+// then replace.
+void TForm3::setVisible(bool visible)
 {
-    QWidget::keyPressEvent(event);
+    if (visible)
+        Edit1->setFocus(Qt::OtherFocusReason);
+    QDialog::setVisible(visible);
+    if (visible)
+        Edit1->deselect();
 }

@@ -1,14 +1,13 @@
 #pragma once
 #include <QDialog>
 
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // The description dialog: the four description lines of the current
-// design, shown modally. "Ok" accepts it; "Close" and the window frame
-// reject it.
+// design, shown modally, the cursor in the first line. "Ok" and Enter
+// accept it; "Close", Escape and the window frame reject it.
 class TForm3 : public QDialog {
     Q_OBJECT
 
@@ -26,8 +25,5 @@ public:
     void Button1Click(QObject* Sender);
     void Button2Click(QObject* Sender);
 
-protected:
-    // Escape and Enter keep their meaning for the focused control: only the
-    // two buttons and the frame end the dialog.
-    void keyPressEvent(QKeyEvent* event) override;
+    void setVisible(bool visible) override;
 };

@@ -8,6 +8,7 @@
 // BOARD_MONKEY_SEED make a longer or another run by hand.
 #include "CatalogueFixture.h"
 #include "platform/TrackBar.h"
+#include "tests/support/CloseQuestion.h"
 #include "tests/support/Windows.h"
 #include "tests/support/WorkingDirectory.h"
 
@@ -90,9 +91,20 @@ void CatalogueMonkeyTest::start()
     QVERIFY(QTest::qWaitForWindowExposed(&windows_->Form1));
 }
 
+// Closes the window as a user would, answering the question about a design
+// not stored with Save or Discard, and starts the program again.
 void CatalogueMonkeyTest::restart()
 {
-    windows_->Form1.close();
+    const Design d = shown();
+    const bool save = rng_() % 2 != 0;
+    {
+        CloseQuestion answer(save ? QMessageBox::Save : QMessageBox::Discard);
+        windows_->Form1.close();
+        QVERIFY2(answer.errors.isEmpty(), qPrintable(answer.errors.join('\n')));
+        if (answer.asked && save)
+            stored_[windows_->Form1.CurrentBoard.Name()] = d;
+    }
+    QVERIFY(!windows_->Form1.isVisible());
     windows_.reset();
     start();
     checkCatalogue();
@@ -122,13 +134,17 @@ void CatalogueMonkeyTest::pressExpectingNoError(QAbstractButton* button)
 {
     bool errorShown = false;
     QString text;
-    QTimer::singleShot(0, [&] {
+    // A timer of this call's own: it goes with the call if no box came up.
+    QTimer watch;
+    watch.setSingleShot(true);
+    connect(&watch, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             errorShown = true;
             text = box->text();
             box->done(0);
         }
     });
+    watch.start(0);
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY2(!errorShown, qPrintable(QString("action %1: %2").arg(actions_).arg(text)));
 }
@@ -168,7 +184,9 @@ void CatalogueMonkeyTest::describeDesign()
             line += alphabet[int(rng_() % uint32_t(alphabet.size()))];
     }
     TForm3& dialog = windows_->Form3;
-    QTimer::singleShot(0, [&] {
+    QTimer type;
+    type.setSingleShot(true);
+    connect(&type, &QTimer::timeout, [&] {
         QLineEdit* const edits[] = {dialog.Edit1, dialog.Edit2, dialog.Edit3, dialog.Edit4};
         for (int i = 0; i < 4; ++i) {
             edits[i]->clear();
@@ -176,6 +194,7 @@ void CatalogueMonkeyTest::describeDesign()
         }
         QTest::mouseClick(ok ? dialog.Button1 : dialog.Button2, Qt::LeftButton);
     });
+    type.start(0);
     const Design before = shown();
     QTest::mouseClick(windows_->Form1.Button7, Qt::LeftButton);
     const Design after = shown();

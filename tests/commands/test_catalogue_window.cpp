@@ -2,6 +2,7 @@
 // the description dialog pressed as a user would, on the offscreen platform.
 #include "platform/TrackBar.h"
 #include "tests/support/CatalogueFile.h"
+#include "tests/support/CloseQuestion.h"
 #include "tests/support/ErrorBoxWatcher.h"
 #include "tests/support/RedrawSpy.h"
 #include "tests/support/Windows.h"
@@ -110,7 +111,9 @@ void CatalogueWindowTest::addSaveDeleteLeaveTheirBytesInTheFile()
     Press("Button3"); // Add: Board nr 2
     Press("Button5"); // Delete Board nr 2: slot 2 freed
     QCOMPARE(Form1->data2.Count(), 2);
-    Form1->close(); // writes the header back
+    CloseQuestion user(QMessageBox::Discard); // the deleted design is not stored
+    Form1->close();                           // writes the header back
+    QCOMPARE(user.asked, 1);
 
     QFile f(workingDirectory_->catalogue());
     QVERIFY(f.open(QIODevice::ReadOnly));

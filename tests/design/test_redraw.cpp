@@ -68,7 +68,7 @@ TColor At(const ImageCanvas& c, int x, int y)
     return c.image().pixel(x, y) & 0xFFFFFF;
 }
 
-// Rows the red centre line covers: drawn again by every run, never erased.
+// Rows the red centre line covers.
 QList<int> RedRows(const ImageCanvas& c)
 {
     QList<int> rows;
@@ -235,6 +235,44 @@ private slots:
         }
         QCOMPARE(twice.zoom.image(), once.zoom.image());
         QCOMPARE(twice.readouts, once.readouts);
+    }
+
+    // Any run of redraws leaves exactly the picture of one redraw at the
+    // last positions, red centre line included.
+    void sequenceLeavesTheFreshPicture_data()
+    {
+        QTest::addColumn<QList<Sliders>>("sequence");
+        QTest::newRow("shorter") << QList<Sliders>{Sliders{}, Shape(0, 0, 0, 0, 0, 0)};
+        QTest::newRow("longest to shortest") << QList<Sliders>{Shape(0, 0, 400, 0, 0, 0), Shape(0, 0, 0, 0, 0, 0)};
+        QTest::newRow("longer, then back")
+            << QList<Sliders>{Sliders{}, Shape(0, 0, 300, 0, 0, 0), Shape(0, 0, 100, 0, 0, 0)};
+        QTest::newRow("curved, narrower, shorter")
+            << QList<Sliders>{Shape(120, 60, 250, 40, 30, 20, 450), Shape(300, -80, 150, 100, -60, -40, 0),
+                              Shape(10, 5, 0, 5, 60, -70, 900)};
+        QTest::newRow("width fallback, inside out, defaults")
+            << QList<Sliders>{Shape(0, 200, 100, 0, 0, 100), Shape(500, 200, 0, 100, 60, -100, 1000), Sliders{}};
+        QTest::newRow("two units at a time") << [] {
+            QList<Sliders> steps;
+            for (int length = 100; length >= 80; length -= 2)
+                steps << Shape(0, 0, length, 0, 0, 0);
+            return steps;
+        }();
+    }
+    void sequenceLeavesTheFreshPicture()
+    {
+        QFETCH(QList<Sliders>, sequence);
+        Windows after;
+        Redraw r;
+        for (const Sliders& s : sequence)
+            r.run(s, after);
+
+        Windows once;
+        Redraw fresh;
+        fresh.run(sequence.last(), once);
+
+        QCOMPARE(after.main.image(), once.main.image());
+        QCOMPARE(after.zoom.image(), once.zoom.image());
+        QCOMPARE(after.readouts, once.readouts);
     }
 
     void zoomPointsAndGuideLines()

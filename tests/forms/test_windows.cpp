@@ -73,8 +73,8 @@ private slots:
     void descriptionTabOrder();
     void descriptionDialogResult_data();
     void descriptionDialogResult();
-    void descriptionDialogKeepsEscapeAndEnter_data();
-    void descriptionDialogKeepsEscapeAndEnter();
+    void descriptionDialogKeys_data();
+    void descriptionDialogKeys();
     void closingMainWindowEndsProgram();
 
 private:
@@ -641,25 +641,30 @@ void WindowsTest::descriptionDialogResult()
     QVERIFY(!Form3->isVisible());
 }
 
-void WindowsTest::descriptionDialogKeepsEscapeAndEnter_data()
+void WindowsTest::descriptionDialogKeys_data()
 {
     QTest::addColumn<int>("key");
-    QTest::newRow("Escape") << int(Qt::Key_Escape);
-    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::addColumn<int>("result");
+    QTest::newRow("Enter is Ok") << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("Enter of the keypad is Ok") << int(Qt::Key_Enter) << int(QDialog::Accepted);
+    QTest::newRow("Escape is Close") << int(Qt::Key_Escape) << int(QDialog::Rejected);
 }
 
-// Only the two buttons and the frame end the dialog: Escape and Enter in an
-// edit box leave it open.
-void WindowsTest::descriptionDialogKeepsEscapeAndEnter()
+// The dialog opens with the cursor in the first line, wherever it was
+// left; Enter there means "Ok", Escape "Close".
+void WindowsTest::descriptionDialogKeys()
 {
     QFETCH(int, key);
-    bool stayedOpen = false;
+    QFETCH(int, result);
+    Form3->Edit3->setFocus(); // where the last use left it
+    Form3->Edit1->setText("old");
+    QString focused;
     QTimer::singleShot(0, [&] {
         if (!Form3->isVisible())
             return;
-        QTest::keyClick(Form3->Edit2, Qt::Key(key));
-        stayedOpen = Form3->isVisible();
-        QTest::mouseClick(Form3->Button2, Qt::LeftButton);
+        focused = Form3->focusWidget()->objectName();
+        QTest::keyClicks(Form3->focusWidget(), " typed");
+        QTest::keyClick(Form3->focusWidget(), Qt::Key(key));
     });
     QTimer rescue; // ends the wait rather than hang
     rescue.setSingleShot(true);
@@ -668,8 +673,10 @@ void WindowsTest::descriptionDialogKeepsEscapeAndEnter()
 
     const int returned = Form3->exec();
 
-    QVERIFY(stayedOpen);
-    QCOMPARE(returned, int(QDialog::Rejected));
+    QCOMPARE(focused, QString("Edit1"));
+    QCOMPARE(Form3->Edit1->text(), QString("old typed"));
+    QCOMPARE(returned, result);
+    QVERIFY(!Form3->isVisible());
 }
 
 void WindowsTest::closingMainWindowEndsProgram()

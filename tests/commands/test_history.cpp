@@ -1,0 +1,259 @@
+// The design window's undo history over the real catalogue commands and
+// catalogue file, with the window's controls in memory.
+#include "CatalogueFixture.h"
+#include "catalogue/CatalogueCommands.h"
+#include "design/DesignHistory.h"
+
+#include <QtTest>
+
+namespace {
+
+// The main window as the commands and the history see it: a slider that
+// changes reports its new position to the history, as the window's
+// sliders do.
+struct Controls : DesignControls {
+    DesignHistory* history = nullptr;
+    Sliders sliders;
+    std::array<QString, 4> shown;
+    std::array<QString, 4> typed;
+    QStringList notStored;
+
+    Sliders SliderPositions() const override { return sliders; }
+    void SetSliderPosition(int trackBar, int32_t position) override
+    {
+        std::array<int32_t, 7> p = TrackBarOrder(sliders);
+        if (p[trackBar - 1] == position)
+            return;
+        p[trackBar - 1] = position;
+        sliders = Sliders{p[0], p[1], p[2], p[3], p[4], p[5], p[6]};
+        history->sliderMoved(trackBar, position);
+    }
+    void ShowDescription(const std::array<QString, 4>& lines) override { shown = lines; }
+    bool EditDescription(std::array<QString, 4>& lines) override
+    {
+        lines = typed;
+        return true;
+    }
+    void ShowNotStored(const QString& reason) override { notStored << reason; }
+};
+
+struct Session {
+    WorkingDirectory dir;
+    Tdata data;
+    BoardRecord current;
+    Controls controls;
+    CatalogueCommands commands{data, current, controls};
+    DesignHistory history{commands, current, controls};
+
+    Session()
+    {
+        controls.history = &history;
+        SetUpCatalogue(data);
+        commands.StartUp();
+        history.start();
+    }
+    // The user moves TrackBar<n>.
+    void move(int trackBar, int32_t position) { controls.SetSliderPosition(trackBar, position); }
+    int32_t at(int trackBar) const { return TrackBarOrder(controls.sliders)[trackBar - 1]; }
+    QStringList steps() const
+    {
+        QStringList texts;
+        for (int i = 0; i < history.steps().count(); ++i)
+            texts << history.steps().text(i);
+        return texts;
+    }
+    std::optional<BoardRecord> stored(const QString& name)
+    {
+        BoardRecord naming;
+        naming.SetName(name);
+        BoardRecord r;
+        if (!data.Get(data.Find(naming.Key()), r.data()))
+            return std::nullopt;
+        return r;
+    }
+};
+
+} // namespace
+
+class TestHistory : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A script of slider moves ("3:120": TrackBar3 to 120) and "|" for the
+    // end of a run (a drag let go, the focus moved).
+    void runsOfOneSliderAreOneStep_data()
+    {
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QList<int>>("afterOneUndo"); // TrackBar3 and TrackBar7
+        QTest::newRow("arrow keys on one slider")
+            << QStringList{"3:101", "3:102", "3:103"} << QStringList{"Length"} << QList<int>{100, 0};
+        QTest::newRow("two runs of one slider")
+            << QStringList{"3:101", "3:102", "|", "3:103"} << QStringList{"Length", "Length"} << QList<int>{102, 0};
+        QTest::newRow("another slider between")
+            << QStringList{"3:101", "7:5", "3:102"} << QStringList{"Length", "Width", "Length"} << QList<int>{101, 5};
+        QTest::newRow("a run back to where it began")
+            << QStringList{"3:101", "3:100"} << QStringList{} << QList<int>{100, 0};
+        QTest::newRow("back to the start, then on") << QStringList{"7:-3", "|", "3:110", "3:100", "3:90"}
+                                                    << QStringList{"Width", "Length"} << QList<int>{100, -3};
+        QTest::newRow("the pan is no step") << QStringList{"4:300", "4:200"} << QStringList{} << QList<int>{100, 0};
+    }
+    void runsOfOneSliderAreOneStep()
+    {
+        QFETCH(QStringList, script);
+        QFETCH(QStringList, steps);
+        QFETCH(QList<int>, afterOneUndo);
+        Session s;
+        for (const QString& act : script) {
+            if (act == "|") {
+                s.history.endRun();
+                continue;
+            }
+            s.move(act.section(':', 0, 0).toInt(), act.section(':', 1).toInt());
+        }
+        QCOMPARE(s.steps(), steps);
+        s.history.undo();
+        QCOMPARE((QList<int>{s.at(3), s.at(7)}), afterOneUndo);
+    }
+
+    void modifiedMeansNotAsStored()
+    {
+        Session s;
+        QVERIFY(!s.history.isModified());
+        QCOMPARE(s.history.caption("P"), QString("P"));
+        s.move(4, 0); // panning changes the view only
+        QVERIFY(!s.history.isModified());
+        s.move(7, 10);
+        QCOMPARE(s.history.caption("P"), QString("P*"));
+        s.move(7, 0);
+        QVERIFY(!s.history.isModified()); // as at start again
+
+        s.move(3, 150);
+        QVERIFY(s.history.add());
+        QCOMPARE(s.history.caption("P"), QString("P - Board nr 0"));
+        QVERIFY(s.history.isStored());
+        s.history.undo(); // Add is not undone, the length is
+        QCOMPARE(s.at(3), 100);
+        QCOMPARE(s.history.caption("P"), QString("P - Board nr 0*"));
+        QCOMPARE(s.data.Count(), 1);
+        s.history.redo();
+        QVERIFY(!s.history.isModified());
+
+        s.controls.typed = {"a line", "", "", ""};
+        s.history.describe();
+        QVERIFY(s.history.isModified());
+        QVERIFY(s.history.save());
+        QVERIFY(!s.history.isModified());
+        s.history.undo(); // the description
+        QCOMPARE(s.current.Description(0), QString());
+        QCOMPARE(s.controls.shown[0], QString());
+        QVERIFY(s.history.isModified());
+
+        // Deleted, it is stored no more; undone, it is again.
+        s.history.redo();
+        s.history.deleteDesign();
+        QVERIFY(!s.history.isStored());
+        QVERIFY(s.history.isModified());
+        s.history.undo();
+        QVERIFY(s.history.isStored());
+        QVERIFY(!s.history.isModified());
+    }
+
+    void undoOfDeletePutsTheStoredRecordBack()
+    {
+        Session s;
+        s.move(1, 33);
+        s.history.add(); // Board nr 0
+        s.move(7, 12);   // not saved: the catalogue keeps 0
+        const BoardRecord before = *s.stored("Board nr 0");
+        s.history.deleteDesign();
+        QVERIFY(!s.stored("Board nr 0"));
+        QCOMPARE(s.history.steps().undoText(), QString("Delete Board nr 0"));
+
+        s.history.undo();
+        const std::optional<BoardRecord> back = s.stored("Board nr 0");
+        QVERIFY(back);
+        QVERIFY(*back == before); // byte for byte, as it was stored
+        QCOMPARE(s.at(7), 12);    // the sliders stay
+        QCOMPARE(s.history.steps().redoText(), QString("Delete Board nr 0"));
+
+        s.history.redo();
+        QVERIFY(!s.stored("Board nr 0"));
+        QCOMPARE(s.data.Count(), 0);
+        QVERIFY(s.controls.notStored.isEmpty());
+    }
+
+    void redoOfDeleteDeletesWhatIsStoredThen()
+    {
+        Session s;
+        s.move(3, 150);
+        s.history.add(); // Board nr 0 at 150
+        s.history.deleteDesign();
+        s.history.undo(); // back at 150
+        s.history.undo(); // the length: 100, not stored
+        s.history.save(); // Board nr 0 at 100
+        QCOMPARE(s.stored("Board nr 0")->Positions().LengthExtra, 100);
+        s.history.redo(); // the length: 150 again
+        s.history.redo(); // Delete
+        QVERIFY(!s.stored("Board nr 0"));
+        s.history.undo(); // puts back what the last delete took: 100
+        QCOMPARE(s.stored("Board nr 0")->Positions().LengthExtra, 100);
+        QVERIFY(s.controls.notStored.isEmpty());
+    }
+
+    void undoOfDeleteRefusedWhenTheNameIsTaken()
+    {
+        Session s;
+        s.history.add(); // Board nr 0
+        s.move(7, 20);
+        s.history.add(); // Board nr 1 at 20
+        s.history.deleteDesign();
+        s.move(7, 30);
+        s.history.endRun();
+        s.history.add(); // the count is 1 again: Board nr 1 at 30
+        QCOMPARE(s.current.Name(), QString("Board nr 1"));
+        s.history.undo(); // the width, 30 back to 20
+        s.history.undo(); // Delete: the name is taken
+        QCOMPARE(s.controls.notStored.size(), 1);
+        QVERIFY(s.controls.notStored[0].contains("Board nr 1"));
+        QVERIFY(s.controls.notStored[0].contains("another design in the catalogue has that name now"));
+        QCOMPARE(s.stored("Board nr 1")->Positions().WidthExtra, 30); // not overwritten
+        QCOMPARE(s.steps(), (QStringList{"Width", "Width"}));         // the refused step is gone
+        QCOMPARE(s.history.steps().index(), 1);
+    }
+
+    void browsingIsUndoneWithTheDesignItLeft()
+    {
+        Session s;
+        s.move(3, 200);
+        s.controls.typed = {"first", "", "", ""};
+        s.history.describe();
+        s.history.add(); // Board nr 0
+        s.move(7, -20);
+        s.controls.typed = {"second", "", "", ""};
+        s.history.describe();
+        s.history.add(); // Board nr 1
+        s.move(5, 40);   // changed, not stored
+        s.commands.ShutDown();
+        s.commands.StartUp(); // the cursor before the first design
+        s.history.browse(0);
+        QCOMPARE(s.current.Name(), QString("Board nr 0"));
+        QCOMPARE((QList<int>{s.at(3), s.at(5), s.at(7)}), (QList<int>{200, 0, 0}));
+        QVERIFY(!s.history.isModified());
+        QCOMPARE(s.history.steps().undoText(), QString("Browse to Board nr 0"));
+
+        s.history.undo();
+        QCOMPARE(s.current.Name(), QString("Board nr 1"));
+        QCOMPARE((QList<int>{s.at(3), s.at(5), s.at(7)}), (QList<int>{200, 40, -20}));
+        QCOMPARE(s.controls.shown[0], QString("second"));
+        QVERIFY(s.history.isModified());
+
+        s.history.redo();
+        QCOMPARE(s.current.Name(), QString("Board nr 0"));
+        QCOMPARE(s.controls.shown[0], QString("first"));
+        QVERIFY(!s.history.isModified());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHistory)
+#include "test_history.moc"
