@@ -5,6 +5,10 @@
 #include <QString>
 #include <span>
 
+// How a pen draws its lines: solid, or broken into dashes (and dots) of a
+// fixed length on paper, whatever the pen's width.
+enum class TPenStyle { psSolid, psDash, psDashDot };
+
 // A drawing surface: the main window, the zoom window or a printer page.
 // All drawing is aliasing-free, so the same points and pen give the same
 // pixels and drawing again in white erases.
@@ -13,6 +17,7 @@ public:
     struct TPen {
         TColor Color = clBlack;
         int Width = 1;
+        TPenStyle Style = TPenStyle::psSolid;
     };
     TPen Pen;
 
