@@ -1,10 +1,12 @@
 // "Print outline", "Calibrate Printer" and "Print Portriat" in the main
 // window, through the system's print dialog, printing to PDF files.
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/Windows.h"
 #include "tests/support/WorkingDirectory.h"
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -211,6 +213,35 @@ private slots:
         const QString text = PdfText(pdf);
         QVERIFY2(text.contains("Expected width " + width + " mm"), qPrintable(text));
         QVERIFY(text.contains("Expected height " + height + " mm"));
+    }
+
+    // A disk that fills up while the PDF is written: the error box says so
+    // and no file is left, neither the PDF nor the one written beside it.
+    void fullDiskIsReported_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Print outline") << "Button2";
+        QTest::newRow("Calibrate Printer") << "Button6";
+    }
+    void fullDiskIsReported()
+    {
+        if (!Form1->Printer.PrintsToPdf())
+            QSKIP("a printer is installed; these cases print to PDF");
+        QFETCH(QString, button);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("template.pdf"));
+        User user{pdf};
+
+        {
+            const FileSizeLimit full(1024);
+            QTest::mouseClick(Form1->findChild<QPushButton*>(button), Qt::LeftButton);
+            QTRY_COMPARE(user.seen.size(), 2);
+        }
+
+        QCOMPARE(user.seen.first(), QStringLiteral("print dialog"));
+        QVERIFY2(user.seen.last().startsWith(QStringLiteral("Cannot write the PDF file %1: File too large").arg(pdf)),
+                 qPrintable(user.seen.last()));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
     }
 
 private:
