@@ -95,6 +95,7 @@ TForm1::TForm1(QWidget* parent) : PictureWindow(parent)
     // Only now, with every control at its default, do events reach the
     // handlers: building the window runs no redraw.
     wire();
+    addPrintCommands();
     HandlerGuard::run([this] { FormCreate(this); });
 }
 
@@ -229,6 +230,14 @@ QAction* TForm1::addCommand(const QString& text, const QKeySequence& shortcut, v
     return action;
 }
 
+void TForm1::addPrintCommands()
+{
+    addCommand(QStringLiteral("Print preview..."), QKeySequence(QStringLiteral("Ctrl+Shift+P")), &TForm1::printPreview);
+    HalfLengthCommand = addCommand(QStringLiteral("Half-length template"), QKeySequence(QStringLiteral("Ctrl+Shift+H")),
+                                   &TForm1::halfLengthClick);
+    HalfLengthCommand->setCheckable(true);
+}
+
 void TForm1::contextMenuEvent(QContextMenuEvent* event)
 {
     if (!CommandMenu->isEmpty())
@@ -262,8 +271,17 @@ void TForm1::Button1Click(QObject*)
 
 void TForm1::Button2Click(QObject*)
 {
-    OutlinePrint::print(Printer, PrinterSetupDialog1, *this, Drawing.OutlinePoints, SliderPositions(),
-                        PrintedDescription(), PrintPoints);
+    OutlinePrint::print(Printer, PrinterSetupDialog1, LargeJobQuestion, *this, BoardToPrint(), PrintPoints);
+}
+
+void TForm1::printPreview()
+{
+    OutlinePrint::preview(Printer, PrintPreview, LargeJobQuestion, *this, BoardToPrint(), PrintPoints);
+}
+
+void TForm1::halfLengthClick()
+{
+    PrintHalfLength = HalfLengthCommand->isChecked();
 }
 
 void TForm1::Button3Click(QObject* Sender)
@@ -323,6 +341,11 @@ DescriptionLines TForm1::PrintedDescription() const
     for (int i = 0; i < BoardRecord::DescriptionLines; ++i)
         lines[i] = CurrentBoard.Description(i);
     return lines;
+}
+
+PrintedBoard TForm1::BoardToPrint() const
+{
+    return {Drawing.OutlinePoints, SliderPositions(), PrintedDescription(), PrintHalfLength};
 }
 
 void TForm1::SetSliderPosition(int trackBar, int32_t position)

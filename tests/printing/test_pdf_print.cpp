@@ -1,4 +1,5 @@
 #include "FakeBoxes.h"
+#include "ScriptedQuestion.h"
 #include "platform/QtPrinter.h"
 #include "platform/SetupDialog.h"
 #include "printing/OutlinePrint.h"
@@ -113,8 +114,10 @@ private slots:
         FakeBoxes boxes(QStringLiteral("200"), QStringLiteral("285"));
         const DescriptionLines description{QStringLiteral("Board nr 7"), QString(), QString(), QString()};
         Outline printPoints{};
+        ScriptedQuestion question;
 
-        OutlinePrint::print(printer, dialog, boxes, ComputeOutline(Sliders{}), Sliders{}, description, printPoints);
+        OutlinePrint::print(printer, dialog, question, boxes, {ComputeOutline(Sliders{}), Sliders{}, description},
+                            printPoints);
 
         // The boxes state the printable width to within 0.05 mm, which keeps
         // the scale error below 0.3 mm over the board; the height only places

@@ -5,6 +5,7 @@
 #include "tests/support/WorkingDirectory.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
@@ -44,8 +45,8 @@ QString PdfText(const QString& pdf)
 }
 
 // Answers the modal windows a click opens, as a user would: the print
-// dialog is confirmed with an output file, or cancelled when no file is
-// given; an error box is read and closed.
+// dialog is confirmed with printing to a PDF file, or cancelled when no file
+// is given; an error box is read and closed.
 class User : public QObject {
 public:
     explicit User(const QString& outputFile) : outputFile_(outputFile)
@@ -67,6 +68,10 @@ private:
                 dialog->reject();
                 return;
             }
+            // A PDF file, whatever printers are installed.
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            QVERIFY2(printers, "the print dialog has no printer list");
+            printers->setCurrentIndex(printers->findText(QStringLiteral("Print to File (PDF)")));
             auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
             QVERIFY2(file, "the print dialog has no output file box");
             file->setText(outputFile_);
