@@ -43,3 +43,11 @@ inline void DrawLine(Canvas& canvas, TPoint from, TPoint to)
     canvas.MoveTo(from.X, from.Y);
     canvas.LineTo(to.X, to.Y);
 }
+
+// A line across or down that paints its end point too: it goes on one dot
+// past it.
+inline void DrawClosedLine(Canvas& canvas, TPoint from, TPoint to)
+{
+    const auto step = [](int32_t from, int32_t to) { return (to > from) - (to < from); };
+    DrawLine(canvas, from, {to.X + step(from.X, to.X), to.Y + step(from.Y, to.Y)});
+}

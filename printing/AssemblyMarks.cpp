@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr TColor clGray = 0x909090;
+// The dashed lines where the neighbours' edges fall: a guide, lighter than
+// the drawing.
+constexpr TColor EdgeLineColour = 0x909090;
 
 // The crosses near the top and the bottom lie this far from the edge.
 constexpr double CrossInsetMm = 15;
@@ -16,17 +18,10 @@ constexpr double CrossArmMm = 3;
 // The fold line's name lies this far from the top and the bottom edge.
 constexpr double FoldNameInsetMm = 25;
 
-// A line that paints both of its end points.
-void drawClosedLine(Canvas& canvas, TPoint from, TPoint to)
-{
-    const TPoint past{to.X + (to.X > from.X) - (to.X < from.X), to.Y + (to.Y > from.Y) - (to.Y < from.Y)};
-    DrawLine(canvas, from, past);
-}
-
 void drawCross(Canvas& canvas, TPoint centre, int32_t armAcross, int32_t armDown)
 {
-    drawClosedLine(canvas, {centre.X - armAcross, centre.Y}, {centre.X + armAcross, centre.Y});
-    drawClosedLine(canvas, {centre.X, centre.Y - armDown}, {centre.X, centre.Y + armDown});
+    DrawClosedLine(canvas, {centre.X - armAcross, centre.Y}, {centre.X + armAcross, centre.Y});
+    DrawClosedLine(canvas, {centre.X, centre.Y - armDown}, {centre.X, centre.Y + armDown});
 }
 
 // The middles of the strips shared with a neighbour. The left strip of one
@@ -46,7 +41,7 @@ std::vector<int32_t> stripMiddles(const Sheet& sheet)
 
 void AssemblyMarks::drawBeneath(Canvas& canvas, const Sheet& sheet, const Outline& P, bool halfLength)
 {
-    canvas.Pen = {clGray, sheet.thinPen(), TPenStyle::psDash};
+    canvas.Pen = {EdgeLineColour, sheet.thinPen(), TPenStyle::psDash};
     if (sheet.hasLeftNeighbour())
         DrawLine(canvas, {sheet.overlap, 0}, {sheet.overlap, sheet.height});
     if (sheet.hasRightNeighbour())

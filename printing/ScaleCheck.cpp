@@ -19,9 +19,9 @@ void ScaleCheck::draw(Canvas& canvas, const Sheet& sheet)
     const int32_t x0 = sheet.across(InsetMm);
     const int32_t y0 = sheet.height - sheet.down(InsetMm);
     canvas.Pen = {clBlack, sheet.thinPen(), TPenStyle::psSolid};
-    // Each bar paints its last dot: the end ticks lie 100 mm apart.
-    DrawLine(canvas, {x0, y0}, {x0 + sheet.across(BarMm) + 1, y0});
-    DrawLine(canvas, {x0, y0}, {x0, y0 - sheet.down(BarMm) - 1});
+    // Each bar paints its last dot, where the 100 mm tick lies.
+    DrawClosedLine(canvas, {x0, y0}, {x0 + sheet.across(BarMm), y0});
+    DrawClosedLine(canvas, {x0, y0}, {x0, y0 - sheet.down(BarMm)});
     // Every tick at the dot nearest to its true place, so that rounding
     // does not add up along the bar.
     for (int cm = 0; cm <= 10; ++cm) {
