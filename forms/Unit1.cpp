@@ -116,6 +116,7 @@ TForm1::TForm1(QWidget* parent) : PictureWindow(parent)
     addExportCommands();
     addHistoryCommands();
     describeControls();
+    addPrintCommands();
     HandlerGuard::run([this] { FormCreate(this); });
 }
 
@@ -340,6 +341,14 @@ void TForm1::describeSlider(QObject* Sender, int position)
     describe(trackBars()[trackBar - 1], ControlTexts::slider(trackBar, position));
 }
 
+void TForm1::addPrintCommands()
+{
+    addCommand(QStringLiteral("Print preview..."), QKeySequence(QStringLiteral("Ctrl+Shift+P")), &TForm1::printPreview);
+    HalfLengthCommand = addCommand(QStringLiteral("Half-length template"), QKeySequence(QStringLiteral("Ctrl+Shift+H")),
+                                   &TForm1::halfLengthClick);
+    HalfLengthCommand->setCheckable(true);
+}
+
 void TForm1::contextMenuEvent(QContextMenuEvent* event)
 {
     if (!CommandMenu->isEmpty())
@@ -418,8 +427,17 @@ void TForm1::Button1Click(QObject*)
 
 void TForm1::Button2Click(QObject*)
 {
-    OutlinePrint::print(Printer, PrinterSetupDialog1, *this, Drawing.OutlinePoints, SliderPositions(),
-                        PrintedDescription(), PrintPoints);
+    OutlinePrint::print(Printer, PrinterSetupDialog1, LargeJobQuestion, *this, BoardToPrint(), PrintPoints);
+}
+
+void TForm1::printPreview()
+{
+    OutlinePrint::preview(Printer, PrintPreview, LargeJobQuestion, *this, BoardToPrint(), PrintPoints);
+}
+
+void TForm1::halfLengthClick()
+{
+    PrintHalfLength = HalfLengthCommand->isChecked();
 }
 
 void TForm1::Button3Click(QObject* Sender)
@@ -476,6 +494,11 @@ QString TForm1::HeightText() const
 DescriptionLines TForm1::PrintedDescription() const
 {
     return CurrentBoard.Descriptions();
+}
+
+PrintedBoard TForm1::BoardToPrint() const
+{
+    return {Drawing.OutlinePoints, SliderPositions(), PrintedDescription(), PrintHalfLength};
 }
 
 void TForm1::SetSliderPosition(int trackBar, int32_t position)

@@ -4,11 +4,13 @@
 #include "design/DesignHistory.h"
 #include "design/Redraw.h"
 #include "platform/PictureWindow.h"
+#include "platform/PrintPreviewDialog.h"
 #include "platform/PrinterSetupDialog.h"
 #include "platform/QtPrinter.h"
+#include "platform/QuestionBox.h"
 #include "platform/UpDown.h"
 #include "printing/CalibrationBoxes.h"
-#include "printing/OutlinePage.h"
+#include "printing/OutlinePrint.h"
 
 #include <QPointer>
 #include <array>
@@ -101,11 +103,19 @@ public:
     // stored; the buttons run the catalogue commands through it.
     DesignHistory History{Commands, CurrentBoard, *this};
 
-    // The printer of both prints, its set-up dialog, and the outline where
-    // the last full-size print left it.
+    // The printer of both prints, its set-up dialog, the outline print's
+    // preview and its question before a large job, and the outline where the
+    // last full-size print left it.
     QtPrinter Printer;
     PrinterSetupDialog PrinterSetupDialog1{Printer, this};
+    PrintPreviewDialog PrintPreview{Printer, this};
+    QuestionBox LargeJobQuestion{this};
     Outline PrintPoints{};
+    // The outline print and its preview give only the sheets up to the
+    // outline's mid-length: a checkable command of CommandMenu, off at start
+    // and kept until the program ends.
+    QAction* HalfLengthCommand = nullptr;
+    bool PrintHalfLength = false;
 
     void FormCreate(QObject* Sender);
     void FormClose(QObject* Sender);
@@ -119,6 +129,9 @@ public:
     void Button7Click(QObject* Sender);
     void Button6Click(QObject* Sender);
     void porClick(QObject* Sender);
+    // CommandMenu's "Print preview..." and "Half-length template".
+    void printPreview();
+    void halfLengthClick();
 
     // The seven slider positions as they stand now.
     Sliders SliderPositions() const override;
@@ -141,6 +154,8 @@ public:
     QString HeightText() const override;
     // The description lines printed with the outline.
     DescriptionLines PrintedDescription() const;
+    // What "Print outline" and its preview print now.
+    PrintedBoard BoardToPrint() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -153,6 +168,7 @@ private:
     // or one-sheet PDF file.
     void addExportCommands();
     void exportOutline();
+    void addPrintCommands();
     // A command of CommandMenu, its shortcut working whether the menu is
     // shown or not; `handler` runs through the error guard.
     QAction* addCommand(const QString& text, const QKeySequence& shortcut, void (TForm1::*handler)());

@@ -5,6 +5,10 @@
 #include <QString>
 #include <span>
 
+// How a pen draws its lines: solid, or broken into dashes (and dots) of a
+// fixed length on paper, whatever the pen's width.
+enum class TPenStyle { psSolid, psDash, psDashDot };
+
 // A drawing surface: the main window, the zoom window or a printer page.
 // All drawing is aliasing-free, so the same points and pen give the same
 // pixels and drawing again in white erases.
@@ -13,6 +17,7 @@ public:
     struct TPen {
         TColor Color = clBlack;
         int Width = 1;
+        TPenStyle Style = TPenStyle::psSolid;
     };
     TPen Pen;
 
@@ -37,4 +42,12 @@ inline void DrawLine(Canvas& canvas, TPoint from, TPoint to)
 {
     canvas.MoveTo(from.X, from.Y);
     canvas.LineTo(to.X, to.Y);
+}
+
+// A line across or down that paints its end point too: it goes on one dot
+// past it.
+inline void DrawClosedLine(Canvas& canvas, TPoint from, TPoint to)
+{
+    const auto step = [](int32_t from, int32_t to) { return (to > from) - (to < from); };
+    DrawLine(canvas, from, {to.X + step(from.X, to.X), to.Y + step(from.Y, to.Y)});
 }

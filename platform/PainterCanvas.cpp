@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -13,11 +14,39 @@ PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter)
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
 }
 
+namespace {
+
+// Dashes and gaps in millimetres on the device: 3 mm dashes with 2 mm gaps,
+// or 6 mm dashes with a 0.5 mm dot between them.
+QList<qreal> dashesMm(TPenStyle style)
+{
+    switch (style) {
+    case TPenStyle::psDash:
+        return {3, 2};
+    case TPenStyle::psDashDot:
+        return {6, 1.5, 0.5, 1.5};
+    case TPenStyle::psSolid:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
 void PainterCanvas::applyPen()
 {
     // A flat cap leaves the end pixel of a line unpainted.
-    QPen pen{QColor::fromRgb(Pen.Color), qreal(Pen.Width < 1 ? 1 : Pen.Width), Qt::SolidLine, Qt::FlatCap,
-             Qt::MiterJoin};
+    const qreal width = Pen.Width < 1 ? 1 : Pen.Width;
+    QPen pen{QColor::fromRgb(Pen.Color), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin};
+    const QList<qreal> dashes = dashesMm(Pen.Style);
+    if (!dashes.isEmpty()) {
+        // Qt measures a dash pattern in pen widths.
+        const qreal dotsPerMm = painter_.device()->logicalDpiX() / 25.4;
+        QList<qreal> pattern;
+        for (qreal mm : dashes)
+            pattern << std::max(1.0, mm * dotsPerMm / width);
+        pen.setDashPattern(pattern);
+    }
     painter_.setPen(pen);
     painter_.setBrush(Qt::NoBrush);
 }

@@ -3,10 +3,19 @@
 #include "platform/EPrinter.h"
 #include "platform/PainterCanvas.h"
 
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -42,6 +51,37 @@ std::unique_ptr<QPrinter> defaultPrinter()
 }
 
 } // namespace
+
+// A PDF file written beside its target. Unbuffered, so that every write
+// reaches the file, or fails where QSaveFile keeps the failure; a write that
+// takes only part of its bytes goes on with the rest, so that a full disk
+// shows as an error rather than as a short write nobody looks at.
+class QtPrinter::PdfFile : public QSaveFile {
+public:
+    using QSaveFile::QSaveFile;
+
+    // Why the first failed write failed; commit() forgets it.
+    QString writeFailure() const { return writeFailure_; }
+
+protected:
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        qint64 written = 0;
+        while (written < length) {
+            const qint64 step = QSaveFile::writeData(data + written, length - written);
+            if (step <= 0) {
+                if (writeFailure_.isEmpty())
+                    writeFailure_ = errorString();
+                return -1;
+            }
+            written += step;
+        }
+        return written;
+    }
+
+private:
+    QString writeFailure_;
+};
 
 QtPrinter::QtPrinter() : printer_(defaultPrinter()) {}
 
@@ -99,15 +139,64 @@ int QtPrinter::PageHeight() const
     return printer_->height();
 }
 
+bool QtPrinter::WritesPdfFile() const
+{
+    // A preview draws on the same device through an engine of its own.
+    return PrintsToPdf() && printer_->paintEngine()->type() == QPaintEngine::Pdf;
+}
+
+QPaintDevice& QtPrinter::OpenPdfFile()
+{
+    const QString target = printer_->outputFileName();
+    // QPainter::begin on a PDF without a file name only logs a warning; the
+    // user must learn that nothing was printed.
+    if (target.isEmpty())
+        throw EPrinter(QStringLiteral("No file name was given for the PDF output; nothing was printed"));
+    // A file written beside a device or a pipe would be renamed over it.
+    const QFileInfo existing(target);
+    if (existing.exists() && !existing.isFile())
+        throw EPrinter(QStringLiteral("Cannot write the PDF file %1: it is not an ordinary file").arg(target));
+    auto file = std::make_unique<PdfFile>(target);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw EPrinter(QStringLiteral("Cannot write the PDF file %1").arg(target));
+    // QPrinter's own PDF output ignores failed writes; QSaveFile keeps them.
+    auto pdf = std::make_unique<QPdfWriter>(file.get());
+    pdf->setResolution(printer_->resolution());
+    pdf->setPageLayout(printer_->pageLayout());
+    pdf->setTitle(printer_->docName());
+    pdf->setCreator(printer_->creator());
+    pdf->setPdfVersion(printer_->pdfVersion());
+    // The job was laid out on the printer's page: the file must have it.
+    if (pdf->width() != PageWidth() || pdf->height() != PageHeight())
+        throw EPrinter(QStringLiteral("Cannot write the PDF file %1 on the chosen paper").arg(target));
+    file_ = std::move(file);
+    pdf_ = std::move(pdf);
+    return *pdf_;
+}
+
+void QtPrinter::CommitPdfFile(std::unique_ptr<PdfFile> file)
+{
+    const auto failed = [&](const QString& reason) {
+        return EPrinter(
+            QStringLiteral("Cannot write the PDF file %1: %2. Nothing was saved.").arg(file->fileName(), reason));
+    };
+    // QSaveFile::commit passes over a failed flush to the disk.
+    if (::fsync(file->handle()) != 0)
+        throw failed(QString::fromLocal8Bit(std::strerror(errno)));
+    // A file not committed is removed when it goes.
+    if (!file->writeFailure().isEmpty())
+        throw failed(file->writeFailure());
+    if (!file->commit())
+        throw failed(file->errorString());
+}
+
 void QtPrinter::BeginDoc()
 {
     CheckPrinting(false);
-    // QPainter::begin on a PDF without a file name only logs a warning; the
-    // user must learn that nothing was printed.
-    if (PrintsToPdf() && printer_->outputFileName().isEmpty())
-        throw EPrinter(QStringLiteral("No file name was given for the PDF output; nothing was printed"));
+    QPaintDevice& device = WritesPdfFile() ? OpenPdfFile() : static_cast<QPaintDevice&>(*printer_);
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(printer_.get())) {
+    if (!painter->begin(&device)) {
+        CloseJob();
         if (PrintsToPdf())
             throw EPrinter(QStringLiteral("Cannot write the PDF file %1").arg(printer_->outputFileName()));
         throw EPrinter(QStringLiteral("Cannot start printing on %1").arg(printer_->printerName()));
@@ -120,7 +209,7 @@ void QtPrinter::BeginDoc()
 void QtPrinter::NewPage()
 {
     CheckPrinting(true);
-    if (!printer_->newPage())
+    if (!(pdf_ ? pdf_->newPage() : printer_->newPage()))
         throw EPrinter(QStringLiteral("Cannot start a new page on the printer"));
 }
 
@@ -130,6 +219,9 @@ void QtPrinter::EndDoc()
     canvas_.reset();
     const bool written = painter_->end();
     painter_.reset();
+    pdf_.reset();
+    if (file_)
+        CommitPdfFile(std::exchange(file_, nullptr));
     if (!written)
         throw EPrinter(QStringLiteral("The print job could not be finished"));
 }
@@ -138,7 +230,10 @@ void QtPrinter::Abort()
 {
     if (!painter_)
         return;
-    printer_->abort();
+    if (file_)
+        file_->cancelWriting();
+    else
+        printer_->abort();
     CloseJob();
 }
 
@@ -148,6 +243,9 @@ void QtPrinter::CloseJob()
     if (painter_ && painter_->isActive())
         painter_->end();
     painter_.reset();
+    pdf_.reset();
+    // A file not committed is removed with its writer.
+    file_.reset();
 }
 
 Canvas& QtPrinter::Canvas()

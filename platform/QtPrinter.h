@@ -5,12 +5,17 @@
 #include <QString>
 #include <memory>
 
+class QPaintDevice;
 class QPainter;
+class QPdfWriter;
 class QPrinter;
 class PainterCanvas;
 
 // The printer service on QPrinter. The default printer is the system's; on
-// a machine without one the output is a PDF file at 1200 dots per inch.
+// a machine without one the output is a PDF file at 1200 dots per inch. A
+// PDF file is written beside its target and takes the target's place only
+// once the whole job is on disk: a job that fails leaves no file behind and
+// an earlier file of that name as it was.
 class QtPrinter : public Printer {
 public:
     QtPrinter();
@@ -42,10 +47,19 @@ public:
     QPrinter& Device() { return *printer_; }
 
 private:
+    class PdfFile;
+
     void CheckPrinting(bool printing) const;
+    // True when the job goes into a PDF file, not to a printer or a preview.
+    bool WritesPdfFile() const;
+    QPaintDevice& OpenPdfFile();
+    static void CommitPdfFile(std::unique_ptr<PdfFile> file);
     void CloseJob();
 
     std::unique_ptr<QPrinter> printer_;
+    // A PDF job's file and the writer on it.
+    std::unique_ptr<PdfFile> file_;
+    std::unique_ptr<QPdfWriter> pdf_;
     std::unique_ptr<QPainter> painter_;
     std::unique_ptr<PainterCanvas> canvas_;
 };

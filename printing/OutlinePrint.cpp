@@ -1,11 +1,28 @@
 #include "printing/OutlinePrint.h"
 
 #include "platform/Convert.h"
+#include "platform/PreviewDialog.h"
 #include "platform/Printer.h"
+#include "platform/Question.h"
+#include "printing/AssemblyMarks.h"
 #include "printing/CalibrationBoxes.h"
 #include "printing/PrinterChoice.h"
+#include "printing/ScaleCheck.h"
+#include "printing/Sheet.h"
 
 namespace {
+
+// How a job lays the outline over its sheets.
+struct Sheets {
+    int32_t widthMm = 0; // the calibration the job was computed from
+    int32_t heightMm = 0;
+    int32_t pageWidth = 0;
+    int32_t pageHeight = 0;
+    int32_t overlap = 0;
+    int32_t pages = 0;   // N, the whole row
+    int32_t printed = 0; // Page 1 to Page `printed`: N, or fewer for a half-length template
+    bool halfLength = false;
+};
 
 // A calibration box in whole millimetres. The "0" in front makes an empty
 // box read as 0 and turns any sign into an error; 0 takes the default.
@@ -15,40 +32,105 @@ int32_t calibratedMm(const QString& text, int32_t fallback)
     return mm <= 0 ? fallback : mm;
 }
 
-} // namespace
-
-void OutlinePrint::print(Printer& printer, SetupDialog& setupDialog, const CalibrationBoxes& boxes,
-                         const Outline& outlinePoints, const Sliders& sliders, const DescriptionLines& description,
-                         Outline& printPoints)
+// The sheets from Page 1 up to the first one on which the outline's
+// mid-length lies clear of the right-hand strip. In the coordinates where
+// P0.x is 0, Page k shows the x range that ends at
+// (e + 1) x overlap + (k - 1) x (PageWidth - overlap).
+int32_t sheetsToMiddle(const Sheets& sheets, int32_t e, int32_t middle)
 {
-    if (!PrinterChoice::choose(printer, setupDialog, boxes.PortraitChecked()))
-        return;
+    if (sheets.pages <= 0)
+        return sheets.pages;
+    const int32_t step = sheets.pageWidth - sheets.overlap;
+    int32_t k = 1;
+    while (k < sheets.pages && e * sheets.overlap + (k - 1) * step < middle)
+        ++k;
+    return k;
+}
 
-    const int32_t widthMm = calibratedMm(boxes.WidthText(), 203);
-    const int32_t heightMm = calibratedMm(boxes.HeightText(), 282);
-    const int32_t pageWidth = printer.PageWidth();
-    const int32_t pageHeight = printer.PageHeight();
-    ScaleOutline(outlinePoints, printPoints, widthMm, pageWidth, heightMm, pageHeight, sliders);
+// Reads the calibration, scales the outline to the printer's page and
+// places it for the first sheet of the whole print.
+Sheets layOut(const Printer& printer, const CalibrationBoxes& boxes, const PrintedBoard& board, Outline& printPoints)
+{
+    Sheets sheets;
+    sheets.widthMm = calibratedMm(boxes.WidthText(), 203);
+    sheets.heightMm = calibratedMm(boxes.HeightText(), 282);
+    sheets.pageWidth = printer.PageWidth();
+    sheets.pageHeight = printer.PageHeight();
+    sheets.halfLength = board.halfLength;
+    ScaleOutline(board.outlinePoints, printPoints, sheets.widthMm, sheets.pageWidth, sheets.heightMm, sheets.pageHeight,
+                 board.sliders);
 
     // Sheets share a strip of 5 % of their width. The first sheet printed
-    // shows the outline's right-hand end; each further one shows the stretch
-    // one sheet less the overlap further left.
-    const int32_t overlap = pageWidth / 20;
-    const int32_t e = RoundHalfEven(double(printPoints[3].X - printPoints[0].X) / (pageWidth - overlap));
-    const int32_t lift = RoundHalfEven(pageHeight / 3.0);
+    // shows the outline's right-hand end; each further one shows the
+    // stretch one sheet less the overlap further left.
+    sheets.overlap = sheets.pageWidth / 20;
+    const int32_t length = printPoints[3].X - printPoints[0].X;
+    const int32_t e = RoundHalfEven(double(length) / (sheets.pageWidth - sheets.overlap));
+    sheets.pages = e + 2;
+    sheets.printed = board.halfLength ? sheetsToMiddle(sheets, e, printPoints[0].X + length / 2) : sheets.pages;
+    const int32_t lift = RoundHalfEven(sheets.pageHeight / 3.0);
     for (TPoint& p : printPoints) {
-        p.X -= e * pageWidth;
+        p.X -= e * sheets.pageWidth;
         p.Y -= lift;
     }
-    const int32_t pages = e + 2;
+    return sheets;
+}
+
+QString sheetCount(int32_t sheets)
+{
+    return sheets == 1 ? QStringLiteral("1 sheet") : QStringLiteral("%1 sheets").arg(sheets);
+}
+
+// A large job prints only when the user says yes to its sheet count and
+// the calibration it comes from.
+bool mayPrint(Question& largeJob, const Sheets& sheets)
+{
+    if (sheets.printed <= OutlinePrint::SheetsWithoutQuestion)
+        return true;
+    return largeJob.Ask(QStringLiteral("Printing this %1 takes %2 of paper.\n\n"
+                                       "The count comes from the calibration: Width %3 mm and Height %4 mm for the "
+                                       "printable area. If a calibration box is mistyped, answer No and correct it.\n\n"
+                                       "Print all %2?")
+                            .arg(sheets.halfLength ? QStringLiteral("half-length template") : QStringLiteral("outline"),
+                                 sheetCount(sheets.printed))
+                            .arg(sheets.widthMm)
+                            .arg(sheets.heightMm));
+}
+
+void drawSheet(Canvas& canvas, const Sheets& sheets, int32_t number, const PrintedBoard& board,
+               const Outline& printPoints)
+{
+    const Sheet sheet{number,
+                      sheets.printed,
+                      sheets.pageWidth,
+                      sheets.pageHeight,
+                      sheets.overlap,
+                      double(sheets.pageWidth) / sheets.widthMm,
+                      double(sheets.pageHeight) / sheets.heightMm};
+    AssemblyMarks::drawBeneath(canvas, sheet, printPoints, board.halfLength);
+    if (number == 1)
+        ScaleCheck::draw(canvas, sheet);
+    OutlinePage::draw(canvas, printPoints, number, board.description);
+    AssemblyMarks::drawAbove(canvas, sheet, printPoints);
+}
+
+// The job: the sheets of the row from Page `printed` down to Page 1, each
+// drawn where the outline falls on it.
+void printSheets(Printer& printer, const Sheets& sheets, const PrintedBoard& board, Outline& printPoints)
+{
+    const int32_t step = sheets.pageWidth - sheets.overlap;
+    // A half-length template leaves out the sheets right of the middle.
+    const int32_t first = sheets.pages - sheets.printed + 1;
+    for (TPoint& p : printPoints)
+        p.X += (first - 1) * step;
 
     printer.BeginDoc();
     try {
-        for (int32_t i = 1; i <= pages; ++i) {
-            OutlinePage::draw(printer.Canvas(), printPoints, pages - i + 1, description);
+        for (int32_t i = first; i <= sheets.pages; ++i) {
+            drawSheet(printer.Canvas(), sheets, sheets.pages - i + 1, board, printPoints);
             for (TPoint& p : printPoints)
-                p.X += pageWidth - overlap;
-            if (i < pages)
+                p.X += step;
+            if (i < sheets.pages)
                 printer.NewPage();
         }
     } catch (...) {
@@ -57,4 +139,38 @@ void OutlinePrint::print(Printer& printer, SetupDialog& setupDialog, const Calib
         throw;
     }
     printer.EndDoc();
+}
+
+QString previewTitle(const Sheets& sheets)
+{
+    return QStringLiteral("Print preview: %1%2")
+        .arg(sheetCount(std::max(sheets.printed, 0)),
+             sheets.halfLength ? QStringLiteral(", half-length template") : QString());
+}
+
+} // namespace
+
+void OutlinePrint::print(Printer& printer, SetupDialog& setupDialog, Question& largeJob, const CalibrationBoxes& boxes,
+                         const PrintedBoard& board, Outline& printPoints)
+{
+    if (!PrinterChoice::choose(printer, setupDialog, boxes.PortraitChecked()))
+        return;
+    const Sheets sheets = layOut(printer, boxes, board, printPoints);
+    if (mayPrint(largeJob, sheets))
+        printSheets(printer, sheets, board, printPoints);
+}
+
+void OutlinePrint::preview(Printer& printer, PreviewDialog& previewDialog, Question& largeJob,
+                           const CalibrationBoxes& boxes, const PrintedBoard& board, Outline& printPoints)
+{
+    PrinterChoice::reset(printer, boxes.PortraitChecked());
+    if (!mayPrint(largeJob, layOut(printer, boxes, board, printPoints)))
+        return;
+    // The paper may change in the preview: each time, the job is laid out
+    // afresh on the page it is drawn on.
+    previewDialog.Execute([&](Printer& device) {
+        const Sheets sheets = layOut(device, boxes, board, printPoints);
+        printSheets(device, sheets, board, printPoints);
+        return previewTitle(sheets);
+    });
 }

@@ -3,10 +3,14 @@
 #include "platform/Printer.h"
 #include "platform/SetupDialog.h"
 
-bool PrinterChoice::choose(Printer& printer, SetupDialog& setupDialog, bool portrait)
+void PrinterChoice::reset(Printer& printer, bool portrait)
 {
-    // Chosen afresh each time: a printer picked in an earlier dialog is not kept.
     printer.SetPrinterIndex(-1);
     printer.SetOrientation(portrait ? TPrinterOrientation::poPortrait : TPrinterOrientation::poLandscape);
+}
+
+bool PrinterChoice::choose(Printer& printer, SetupDialog& setupDialog, bool portrait)
+{
+    reset(printer, portrait);
     return setupDialog.Execute();
 }

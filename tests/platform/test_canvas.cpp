@@ -22,6 +22,8 @@ bool AllWhite(const QImage& image)
 
 } // namespace
 
+Q_DECLARE_METATYPE(TPenStyle)
+
 class TestCanvas : public QObject {
     Q_OBJECT
 
@@ -72,6 +74,46 @@ private slots:
         const QList<QPoint> red = PixelsOf(surface.image(), clRed);
         QCOMPARE(red.size(), 20); // ten columns, two rows
         QVERIFY(PixelsOf(surface.image(), clBlack).isEmpty());
+    }
+
+    // Dashes keep their length on paper whatever the pen's width: at the
+    // image's 96 dots per inch 3 mm are 11.3 dots, 2 mm 7.6, 6 mm 22.7,
+    // 1.5 mm 5.7 and 0.5 mm 1.9.
+    void dashedPenBreaksTheLine_data()
+    {
+        QTest::addColumn<TPenStyle>("style");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<double>>("pattern"); // ink, gap, ink, gap... in dots
+        QTest::newRow("dash") << TPenStyle::psDash << 1 << QList<double>{11.3, 7.6};
+        QTest::newRow("dash, wide pen") << TPenStyle::psDash << 3 << QList<double>{11.3, 7.6};
+        QTest::newRow("dash dot") << TPenStyle::psDashDot << 1 << QList<double>{22.7, 5.7, 1.9, 5.7};
+    }
+    void dashedPenBreaksTheLine()
+    {
+        QFETCH(TPenStyle, style);
+        QFETCH(int, width);
+        QFETCH(QList<double>, pattern);
+        ImageCanvas surface(300, 20);
+        Canvas& c = surface.canvas();
+        c.Pen.Width = width;
+        c.Pen.Style = style;
+        c.MoveTo(0, 10);
+        c.LineTo(300, 10);
+        // Runs of ink and of paper along the line's middle row.
+        QList<int> runs{0};
+        bool ink = true;
+        for (int x = 0; x < 300; ++x) {
+            if ((c.Pixels(x, 10) == clBlack) != ink) {
+                ink = !ink;
+                runs << 0;
+            }
+            ++runs.last();
+        }
+        runs.removeLast(); // cut short by the surface's edge
+        QVERIFY2(runs.size() >= 2 * pattern.size(), qPrintable(QString::number(runs.size())));
+        for (int i = 0; i < runs.size(); ++i)
+            QVERIFY2(qAbs(runs[i] - pattern[i % pattern.size()]) < 1,
+                     qPrintable(QStringLiteral("run %1 of %2 dots").arg(i).arg(runs[i])));
     }
 
     void pixelsOutsideAreNeverBlack_data()

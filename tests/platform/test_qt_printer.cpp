@@ -1,10 +1,14 @@
 #include "platform/EPrinter.h"
 #include "platform/QtPrinter.h"
 
+#include "tests/support/FileSizeLimit.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -16,6 +20,27 @@ QString ErrorOf(const std::function<void()>& action)
         return QString::fromStdString(e.what());
     }
     return {};
+}
+
+// A job of a few pages, each with text, a line and a curve.
+void PrintPages(QtPrinter& printer, int pages)
+{
+    printer.BeginDoc();
+    for (int page = 1; page <= pages; ++page) {
+        Canvas& canvas = printer.Canvas();
+        canvas.TextOut(100, 100, QStringLiteral("Page %1 of a job that must arrive whole").arg(page));
+        DrawLine(canvas, {100, 300}, {5000, 3000});
+        const TPoint curve[] = {{200, 4000}, {900, 3000}, {2000, 6000}, {4000, 4000}};
+        canvas.PolyBezier(curve);
+        if (page < pages)
+            printer.NewPage();
+    }
+    printer.EndDoc();
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 } // namespace
@@ -119,6 +144,103 @@ private slots:
         const int height = printer.Canvas().TextHeight(QStringLiteral("H"));
         printer.EndDoc();
         QVERIFY2(height <= 100 && height >= 80, qPrintable(QString::number(height)));
+    }
+
+    // A complete job leaves its file and nothing beside it; an aborted one
+    // leaves nothing, and an earlier file of that name as it was.
+    void pdfAppearsOnlyWhenComplete()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+        QtPrinter printer;
+        printer.SetOutputFileName(pdf);
+
+        PrintPages(printer, 3);
+        QCOMPARE(Entries(dir.path()), QStringList{"out.pdf"});
+        QFile written(pdf);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray complete = written.readAll();
+        QVERIFY(complete.startsWith("%PDF-"));
+        QVERIFY(complete.trimmed().endsWith("%%EOF"));
+
+        printer.BeginDoc();
+        printer.Canvas().TextOut(100, 100, QStringLiteral("given up"));
+        printer.NewPage();
+        printer.Abort();
+        QCOMPARE(Entries(dir.path()), QStringList{"out.pdf"});
+        QVERIFY(written.seek(0));
+        QCOMPARE(written.readAll(), complete);
+    }
+
+    void writeFailureLeavesNoFile_data()
+    {
+        QTest::addColumn<QByteArray>("earlier"); // the target's content before, if any
+        QTest::newRow("new file") << QByteArray();
+        QTest::newRow("over an earlier file") << QByteArray("an earlier template");
+    }
+    void writeFailureLeavesNoFile()
+    {
+        QFETCH(QByteArray, earlier);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+        if (!earlier.isEmpty()) {
+            QFile file(pdf);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(earlier);
+        }
+        QtPrinter printer;
+        printer.SetOutputFileName(pdf);
+
+        QString error;
+        {
+            const FileSizeLimit full(2048);
+            error = ErrorOf([&] { PrintPages(printer, 20); });
+        }
+
+        QVERIFY2(error.startsWith(QStringLiteral("Cannot write the PDF file %1: File too large").arg(pdf)),
+                 qPrintable(error));
+        QVERIFY(error.endsWith(QStringLiteral("Nothing was saved.")));
+        if (earlier.isEmpty()) {
+            QCOMPARE(Entries(dir.path()), QStringList{});
+        } else {
+            QCOMPARE(Entries(dir.path()), QStringList{"out.pdf"});
+            QFile file(pdf);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), earlier);
+        }
+        // The printer takes the next job.
+        PrintPages(printer, 2);
+        QCOMPARE(Entries(dir.path()), QStringList{"out.pdf"});
+    }
+
+    // A device or a folder is no place for a file written beside it and
+    // renamed over it: nothing is written there.
+    void refusesWhatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("a device that is always full") << "/dev/full";
+        QTest::newRow("a folder") << "folder";
+    }
+    void refusesWhatIsNoFile()
+    {
+        QFETCH(QString, target);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        const QString path = QDir(dir.path()).filePath(target);
+        const QStringList besideBefore = Entries(QFileInfo(path).path());
+        struct stat before {};
+        QCOMPARE(stat(QFile::encodeName(path).constData(), &before), 0);
+        QtPrinter printer;
+        printer.SetOutputFileName(path);
+
+        QCOMPARE(ErrorOf([&] { PrintPages(printer, 2); }),
+                 QStringLiteral("Cannot write the PDF file %1: it is not an ordinary file").arg(path));
+
+        struct stat after {};
+        QCOMPARE(stat(QFile::encodeName(path).constData(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_rdev, before.st_rdev);
+        QCOMPARE(Entries(QFileInfo(path).path()), besideBefore);
     }
 
     // After an abort the printer takes the next job.

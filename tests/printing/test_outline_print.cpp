@@ -1,11 +1,13 @@
 #include "FakeBoxes.h"
 #include "RecordingPrinter.h"
 #include "ScriptedDialog.h"
+#include "ScriptedQuestion.h"
 #include "platform/EConvertError.h"
 #include "platform/EPrinter.h"
 #include "printing/OutlinePrint.h"
 
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -54,6 +56,21 @@ Drawn LineOf(int width, TColor colour, TPoint from, TPoint to)
 Drawn TextAt(TPoint at, const QString& text)
 {
     return {Drawn::Text, {clBlack, 8}, {at}, text};
+}
+
+QString Describe(const Drawn& d);
+
+// The sheet's own drawing, which the assembly marks leave whole between
+// them: `count` things drawn from its label on.
+QStringList DrawingFromLabel(const std::vector<Drawn>& page, qsizetype count)
+{
+    const auto label = std::find_if(page.begin(), page.end(), [](const Drawn& d) {
+        return d.kind == Drawn::Text && d.points[0] == TPoint{100, 100};
+    });
+    QStringList out;
+    for (auto d = label; d != page.end() && out.size() < count; ++d)
+        out << Describe(*d);
+    return out;
 }
 
 QString Describe(const Drawn& d)
@@ -137,8 +154,9 @@ private slots:
         ScriptedDialog dialog(printer, true, 4800, 6800);
         FakeBoxes boxes(QStringLiteral("203"), QStringLiteral("282"));
         Outline printPoints{};
+        ScriptedQuestion question;
 
-        OutlinePrint::print(printer, dialog, boxes, DefaultOutline(), Sliders{}, kDescription, printPoints);
+        OutlinePrint::print(printer, dialog, question, boxes, {DefaultOutline(), Sliders{}, kDescription}, printPoints);
 
         QCOMPARE(printer.calls,
                  (QStringList{"SetPrinterIndex -1", "SetOrientation portrait", "Execute", "BeginDoc", "NewPage",
@@ -147,10 +165,11 @@ private slots:
                  (QStringList{"Page 8", "Page 7", "Page 6", "Page 5", "Page 4", "Page 3", "Page 2", "Page 1"}));
         // L = R(600 x 2 x 4800 / 203) = 28374; Yb = 7234 and Yt = 482 lowered
         // by 2267; a third of 6752 is 2250; the hatch step is 28374 div 30.
-        QCOMPARE(Describe(printer.pages.front()),
-                 Describe(ExpectedDefaultPage("Page 8", -6 * 4800, 4967, 28374, 6752, 2250, 945, 1591)));
-        QCOMPARE(Describe(printer.pages.back()),
-                 Describe(ExpectedDefaultPage("Page 1", 3120, 4967, 28374, 6752, 2250, 945, 1591)));
+        const QStringList page8 =
+            Describe(ExpectedDefaultPage("Page 8", -6 * 4800, 4967, 28374, 6752, 2250, 945, 1591));
+        QCOMPARE(DrawingFromLabel(printer.pages.front(), page8.size()), page8);
+        const QStringList page1 = Describe(ExpectedDefaultPage("Page 1", 3120, 4967, 28374, 6752, 2250, 945, 1591));
+        QCOMPARE(DrawingFromLabel(printer.pages.back(), page1.size()), page1);
         // Page 8 starts right of the outline's end: only its label falls on the paper.
         QCOMPARE(FirstBezier(printer.pages.front())->points[3].X, -426);
     }
@@ -177,8 +196,10 @@ private slots:
         ScriptedDialog dialog(printer, true, 2000, 2000);
         FakeBoxes boxes(QStringLiteral("400"), QStringLiteral("282"));
         Outline printPoints{};
+        ScriptedQuestion question;
 
-        OutlinePrint::print(printer, dialog, boxes, OutlineOfLength(length), Sliders{}, kDescription, printPoints);
+        OutlinePrint::print(printer, dialog, question, boxes, {OutlineOfLength(length), Sliders{}, kDescription},
+                            printPoints);
 
         QCOMPARE(Labels(printer), labels);
         QCOMPARE(FirstBezier(printer.pages.front())->points[0].X, -shift * 2000);
@@ -191,8 +212,10 @@ private slots:
         ScriptedDialog dialog(printer, true, 2000, 2000);
         FakeBoxes boxes(QStringLiteral("400"), QStringLiteral("282"));
         Outline printPoints{};
+        ScriptedQuestion question;
 
-        OutlinePrint::print(printer, dialog, boxes, OutlineOfLength(-300), Sliders{}, kDescription, printPoints);
+        OutlinePrint::print(printer, dialog, question, boxes, {OutlineOfLength(-300), Sliders{}, kDescription},
+                            printPoints);
 
         QCOMPARE(printer.calls.mid(3), (QStringList{"BeginDoc", "EndDoc"}));
         QCOMPARE(printer.pages.size(), size_t(1));
@@ -248,10 +271,12 @@ private slots:
         ScriptedDialog dialog(printer, true, 4800, 6800);
         FakeBoxes boxes(width, height);
         Outline printPoints{};
+        ScriptedQuestion question;
 
         QString raised;
         try {
-            OutlinePrint::print(printer, dialog, boxes, DefaultOutline(), Sliders{}, kDescription, printPoints);
+            OutlinePrint::print(printer, dialog, question, boxes, {DefaultOutline(), Sliders{}, kDescription},
+                                printPoints);
         } catch (const EConvertError& e) {
             raised = QString::fromStdString(e.what());
         }
@@ -272,9 +297,10 @@ private slots:
         ScriptedDialog dialog(printer, false, 4800, 6800);
         FakeBoxes boxes(QStringLiteral("abc"), QStringLiteral("abc"), false);
         Outline printPoints{};
+        ScriptedQuestion question;
         printPoints[5] = {1, 2};
 
-        OutlinePrint::print(printer, dialog, boxes, DefaultOutline(), Sliders{}, kDescription, printPoints);
+        OutlinePrint::print(printer, dialog, question, boxes, {DefaultOutline(), Sliders{}, kDescription}, printPoints);
 
         QCOMPARE(printer.calls, (QStringList{"SetPrinterIndex -1", "SetOrientation landscape", "Execute"}));
         QCOMPARE(boxes.widthReads, 0);
@@ -289,14 +315,16 @@ private slots:
         ScriptedDialog dialog(printer, true, 4800, 6800);
         FakeBoxes boxes(QStringLiteral("203"), QStringLiteral("282"));
         Outline printPoints{};
+        ScriptedQuestion question;
         printer.FailAtPage(3);
 
-        QVERIFY_THROWS_EXCEPTION(EPrinter, OutlinePrint::print(printer, dialog, boxes, DefaultOutline(), Sliders{},
-                                                               kDescription, printPoints));
+        QVERIFY_THROWS_EXCEPTION(EPrinter,
+                                 OutlinePrint::print(printer, dialog, question, boxes,
+                                                     {DefaultOutline(), Sliders{}, kDescription}, printPoints));
 
         QCOMPARE(printer.calls.mid(3), (QStringList{"BeginDoc", "NewPage", "Abort"}));
         printer.FailAtPage(0);
-        OutlinePrint::print(printer, dialog, boxes, DefaultOutline(), Sliders{}, kDescription, printPoints);
+        OutlinePrint::print(printer, dialog, question, boxes, {DefaultOutline(), Sliders{}, kDescription}, printPoints);
         QCOMPARE(printer.calls.last(), QStringLiteral("EndDoc"));
     }
 };

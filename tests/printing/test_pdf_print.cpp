@@ -1,4 +1,5 @@
 #include "FakeBoxes.h"
+#include "ScriptedQuestion.h"
 #include "platform/QtPrinter.h"
 #include "platform/SetupDialog.h"
 #include "printing/OutlinePrint.h"
@@ -67,13 +68,13 @@ QString PageText(const QString& pdf, int page)
     return QString::fromUtf8(Run(Tool("pdftotext"), {"-f", number, "-l", number, "-layout", pdf, "-"}));
 }
 
-// One rendered row of a page, `row` pixels from the paper's top, with
-// anti-aliasing off so that a pixel is either ink or paper.
-QImage RenderRow(const QString& pdf, int page, int row, const QString& prefix)
+// A rendered area of a page at `dpi`, in pixels from the paper's top left
+// corner, with anti-aliasing off so that a pixel is either ink or paper.
+QImage RenderArea(const QString& pdf, int page, int dpi, const QRect& area, const QString& prefix)
 {
     const QString number = QString::number(page);
     Run(Tool("pdftoppm"), {"-r",
-                           QString::number(kRenderDpi),
+                           QString::number(dpi),
                            "-gray",
                            "-aa",
                            "no",
@@ -83,16 +84,91 @@ QImage RenderRow(const QString& pdf, int page, int row, const QString& prefix)
                            number,
                            "-l",
                            number,
+                           "-x",
+                           QString::number(area.x()),
                            "-y",
-                           QString::number(row),
-                           "-H",
-                           "1",
+                           QString::number(area.y()),
                            "-W",
-                           "100000",
+                           QString::number(area.width()),
+                           "-H",
+                           QString::number(area.height()),
                            "-singlefile",
                            pdf,
                            prefix});
-    return QImage(prefix + ".pgm");
+    return QImage(prefix + ".pgm").convertToFormat(QImage::Format_Grayscale8);
+}
+
+// One rendered row of a page, `row` pixels from the paper's top.
+QImage RenderRow(const QString& pdf, int page, int row, const QString& prefix)
+{
+    return RenderArea(pdf, page, kRenderDpi, QRect(0, row, 100000, 1), prefix);
+}
+
+// Black ink, not the grey of the dashed lines nor the red of the centre line.
+bool Black(const QImage& image, int x, int y)
+{
+    return image.constScanLine(y)[x] < 64;
+}
+
+// The registration crosses in an image, in pixels of the image, top to
+// bottom: a black upright stroke between 4 and 8 mm long (a cross's arms
+// are 3 mm), its middle on a black stroke across at least 2 mm each way.
+QList<QPointF> FindCrosses(const QImage& image, int dpi)
+{
+    const double mm = dpi / 25.4;
+    struct Stroke {
+        int x, top, bottom; // the last column, the rows it covers
+        double columns = 0, sumX = 0, sumY = 0;
+    };
+    QList<Stroke> strokes;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height();) {
+            if (!Black(image, x, y)) {
+                ++y;
+                continue;
+            }
+            const int top = y;
+            while (y < image.height() && Black(image, x, y))
+                ++y;
+            if (y - top < 4 * mm || y - top > 8 * mm)
+                continue;
+            // A column of a stroke already seen, or a new stroke.
+            auto stroke = std::find_if(strokes.begin(), strokes.end(),
+                                       [&](const Stroke& s) { return s.x == x - 1 && s.top < y && top < s.bottom; });
+            if (stroke == strokes.end())
+                stroke = strokes.insert(strokes.end(), Stroke{x, top, y});
+            stroke->x = x;
+            stroke->columns += 1;
+            stroke->sumX += x + 0.5;
+            stroke->sumY += (top + y) / 2.0;
+        }
+    }
+    QList<QPointF> crosses;
+    for (const Stroke& s : strokes) {
+        const QPointF centre(s.sumX / s.columns, s.sumY / s.columns);
+        bool across = true;
+        for (int x = int(centre.x() - 2 * mm); x <= int(centre.x() + 2 * mm) && across; ++x)
+            across = x >= 0 && x < image.width() && Black(image, x, int(centre.y()));
+        if (across)
+            crosses << centre;
+    }
+    std::sort(crosses.begin(), crosses.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
+    return crosses;
+}
+
+// Runs of black along a row, given as the x of every black pixel: pixels
+// at most one apart belong to the same run.
+QList<QPair<double, double>> Runs(QList<double> ink)
+{
+    std::sort(ink.begin(), ink.end());
+    QList<QPair<double, double>> runs;
+    for (double x : ink) {
+        if (!runs.isEmpty() && x - runs.last().second <= 1.5)
+            runs.last().second = x;
+        else
+            runs.append({x, x});
+    }
+    return runs;
 }
 
 } // namespace
@@ -113,8 +189,10 @@ private slots:
         FakeBoxes boxes(QStringLiteral("200"), QStringLiteral("285"));
         const DescriptionLines description{QStringLiteral("Board nr 7"), QString(), QString(), QString()};
         Outline printPoints{};
+        ScriptedQuestion question;
 
-        OutlinePrint::print(printer, dialog, boxes, ComputeOutline(Sliders{}), Sliders{}, description, printPoints);
+        OutlinePrint::print(printer, dialog, question, boxes, {ComputeOutline(Sliders{}), Sliders{}, description},
+                            printPoints);
 
         // The boxes state the printable width to within 0.05 mm, which keeps
         // the scale error below 0.3 mm over the board; the height only places
@@ -149,19 +227,97 @@ private slots:
                     ink << (sheet - 1) * step + x;
         }
         // Runs of ink along the row; the first and the last are the board's ends.
-        std::sort(ink.begin(), ink.end());
-        QList<QPair<double, double>> runs;
-        for (double x : ink) {
-            if (!runs.isEmpty() && x - runs.last().second <= 1.5)
-                runs.last().second = x;
-            else
-                runs.append({x, x});
-        }
+        const QList<QPair<double, double>> runs = Runs(ink);
         QVERIFY(runs.size() >= 2);
         const double left = (runs.first().first + runs.first().second) / 2;
         const double right = (runs.last().first + runs.last().second) / 2;
         const double lengthMm = (right - left) * 25.4 / kRenderDpi;
         qInfo("board length on paper: %.2f mm", lengthMm);
+        QVERIFY2(qAbs(lengthMm - 1200) <= 1, qPrintable(QStringLiteral("%1 mm").arg(lengthMm)));
+    }
+
+    // The user prints the calibration page, types the printable width they
+    // measured, prints, and lays each sheet on its neighbour so that their
+    // registration crosses meet: the default board is then 1200 mm long.
+    // Read at the printer's own 1200 dots per inch, a pixel is a dot.
+    void sheetsLaidTogetherByTheirCrosses()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString pdf = dir.filePath(QStringLiteral("outline.pdf"));
+        QtPrinter printer;
+        ChoosePdf dialog(printer, pdf);
+        // What the calibration page measures: 200.03 x 285.04 mm.
+        const QRectF printableMm =
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(14, 17, 14, 17), QPageLayout::Point)
+                .paintRect(QPageLayout::Millimeter);
+        FakeBoxes boxes(QString::number(qRound(printableMm.width())), QString::number(qRound(printableMm.height())));
+        ScriptedQuestion question;
+        Outline printPoints{};
+
+        OutlinePrint::print(printer, dialog, question, boxes, {ComputeOutline(Sliders{}), Sliders{}, {}}, printPoints);
+
+        const int pages = PageCount(pdf);
+        QCOMPARE(pages, 8);
+        const QRect printable = printer.PageLayout().paintRectPixels(kDotsPerInch);
+        QCOMPARE(printable.width(), printer.PageWidth());
+        const int strip = printable.width() / 16; // the overlap, a twentieth, and a little more
+        const QRect leftStrip(printable.left(), printable.top(), strip, printable.height());
+        const QRect rightStrip(printable.right() + 1 - strip, printable.top(), strip, printable.height());
+        // Sheet k is labelled Page k and is page pages - k + 1 of the file.
+        const auto crossesOn = [&](int sheet, const QRect& area) {
+            const QImage image = RenderArea(pdf, pages - sheet + 1, kDotsPerInch, area, dir.filePath("strip"));
+            QList<QPointF> crosses = FindCrosses(image, kDotsPerInch);
+            for (QPointF& cross : crosses)
+                cross += area.topLeft();
+            return crosses;
+        };
+
+        // Where each sheet lies, in pixels of Page 1, found by its crosses.
+        QList<QPointF> origin{QPointF(0, 0)};
+        QList<QPointF> firstCrosses;
+        for (int sheet = 1; sheet < pages; ++sheet) {
+            const QList<QPointF> mine = crossesOn(sheet, rightStrip);
+            if (sheet == 1)
+                firstCrosses = mine;
+            const QList<QPointF> next = crossesOn(sheet + 1, leftStrip);
+            QCOMPARE(mine.size(), 3);
+            QCOMPARE(next.size(), 3);
+            const QPointF shift = mine[0] - next[0];
+            for (int i = 1; i < 3; ++i)
+                QVERIFY2(QLineF(mine[i] - next[i], shift).length() <= 1,
+                         qPrintable(QStringLiteral("sheet %1, cross %2").arg(sheet).arg(i)));
+            // Side by side, one sheet less the overlap apart, and level.
+            QVERIFY2(qAbs(shift.x() - (printer.PageWidth() - printer.PageWidth() / 20)) <= 1,
+                     qPrintable(QString::number(shift.x())));
+            QVERIFY2(qAbs(shift.y()) <= 1, qPrintable(QString::number(shift.y())));
+            origin << origin.last() + shift;
+            qInfo("sheet %d lies %.1f dots right of sheet %d, %.1f dots lower", sheet + 1, shift.x(), sheet, shift.y());
+        }
+
+        // A row half-way between the top and the middle crosses runs across
+        // the board's ends and none of the marks. The first and the last
+        // black on it, over all sheets laid together, are the ends: the
+        // outline's 8-dot pen.
+        const int row = qRound((firstCrosses[0].y() + firstCrosses[1].y()) / 2);
+        QList<double> ink;
+        for (int sheet = 1; sheet <= pages; ++sheet) {
+            const QImage line =
+                RenderArea(pdf, pages - sheet + 1, kDotsPerInch,
+                           QRect(0, row - qRound(origin[sheet - 1].y()), 100000, 1), dir.filePath("row"));
+            for (int x = 0; x < line.width(); ++x)
+                if (Black(line, x, 0))
+                    ink << origin[sheet - 1].x() + x + 0.5;
+        }
+        const QList<QPair<double, double>> runs = Runs(ink);
+        QVERIFY(runs.size() >= 2);
+        for (const auto& end : {runs.first(), runs.last()})
+            QVERIFY2(qAbs(end.second - end.first + 1 - 8) <= 1,
+                     qPrintable(QStringLiteral("an end %1 dots wide").arg(end.second - end.first + 1)));
+        const double lengthDots =
+            (runs.last().first + runs.last().second) / 2 - (runs.first().first + runs.first().second) / 2;
+        const double lengthMm = lengthDots * 25.4 / kDotsPerInch;
+        qInfo("board laid together by its crosses: %.1f dots, %.2f mm", lengthDots, lengthMm);
         QVERIFY2(qAbs(lengthMm - 1200) <= 1, qPrintable(QStringLiteral("%1 mm").arg(lengthMm)));
     }
 };

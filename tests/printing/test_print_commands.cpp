@@ -1,13 +1,20 @@
 // "Print outline", "Calibrate Printer" and "Print Portriat" in the main
 // window, through the system's print dialog, printing to PDF files.
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/Windows.h"
 #include "tests/support/WorkingDirectory.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -42,8 +49,9 @@ QString PdfText(const QString& pdf)
 }
 
 // Answers the modal windows a click opens, as a user would: the print
-// dialog is confirmed with an output file, or cancelled when no file is
-// given; an error box is read and closed.
+// dialog is confirmed with printing to a PDF file, or cancelled when no file
+// is given; a message box is read and closed, which answers a question
+// with No; the print preview is read, then closed or printed from.
 class User : public QObject {
 public:
     explicit User(const QString& outputFile) : outputFile_(outputFile)
@@ -54,6 +62,7 @@ public:
     }
 
     QStringList seen;
+    bool printFromPreview = false;
 
 private:
     void Answer()
@@ -65,6 +74,10 @@ private:
                 dialog->reject();
                 return;
             }
+            // A PDF file, whatever printers are installed.
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            QVERIFY2(printers, "the print dialog has no printer list");
+            printers->setCurrentIndex(printers->findText(QStringLiteral("Print to File (PDF)")));
             auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
             QVERIFY2(file, "the print dialog has no output file box");
             file->setText(outputFile_);
@@ -72,10 +85,23 @@ private:
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             seen << box->text();
             box->close();
+        } else if (auto* preview = qobject_cast<QPrintPreviewDialog*>(modal); preview && preview != preview_) {
+            preview_ = preview;
+            seen << QStringLiteral("%1: %2 pages")
+                        .arg(preview->windowTitle())
+                        .arg(preview->findChild<QPrintPreviewWidget*>()->pageCount());
+            if (!printFromPreview) {
+                preview->reject();
+                return;
+            }
+            for (QAction* action : preview->findChildren<QAction*>())
+                if (action->text() == QStringLiteral("Print"))
+                    QTimer::singleShot(0, action, &QAction::trigger); // its print dialog is answered on the next round
         }
     }
 
     QString outputFile_;
+    QPointer<QPrintPreviewDialog> preview_;
     QTimer timer_;
 };
 
@@ -213,7 +239,128 @@ private slots:
         QVERIFY(text.contains("Expected height " + height + " mm"));
     }
 
+    // A disk that fills up while the PDF is written: the error box says so
+    // and no file is left, neither the PDF nor the one written beside it.
+    void fullDiskIsReported_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Print outline") << "Button2";
+        QTest::newRow("Calibrate Printer") << "Button6";
+    }
+    void fullDiskIsReported()
+    {
+        if (!Form1->Printer.PrintsToPdf())
+            QSKIP("a printer is installed; these cases print to PDF");
+        QFETCH(QString, button);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("template.pdf"));
+        User user{pdf};
+
+        {
+            const FileSizeLimit full(1024);
+            QTest::mouseClick(Form1->findChild<QPushButton*>(button), Qt::LeftButton);
+            QTRY_COMPARE(user.seen.size(), 2);
+        }
+
+        QCOMPARE(user.seen.first(), QStringLiteral("print dialog"));
+        QVERIFY2(user.seen.last().startsWith(QStringLiteral("Cannot write the PDF file %1: File too large").arg(pdf)),
+                 qPrintable(user.seen.last()));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+    }
+
+    void commandsInTheRightClickMenu()
+    {
+        QStringList commands;
+        for (const QAction* action : Form1->CommandMenu->actions())
+            commands << QStringLiteral("%1 %2 %3")
+                            .arg(action->text(), action->shortcut().toString(),
+                                 action->isCheckable() ? (action->isChecked() ? "on" : "off") : "");
+        QVERIFY2(commands.contains(QStringLiteral("Print preview... Ctrl+Shift+P ")), qPrintable(commands.join('|')));
+        QVERIFY2(commands.contains(QStringLiteral("Half-length template Ctrl+Shift+H off")),
+                 qPrintable(commands.join('|')));
+    }
+
+    // Ctrl+Shift+P shows the sheets "Print outline" gives, with their number
+    // in the title; Ctrl+Shift+H, a checkable command that stays until the
+    // program ends, cuts them to the left half, and again to the whole.
+    void previewCommand()
+    {
+        if (!Form1->Printer.PrintsToPdf())
+            QSKIP("a printer is installed; these cases print to PDF");
+        User user{QString()};
+
+        for (Qt::Key key : {Qt::Key_P, Qt::Key_H, Qt::Key_P, Qt::Key_H, Qt::Key_P})
+            PressOnForm1(key, Qt::ControlModifier | Qt::ShiftModifier);
+
+        // The start-up board at 203 mm on A4: 8 sheets, 4 up to the middle.
+        QCOMPARE(user.seen, (QStringList{"Print preview: 8 sheets: 8 pages",
+                                         "Print preview: 4 sheets, half-length template: 4 pages",
+                                         "Print preview: 8 sheets: 8 pages"}));
+        QVERIFY(Form1->findChildren<QPrintPreviewDialog*>().isEmpty()); // each was closed and deleted
+    }
+
+    void printFromThePreview_data()
+    {
+        QTest::addColumn<bool>("halfLength");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("whole") << false << 8;
+        QTest::newRow("half-length") << true << 4;
+    }
+    void printFromThePreview()
+    {
+        if (!Form1->Printer.PrintsToPdf())
+            QSKIP("a printer is installed; these cases print to PDF");
+        QFETCH(bool, halfLength);
+        QFETCH(int, pages);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("outline.pdf"));
+        if (halfLength)
+            Form1->HalfLengthCommand->trigger();
+        User user{pdf};
+        user.printFromPreview = true;
+
+        Form1->printPreview();
+
+        QCOMPARE(user.seen.size(), 2);
+        QCOMPARE(user.seen.last(), QStringLiteral("print dialog"));
+        QVERIFY(PdfInfo(pdf).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))));
+        QVERIFY(PdfText(pdf).startsWith(QStringLiteral("Page %1").arg(pages)));
+    }
+
+    // A mistyped calibration asks before its 1265 sheets: No prints
+    // nothing and opens no preview.
+    void largeJobQuestion()
+    {
+        if (!Form1->Printer.PrintsToPdf())
+            QSKIP("a printer is installed; these cases print to PDF");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("outline.pdf"));
+        Form1->pw->setText(QStringLiteral("1"));
+        User user{pdf};
+
+        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+        Form1->printPreview();
+
+        QCOMPARE(user.seen.size(), 3);
+        QCOMPARE(user.seen[0], QStringLiteral("print dialog"));
+        for (const QString& question : user.seen.mid(1))
+            QVERIFY2(question.startsWith(QStringLiteral("Printing this outline takes 1265 sheets of paper.")),
+                     qPrintable(question));
+        QVERIFY(!QFile::exists(pdf));
+    }
+
 private:
+    // A key pressed on the main window, shown and active, where its
+    // shortcuts work.
+    void PressOnForm1(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QTest::keyClick(Form1, key, modifiers);
+    }
+
     std::unique_ptr<WorkingDirectory> workingDirectory_;
     std::unique_ptr<Windows> windows_;
     TForm1* Form1 = nullptr;

@@ -1,0 +1,82 @@
+#include "printing/AssemblyMarks.h"
+
+#include "platform/Canvas.h"
+#include "printing/Sheet.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The dashed lines where the neighbours' edges fall: a guide, lighter than
+// the drawing.
+constexpr TColor EdgeLineColour = 0x909090;
+
+// The crosses near the top and the bottom lie this far from the edge.
+constexpr double CrossInsetMm = 15;
+constexpr double CrossArmMm = 3;
+// The fold line's name lies this far from the top and the bottom edge.
+constexpr double FoldNameInsetMm = 25;
+
+void drawCross(Canvas& canvas, TPoint centre, int32_t armAcross, int32_t armDown)
+{
+    DrawClosedLine(canvas, {centre.X - armAcross, centre.Y}, {centre.X + armAcross, centre.Y});
+    DrawClosedLine(canvas, {centre.X, centre.Y - armDown}, {centre.X, centre.Y + armDown});
+}
+
+// The middles of the strips shared with a neighbour. The left strip of one
+// sheet is the right strip of its neighbour: both put their mark `overlap`
+// div 2 dots from the neighbour's edge.
+std::vector<int32_t> stripMiddles(const Sheet& sheet)
+{
+    std::vector<int32_t> middles;
+    if (sheet.hasLeftNeighbour())
+        middles.push_back(sheet.overlap / 2);
+    if (sheet.hasRightNeighbour())
+        middles.push_back(sheet.width - sheet.overlap + sheet.overlap / 2);
+    return middles;
+}
+
+} // namespace
+
+void AssemblyMarks::drawBeneath(Canvas& canvas, const Sheet& sheet, const Outline& P, bool halfLength)
+{
+    canvas.Pen = {EdgeLineColour, sheet.thinPen(), TPenStyle::psDash};
+    if (sheet.hasLeftNeighbour())
+        DrawLine(canvas, {sheet.overlap, 0}, {sheet.overlap, sheet.height});
+    if (sheet.hasRightNeighbour())
+        DrawLine(canvas, {sheet.width - sheet.overlap, 0}, {sheet.width - sheet.overlap, sheet.height});
+
+    // The outline is symmetric about its mid-length: the half-length
+    // template is folded or flipped over there.
+    const int32_t middle = P[0].X + (P[3].X - P[0].X) / 2;
+    if (halfLength && middle >= 0 && middle < sheet.width) {
+        canvas.Pen = {clBlack, sheet.thinPen(), TPenStyle::psDashDot};
+        DrawLine(canvas, {middle, 0}, {middle, sheet.height});
+        const int32_t nameX = middle + sheet.across(1.5);
+        const int32_t inset = sheet.down(FoldNameInsetMm);
+        canvas.TextOut(nameX, inset, QStringLiteral("fold/flip line"));
+        canvas.TextOut(nameX, sheet.height - inset - canvas.TextHeight(QStringLiteral("H")),
+                       QStringLiteral("fold/flip line"));
+    }
+    canvas.Pen.Style = TPenStyle::psSolid;
+}
+
+void AssemblyMarks::drawAbove(Canvas& canvas, const Sheet& sheet, const Outline& P)
+{
+    // Within the strip, however narrow the paper.
+    const int32_t armAcross = std::clamp(sheet.across(CrossArmMm), 1, std::max(1, sheet.overlap / 2 - sheet.thinPen()));
+    const int32_t armDown = std::max(1, sheet.down(CrossArmMm));
+    const int32_t top = sheet.down(CrossInsetMm);
+    const int32_t bottom = sheet.height - top;
+    std::vector<int32_t> levels{top, bottom};
+    // The centre line's level, where it leaves room for a whole cross.
+    const int32_t centre = P[6].Y + (P[0].Y - P[6].Y) / 2;
+    if (centre - armDown > top + armDown && centre + armDown < bottom - armDown)
+        levels.insert(levels.begin() + 1, centre);
+
+    canvas.Pen = {clBlack, sheet.thinPen(), TPenStyle::psSolid};
+    for (int32_t x : stripMiddles(sheet))
+        for (int32_t y : levels)
+            drawCross(canvas, {x, y}, armAcross, armDown);
+}
