@@ -113,9 +113,10 @@ TForm1::TForm1(QWidget* parent) : PictureWindow(parent)
     // Only now, with every control at its default, do events reach the
     // handlers: building the window runs no redraw.
     wire();
-    addExportCommands();
-    addHistoryCommands();
     describeControls();
+    addHistoryCommands();
+    CommandMenu->addSeparator();
+    addExportCommands();
     addPrintCommands();
     HandlerGuard::run([this] { FormCreate(this); });
 }
