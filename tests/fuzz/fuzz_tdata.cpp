@@ -168,8 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const bool opened = h.open();
     // Open writes nothing, but the 500 zero bytes of a file it makes anew.
-    const bool madeAnew = original.size() <= 500 &&
-                          std::all_of(original.begin(), original.end(), [](uint8_t b) { return b == 0; });
+    const bool madeAnew =
+        original.size() <= 500 && std::all_of(original.begin(), original.end(), [](uint8_t b) { return b == 0; });
     if (fileGiven && opened && !madeAnew && h.fs.file(kPath) != original)
         fail("Open changed the file");
     if (!opened) {
