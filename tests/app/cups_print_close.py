@@ -517,6 +517,36 @@ def missing_tools():
     return missing
 
 
+def run_cases(args, screen, scheduler, base):
+    """Runs every case, each in a folder of its own; the number that failed."""
+    failures = 0
+
+    def attempt(title, case, report):
+        nonlocal failures
+        folder = tempfile.mkdtemp(dir=base)
+        try:
+            print(title + ": " + report(case(args.program, screen, scheduler, folder)), flush=True)
+        except Failure as failure:
+            failures += 1
+            print("%s: FAIL: %s (log in %s)" % (title, failure, folder), flush=True)
+
+    for cycle in range(1, args.cycles + 1):
+        attempt(
+            "cycle %d" % cycle,
+            print_and_close,
+            lambda r: "calibration lines %.2f x %.2f mm, typed %d and %d; outline on %d sheets, board %.2f mm "
+            "(%.2f mm due); one close ended the program in %.2f s"
+            % (r["width"], r["height"], *r["typed"], r["pages"], r["length"], r["due"], r["seconds"]),
+        )
+    for number in range(1, args.queued_enter + 1):
+        attempt(
+            "close with Enter queued behind it %d" % number,
+            close_with_enter_queued,
+            lambda seconds: "the program ended in %.2f s" % seconds,
+        )
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--program", required=True, help="the program to run")
@@ -539,32 +569,12 @@ def main():
     os.chmod(base, 0o755)  # the scheduler's filters run as user lp
     scheduler = Scheduler(base)
     screen = None
-    failures = 0
+    failures = 1
     try:
         scheduler.start()
         screen = Screen()
-        for cycle in range(1, args.cycles + 1):
-            folder = tempfile.mkdtemp(dir=base)
-            try:
-                r = print_and_close(args.program, screen, scheduler, folder)
-                print(
-                    "cycle %d: calibration lines %.2f x %.2f mm, typed %d and %d; outline on %d sheets, "
-                    "board %.2f mm (%.2f mm due); one close ended the program in %.2f s"
-                    % (cycle, r["width"], r["height"], *r["typed"], r["pages"], r["length"], r["due"], r["seconds"])
-                )
-            except Failure as failure:
-                failures += 1
-                print("cycle %d: FAIL: %s (log in %s)" % (cycle, failure, folder))
-        for attempt in range(1, args.queued_enter + 1):
-            folder = tempfile.mkdtemp(dir=base)
-            try:
-                seconds = close_with_enter_queued(args.program, screen, scheduler, folder)
-                print("close with Enter queued behind it %d: the program ended in %.2f s" % (attempt, seconds))
-            except Failure as failure:
-                failures += 1
-                print("close with Enter queued behind it %d: FAIL: %s" % (attempt, failure))
+        failures = run_cases(args, screen, scheduler, base)
     except Failure as failure:
-        failures += 1
         print("FAIL: %s" % failure)
     finally:
         if screen:
