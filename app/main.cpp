@@ -28,6 +28,11 @@ int runWindows(int argc, char** argv)
         Form1.closeWithoutAsking();
         QApplication::quit();
     });
+    // Closing the main window ends the program there and then. Qt's own quit
+    // after the last window closed is only posted, and any window shown
+    // before it is handled (a dialog opened by input queued behind the
+    // close) cancels it, leaving the program running after FormClose.
+    QObject::connect(&application, &QGuiApplication::lastWindowClosed, &application, &QApplication::quit);
     // Its first paint runs the first redraw, which shows the zoom window.
     Form1.show();
     return application.exec();

@@ -364,6 +364,9 @@ void TForm1::closeEvent(QCloseEvent* event)
     }
     HandlerGuard::run([this] { FormClose(this); });
     event->accept();
+    // Input already queued for the window (Enter on its focused button) must
+    // run no command after the shut-down: the catalogue is closed.
+    setEnabled(false);
 }
 
 void TForm1::closeWithoutAsking()

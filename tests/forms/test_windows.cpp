@@ -1,6 +1,7 @@
 // The three windows as the program builds them, driven with real input
 // events on the offscreen platform.
 #include "platform/TrackBar.h"
+#include "tests/support/ErrorBoxWatcher.h"
 #include "tests/support/RedrawSpy.h"
 #include "tests/support/Windows.h"
 #include "tests/support/WorkingDirectory.h"
@@ -76,6 +77,8 @@ private slots:
     void descriptionDialogKeys_data();
     void descriptionDialogKeys();
     void closingMainWindowEndsProgram();
+    void closedMainWindowRunsNoCommand_data();
+    void closedMainWindowRunsNoCommand();
 
 private:
     void ShowMain();
@@ -706,6 +709,33 @@ void WindowsTest::closingMainWindowEndsProgram()
     QCOMPARE(counter.closes, 1);
     // FormClose ran: it closed the catalogue.
     QVERIFY(!Form1->data2.isOpen());
+}
+
+void WindowsTest::closedMainWindowRunsNoCommand_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("Refresh") << "Button1";
+    QTest::newRow("Save") << "Button4"; // would report the closed catalogue in an error box
+}
+
+// A key press that was queued behind the close reaches the closed window.
+void WindowsTest::closedMainWindowRunsNoCommand()
+{
+    QFETCH(QString, focused);
+    ShowMain();
+    QWidget* button = Find(focused);
+    QVERIFY(button);
+    button->setFocus(Qt::TabFocusReason);
+    QVERIFY(Form1->close());
+    RedrawSpy spy(*Form1);
+    ErrorBoxWatcher box;
+    box.arm();
+
+    QTest::keyClick(button, Qt::Key_Return);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(spy.runs(), 0);
+    QVERIFY2(!box.shown, qPrintable(box.text));
 }
 
 QTEST_MAIN(WindowsTest)
