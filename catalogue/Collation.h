@@ -15,6 +15,24 @@
 // code-point order and its sort keys then stop ignoring case; this class uses
 // ICU's root collation instead, the locale-aware order of no particular
 // language.
+//
+// The fast path. Nearly every key is plain letters, digits, spaces and
+// punctuation, and each of those characters is a single collation element at
+// this strength: one primary weight and the common secondary weight. Two keys
+// made only of such characters compare as the sequences of their primary
+// weights, and so as the strings of their weights' ranks, one byte per
+// character. When the collator is made, the rank of every Windows-1252 byte
+// is taken from ICU's own sort key of that one character; a byte whose
+// character is not a single such element (accented letters in most
+// languages, expansions such as "\xdf", ignorable controls) gets none. Where
+// the locale has a contraction or context made of ranked characters only
+// ("aa" in Danish, "ch" in Czech, "ll" in traditional Spanish, "l" and a
+// middle dot everywhere), its first two characters are a pair that no fast
+// key holds. Before the ranks are used they are checked against ICU on every
+// fast key of one and two characters and on random longer ones; should one
+// disagree, the fast path stays off. Other keys always go to ICU, also when
+// compared with fast keys. Making the ranks takes about 10 ms, most of it
+// ICU listing the locale's contractions; a program makes one collator.
 
 #include <cstdint>
 #include <string>
@@ -48,9 +66,53 @@ public:
     // terminating zero byte; keys compare as strcmp() in the order of compare().
     void appendSortKey(std::string_view text, std::string& out) const;
 
+    // The fast path: the rank (1-255) of each byte, 0 for a byte that is not
+    // on it. A key is fast when every byte has a rank and no two neighbours
+    // open a contraction.
+    const uint8_t* ranks() const { return ranks_; }
+    bool isFast(std::string_view text) const
+    {
+        unsigned previous = 0;
+        bool opens = false;
+        for (unsigned char c : text) {
+            if (ranks_[c] == 0 || (opens && opensContraction(previous, c)))
+                return false;
+            opens = opener_[c];
+            previous = c;
+        }
+        return true;
+    }
+    // Two fast keys in the order of compare(): their rank strings, shorter
+    // first where one is the start of the other.
+    int compareFast(std::string_view a, std::string_view b) const
+    {
+        const size_t n = a.size() < b.size() ? a.size() : b.size();
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned ra = ranks_[static_cast<unsigned char>(a[i])];
+            const unsigned rb = ranks_[static_cast<unsigned char>(b[i])];
+            if (ra != rb)
+                return ra < rb ? -1 : 1;
+        }
+        return (a.size() > n) - (b.size() > n);
+    }
+    // Number of bytes with a rank (0 when the fast path is off).
+    int fastBytes() const;
+
 private:
+    void makeRanks();
+    bool ranksAgreeWithIcu() const;
+    // `second` after `first` opens a contraction.
+    bool opensContraction(unsigned first, unsigned second) const
+    {
+        const unsigned pair = first << 8 | second;
+        return (pairs_[pair >> 6] >> (pair & 63)) & 1;
+    }
+
     UCollator* collator_ = nullptr;
     std::string locale_;
+    uint8_t ranks_[256] = {};
+    bool opener_[256] = {}; // the byte is the first of such a pair
+    uint64_t pairs_[256 * 256 / 64] = {};
 };
 
 } // namespace catalogue
