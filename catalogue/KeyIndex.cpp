@@ -3,22 +3,111 @@
 #include "catalogue/Ansi.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <sys/mman.h>
 
 namespace catalogue {
 
+// --- memory -------------------------------------------------------------------
+
+namespace memory {
+
 namespace {
 
-// A key decoded once for repeated comparisons.
-struct Decoded {
-    char16_t text[256];
-    int32_t size;
-    explicit Decoded(std::string_view key)
-    {
-        if (key.size() > 255)
-            key = key.substr(0, 255);
-        size = int32_t(ansi::decode(key, text));
+size_t roundUp(size_t bytes)
+{
+    return (bytes + kLargeBytes - 1) & ~(kLargeBytes - 1);
+}
+
+} // namespace
+
+void* allocate(size_t bytes)
+{
+    if (bytes < kLargeBytes) {
+        if (void* p = std::malloc(bytes ? bytes : 1))
+            return p;
+        throw std::bad_alloc();
     }
+    // Mapped with a spare 2 MB page to find an aligned start, then trimmed,
+    // so that release() can unmap from the size alone.
+    const size_t size = roundUp(bytes);
+    void* m = ::mmap(nullptr, size + kLargeBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED)
+        throw std::bad_alloc();
+    char* raw = static_cast<char*>(m);
+    char* start = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(raw) + kLargeBytes - 1) & ~(kLargeBytes - 1));
+    if (start > raw)
+        ::munmap(raw, size_t(start - raw));
+    if (char* end = start + size; end < raw + size + kLargeBytes)
+        ::munmap(end, size_t(raw + size + kLargeBytes - end));
+#ifdef MADV_HUGEPAGE
+    (void)::madvise(start, size, MADV_HUGEPAGE); // a hint: without it, 4 KB pages
+#endif
+    return start;
+}
+
+void release(void* p, size_t bytes) noexcept
+{
+    if (!p)
+        return;
+    if (bytes < kLargeBytes)
+        std::free(p);
+    else
+        ::munmap(p, roundUp(bytes));
+}
+
+void Arena::reset(size_t bytes)
+{
+    release(base, size);
+    base = bytes ? static_cast<char*>(allocate(bytes)) : nullptr;
+    size = bytes;
+    used = 0;
+}
+
+void* Arena::take(size_t bytes)
+{
+    if (base && size - used >= bytes) {
+        void* p = base + used;
+        used += bytes;
+        return p;
+    }
+    return allocate(bytes);
+}
+
+} // namespace memory
+
+namespace {
+
+// A key looked up: fast keys compare with fast keys by their ranks; any other
+// comparison goes to ICU with both keys in UTF-16, this one decoded once.
+class Probe {
+public:
+    Probe(std::string_view key, const Collation& collation) : key_(key), collation_(collation)
+    {
+        if (key_.size() > 255)
+            key_ = key_.substr(0, 255);
+        fast_ = collation.isFast(key_);
+    }
+    // entry <=> key
+    int compareWith(std::string_view entry, bool entryFast)
+    {
+        if (fast_ && entryFast)
+            return collation_.compareFast(entry, key_);
+        if (size_ < 0)
+            size_ = int32_t(ansi::decode(key_, text_));
+        char16_t e[256];
+        const auto n = int32_t(ansi::decode(entry, e));
+        return collation_.compare(e, n, text_, size_);
+    }
+
+private:
+    std::string_view key_;
+    const Collation& collation_;
+    bool fast_;
+    int32_t size_ = -1;
+    char16_t text_[256];
 };
 
 } // namespace
@@ -41,18 +130,20 @@ std::string_view KeyIndex::keyAt(int32_t index) const
 int32_t KeyIndex::slotAt(int32_t index) const
 {
     auto [b, o] = locate(index);
-    return blocks_[b][o].slot;
+    return int32_t(blocks_[b][o].slot & ~kSlowKey);
+}
+
+KeyIndex::Entry KeyIndex::makeEntry(uint32_t text, int32_t slot) const
+{
+    return Entry{text, uint32_t(slot) | (collation_->isFast(textAt(text)) ? 0 : kSlowKey)};
 }
 
 KeyIndex::Position KeyIndex::lowerBound(std::string_view key) const
 {
     if (size_ == 0)
         return {0, false};
-    const Decoded k(key);
-    auto cmp = [&](const Entry& e) { // entry <=> key
-        const Decoded d(textAt(e.text));
-        return collation_->compare(d.text, d.size, k.text, k.size);
-    };
+    Probe k(key, *collation_);
+    auto cmp = [&](const Entry& e) { return k.compareWith(textAt(e.text), (e.slot & kSlowKey) == 0); };
     // first block whose last key is not less than the key
     size_t lo = 0, hi = blocks_.size();
     while (lo < hi) {
@@ -97,10 +188,7 @@ void KeyIndex::insertAt(int32_t index, std::string_view key, int32_t slot)
 {
     if (key.size() > 255)
         key = key.substr(0, 255);
-    auto text = uint32_t(pool_.size());
-    pool_.push_back(static_cast<char>(key.size()));
-    pool_.append(key);
-    const Entry e{text, slot};
+    const Entry e = makeEntry(pool_.add(key), slot);
     if (blocks_.empty()) {
         blocks_.emplace_back(1, e);
         restart(0);
@@ -117,7 +205,7 @@ void KeyIndex::insertAt(int32_t index, std::string_view key, int32_t slot)
     auto& block = blocks_[b];
     block.insert(block.begin() + ptrdiff_t(o), e);
     if (block.size() > kMaxBlock) {
-        std::vector<Entry> upper(block.begin() + ptrdiff_t(block.size() / 2), block.end());
+        Block upper(block.begin() + ptrdiff_t(block.size() / 2), block.end());
         block.resize(block.size() / 2);
         blocks_.insert(blocks_.begin() + ptrdiff_t(b) + 1, std::move(upper));
     }
@@ -129,7 +217,7 @@ void KeyIndex::eraseAt(int32_t index)
 {
     auto [b, o] = locate(index);
     auto& block = blocks_[b];
-    garbage_ += 1 + static_cast<unsigned char>(pool_[block[o].text]);
+    garbage_ += 1 + pool_.lengthAt(block[o].text);
     block.erase(block.begin() + ptrdiff_t(o));
     if (block.empty())
         blocks_.erase(blocks_.begin() + ptrdiff_t(b));
@@ -144,12 +232,12 @@ void KeyIndex::eraseAt(int32_t index)
 
 void KeyIndex::compactPool()
 {
-    std::string pool;
+    Pool pool;
     pool.reserve(pool_.size() - garbage_);
     for (auto& block : blocks_)
         for (auto& e : block) {
             auto t = uint32_t(pool.size());
-            pool.append(pool_, e.text, 1 + static_cast<unsigned char>(pool_[e.text]));
+            pool.add(pool_.textAt(e.text));
             e.text = t;
         }
     pool_ = std::move(pool);
@@ -160,10 +248,10 @@ void KeyIndex::clear()
 {
     blocks_.clear();
     blocks_.shrink_to_fit();
+    bulk_.reset(0);
     starts_.clear();
     starts_.shrink_to_fit();
-    pool_.clear();
-    pool_.shrink_to_fit();
+    pool_ = Pool();
     garbage_ = 0;
     size_ = 0;
 }
@@ -171,106 +259,287 @@ void KeyIndex::clear()
 size_t KeyIndex::memoryBytes() const
 {
     size_t n =
-        pool_.capacity() + starts_.capacity() * sizeof(int32_t) + blocks_.capacity() * sizeof(std::vector<Entry>);
+        pool_.capacity() + bulk_.size + starts_.capacity() * sizeof(int32_t) + blocks_.capacity() * sizeof(Block);
     for (auto& block : blocks_)
-        n += block.capacity() * sizeof(Entry);
+        if (!bulk_.owns(block.data()))
+            n += block.capacity() * sizeof(Entry);
     return n;
 }
 
+void KeyIndex::Pool::reserve(size_t bytes)
+{
+    if (bytes <= capacity_)
+        return;
+    auto* data = static_cast<char*>(memory::allocate(bytes));
+    if (size_)
+        std::memcpy(data, data_, size_);
+    memory::release(data_, capacity_);
+    data_ = data;
+    capacity_ = bytes;
+}
+
 // --- bulk build -------------------------------------------------------------
+
+namespace {
+
+constexpr uint32_t kEqualToPrevious = 0x80000000u;
+
+// Sorts fast keys by their rank strings, equal keys by slot: an MSD radix
+// sort on the 8-byte rank words that the items carry, refilled from the key
+// texts 8 ranks further on where a whole word is shared, with insertion sort
+// for small groups. Its distribution steps are stable, and keys come in
+// ascending slot order, so equal keys stay in slot order. Every key equal to
+// the key before it gets kEqualToPrevious in its slot.
+template <class Item>
+class RankSort {
+public:
+    RankSort(const KeyIndex::Pool& pool, const Collation& collation, bool highSlotFirst)
+        : pool_(reinterpret_cast<const unsigned char*>(pool.data())), collation_(collation), ranks_(collation.ranks()),
+          highSlotFirst_(highSlotFirst)
+    {
+    }
+
+    template <class Items>
+    void sort(Items& items, size_t depth)
+    {
+        for (auto& it : items)
+            it.ranks = load(it.text, depth);
+        // Scratch space for the distribution steps, written before it is read.
+        const size_t bytes = items.size() > kSmall ? items.size() * sizeof(Item) : 0;
+        auto* scratch = bytes ? static_cast<Item*>(memory::allocate(bytes)) : nullptr;
+        sortRange(items.data(), scratch, items.size(), depth, 0, false);
+        memory::release(scratch, bytes);
+    }
+
+private:
+    static constexpr size_t kSmall = 24;
+
+    std::string_view text(uint32_t at) const { return {reinterpret_cast<const char*>(pool_ + at + 1), pool_[at]}; }
+
+    uint64_t load(uint32_t at, size_t depth) const
+    {
+        const size_t length = pool_[at];
+        const unsigned char* chars = pool_ + at + 1;
+        uint64_t word = 0;
+        const size_t n = depth < length ? std::min<size_t>(8, length - depth) : 0;
+        for (size_t k = 0; k < n; ++k)
+            word = word << 8 | ranks_[chars[depth + k]];
+        return n == 0 ? 0 : word << (8 * (8 - n));
+    }
+
+    // The keys of x and y, which share `depth` ranks and carry the next 8.
+    int compareFrom(const Item& x, const Item& y, size_t depth) const
+    {
+        if (x.ranks != y.ranks)
+            return x.ranks < y.ranks ? -1 : 1;
+        if ((x.ranks & 0xff) == 0)
+            return 0; // both end inside the word
+        return collation_.compareFast(text(x.text).substr(depth + 8), text(y.text).substr(depth + 8));
+    }
+
+    // Sorts the n items at `a`, which share `depth` ranks and the first
+    // `byte` of the next 8. `other` is the same place in the other buffer;
+    // each distribution step moves the items across, and what ends up in the
+    // scratch buffer is moved back once sorted.
+    void sortRange(Item* a, Item* other, size_t n, size_t depth, int byte, bool inScratch)
+    {
+        for (;;) {
+            if (n <= kSmall) {
+                sortSmall(a, n, depth);
+                if (inScratch)
+                    std::copy(a, a + n, other);
+                return;
+            }
+            if (byte == 8) {
+                depth += 8;
+                for (size_t i = 0; i < n; ++i)
+                    a[i].ranks = load(a[i].text, depth);
+                byte = 0;
+            }
+            const int shift = 56 - 8 * byte;
+            size_t count[256] = {};
+            for (size_t i = 0; i < n; ++i)
+                ++count[(a[i].ranks >> shift) & 0xff];
+            if (count[0] == n) {
+                markEqual(a, n); // every key ends here
+                if (inScratch)
+                    std::copy(a, a + n, other);
+                return;
+            }
+            if (count[(a[0].ranks >> shift) & 0xff] == n) {
+                ++byte; // one rank for all: the next one
+                continue;
+            }
+            size_t start[256], next[256];
+            size_t at = 0;
+            for (int d = 0; d < 256; ++d) {
+                start[d] = next[d] = at;
+                at += count[d];
+            }
+            for (size_t i = 0; i < n; ++i)
+                other[next[(a[i].ranks >> shift) & 0xff]++] = a[i];
+            // The items are now at `other`, in the scratch buffer if they were not.
+            const bool moved = !inScratch;
+            if (count[0] > 1)
+                markEqual(other, count[0]);
+            for (int d = 0; d < 256; ++d) {
+                if (count[d] > 1 && d > 0)
+                    sortRange(other + start[d], a + start[d], count[d], depth, byte + 1, moved);
+                else if (count[d] > 0 && moved)
+                    std::copy(other + start[d], other + start[d] + count[d], a + start[d]);
+            }
+            return;
+        }
+    }
+
+    // Keys that are all equal, in ascending slot order.
+    void markEqual(Item* a, size_t n) const
+    {
+        if (highSlotFirst_)
+            std::reverse(a, a + n);
+        for (size_t i = 1; i < n; ++i)
+            a[i].slot |= kEqualToPrevious;
+    }
+
+    void sortSmall(Item* a, size_t n, size_t depth) const
+    {
+        auto before = [&](const Item& x, const Item& y) {
+            const int c = compareFrom(x, y, depth);
+            if (c != 0)
+                return c < 0;
+            return highSlotFirst_ ? x.slot > y.slot : x.slot < y.slot;
+        };
+        for (size_t i = 1; i < n; ++i) {
+            const Item x = a[i];
+            size_t j = i;
+            for (; j > 0 && before(x, a[j - 1]); --j)
+                a[j] = a[j - 1];
+            a[j] = x;
+        }
+        for (size_t i = 1; i < n; ++i)
+            if (compareFrom(a[i - 1], a[i], depth) == 0)
+                a[i].slot |= kEqualToPrevious;
+    }
+
+    const unsigned char* pool_;
+    const Collation& collation_;
+    const uint8_t* ranks_;
+    bool highSlotFirst_;
+};
+
+} // namespace
 
 KeyIndex::Builder::Builder(const Collation& collation) : collation_(&collation) {}
 
 void KeyIndex::Builder::reserve(size_t keys, size_t maxChars)
 {
-    items_.reserve(keys);
+    fast_.reserve(keys);
     pool_.reserve(keys * (1 + std::min<size_t>(maxChars, 255)));
-    sortKeys_.reserve(keys * (8 + 2 * std::min<size_t>(maxChars, 255)));
 }
 
 void KeyIndex::Builder::add(int32_t slot, std::string_view key)
 {
     if (key.size() > 255)
         key = key.substr(0, 255);
-    Item item{};
-    item.slot = slot;
-    item.text = uint32_t(pool_.size());
-    pool_.push_back(static_cast<char>(key.size()));
-    pool_.append(key);
-    item.sortKey = uint32_t(sortKeys_.size());
+    const uint32_t text = pool_.add(key);
+    if (collation_->isFast(key)) {
+        if (fast_.empty()) {
+            shared_ = key.size();
+        } else {
+            const char* first = pool_.data() + fast_.front().text + 1;
+            const uint8_t* ranks = collation_->ranks();
+            size_t n = std::min(shared_, key.size());
+            size_t i = 0;
+            while (i < n && (first[i] == key[i] ||
+                             ranks[static_cast<unsigned char>(first[i])] == ranks[static_cast<unsigned char>(key[i])]))
+                ++i;
+            shared_ = i;
+        }
+        fast_.push_back(FastItem{0, text, uint32_t(slot)});
+        return;
+    }
+    slow_.push_back(SlowItem{uint32_t(sortKeys_.size()), text, slot});
     collation_->appendSortKey(key, sortKeys_);
-    items_.push_back(item);
 }
 
 std::vector<int32_t> KeyIndex::assign(Builder&& builder, TDuplicates handling, Builder* notTaken)
 {
     clear();
     std::vector<int32_t> skipped;
-    auto& items = builder.items_;
-    const char* keys = builder.sortKeys_.data();
-    if (items.empty())
-        return skipped;
-
-    // Sort keys end in a zero byte and hold no other; skip the prefix that all
-    // share and put the next 8 bytes into an integer, so that most
-    // comparisons never leave the array being sorted.
-    size_t common = std::strlen(keys + items[0].sortKey);
-    for (const auto& it : items) {
-        const char* a = keys + items[0].sortKey;
-        const char* b = keys + it.sortKey;
-        size_t n = 0;
-        while (n < common && a[n] == b[n])
-            ++n;
-        common = n;
-    }
-    for (auto& it : items) {
-        const char* k = keys + it.sortKey + common;
-        uint64_t p = 0;
-        int i = 0;
-        for (; i < 8 && k[i]; ++i)
-            p = p << 8 | static_cast<unsigned char>(k[i]);
-        it.prefix = i == 0 ? 0 : p << (8 * (8 - i));
-    }
-    auto keyCompare = [&](const Builder::Item& a, const Builder::Item& b) -> int {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix ? -1 : 1;
-        if ((a.prefix & 0xff) == 0)
-            return 0; // both ended inside the prefix
-        return std::strcmp(keys + a.sortKey + common + 8, keys + b.sortKey + common + 8);
-    };
     const bool accept = handling == dupAccept;
-    std::sort(items.begin(), items.end(), [&](const Builder::Item& a, const Builder::Item& b) {
-        int c = keyCompare(a, b);
-        if (c != 0)
-            return c < 0;
-        return accept ? a.slot > b.slot : a.slot < b.slot;
+    pool_ = std::move(builder.pool_);
+    auto& fast = builder.fast_;
+    auto& slow = builder.slow_;
+    const char* sortKeys = builder.sortKeys_.data();
+
+    RankSort<Builder::FastItem>(pool_, *collation_, accept).sort(fast, builder.shared_);
+    auto slotBefore = [accept](uint32_t a, uint32_t b) { return accept ? a > b : a < b; };
+    std::sort(slow.begin(), slow.end(), [&](const Builder::SlowItem& a, const Builder::SlowItem& b) {
+        const int c = std::strcmp(sortKeys + a.sortKey, sortKeys + b.sortKey);
+        return c != 0 ? c < 0 : slotBefore(uint32_t(a.slot), uint32_t(b.slot));
     });
 
-    pool_ = std::move(builder.pool_);
-    std::vector<Entry> block;
+    // The two sorted runs merged: each slow key goes in front of the first
+    // fast key that sorts after it.
+    const size_t total = fast.size() + slow.size();
+    bulk_.reset((total + kFillBlock - 1) / kFillBlock * kFillBlock * sizeof(Entry));
+    Block block{memory::ArenaAllocator<Entry>(&bulk_)};
     block.reserve(kFillBlock);
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (!accept && i > 0 && keyCompare(items[i - 1], items[i]) == 0) {
-            skipped.push_back(items[i].slot);
+    const Builder::SlowItem* previousSlow = nullptr; // the key before, when slow
+    uint32_t previousText = 0;
+    bool first = true;
+    auto take = [&](uint32_t text, uint32_t slot, bool slowKey, bool equal) {
+        if (!accept && !first && equal) {
+            skipped.push_back(int32_t(slot));
             if (notTaken)
-                notTaken->add(items[i].slot, textAt(items[i].text));
-            garbage_ += 1 + static_cast<unsigned char>(pool_[items[i].text]);
-            continue;
+                notTaken->add(int32_t(slot), textAt(text));
+            garbage_ += 1 + pool_.lengthAt(text);
+        } else {
+            block.push_back(Entry{text, slot | (slowKey ? kSlowKey : 0)});
+            if (block.size() == kFillBlock) {
+                blocks_.push_back(std::move(block));
+                block = Block{memory::ArenaAllocator<Entry>(&bulk_)};
+                block.reserve(kFillBlock);
+            }
         }
-        block.push_back(Entry{items[i].text, items[i].slot});
-        if (block.size() == kFillBlock) {
-            blocks_.push_back(std::move(block));
-            block = {};
-            block.reserve(kFillBlock);
-        }
+        first = false;
+        previousText = text;
+    };
+    auto takeFast = [&](const Builder::FastItem& f) {
+        const uint32_t slot = f.slot & ~kEqualToPrevious;
+        bool equal = false;
+        if (!accept && !first)
+            equal = previousSlow ? collation_->compare(textAt(previousText), textAt(f.text)) == 0
+                                 : (f.slot & kEqualToPrevious) != 0;
+        previousSlow = nullptr;
+        take(f.text, slot, false, equal);
+    };
+    size_t i = 0;
+    for (const auto& s : slow) {
+        const std::string_view sText = textAt(s.text);
+        const auto end = std::partition_point(fast.begin() + ptrdiff_t(i), fast.end(), [&](const Builder::FastItem& f) {
+            const int c = collation_->compare(textAt(f.text), sText);
+            return c < 0 || (c == 0 && slotBefore(f.slot & ~kEqualToPrevious, uint32_t(s.slot)));
+        });
+        for (const size_t stop = size_t(end - fast.begin()); i < stop; ++i)
+            takeFast(fast[i]);
+        bool equal = false;
+        if (!accept && !first)
+            equal = previousSlow ? std::strcmp(sortKeys + previousSlow->sortKey, sortKeys + s.sortKey) == 0
+                                 : collation_->compare(textAt(previousText), sText) == 0;
+        take(s.text, uint32_t(s.slot), true, equal);
+        previousSlow = &s;
     }
+    for (; i < fast.size(); ++i)
+        takeFast(fast[i]);
     if (!block.empty())
         blocks_.push_back(std::move(block));
     size_ = 0;
     for (auto& b : blocks_)
         size_ += int32_t(b.size());
     restart(0);
-    std::vector<Builder::Item>().swap(items);
+    decltype(builder.fast_)().swap(fast);
+    std::vector<Builder::SlowItem>().swap(slow);
     std::string().swap(builder.sortKeys_);
     std::sort(skipped.begin(), skipped.end());
     return skipped;
