@@ -78,17 +78,35 @@ void* Arena::take(size_t bytes)
 
 } // namespace memory
 
-namespace {
-
-// A key looked up: fast keys compare with fast keys by their ranks; any other
+// A key looked up: a fast key compares with fast keys by its ranks; any other
 // comparison goes to ICU with both keys in UTF-16, this one decoded once.
-class Probe {
+class KeyIndex::Probe {
 public:
     Probe(std::string_view key, const Collation& collation) : key_(key), collation_(collation)
     {
         if (key_.size() > 255)
             key_ = key_.substr(0, 255);
         fast_ = collation.isFast(key_);
+        if (fast_) {
+            const uint8_t* r = collation.ranks();
+            for (size_t i = 0; i < key_.size(); ++i)
+                ranks_[i] = r[static_cast<unsigned char>(key_[i])];
+            for (size_t k = 0; k < kHeadRanks / 8; ++k)
+                headWords_[k] = word(8 * k);
+        }
+    }
+    bool fast() const { return fast_; }
+    size_t size() const { return key_.size(); }
+    const uint8_t* ranks() const { return ranks_; }
+    // The first kHeadRanks ranks, as Head holds them.
+    const uint64_t* headWords() const { return headWords_; }
+    // The 8 ranks from `depth`, big-endian, 0 past the end.
+    uint64_t word(size_t depth) const
+    {
+        uint64_t w = 0;
+        for (size_t k = 0; k < 8; ++k)
+            w = w << 8 | (depth + k < key_.size() ? ranks_[depth + k] : 0);
+        return w;
     }
     // entry <=> key
     int compareWith(std::string_view entry, bool entryFast)
@@ -101,16 +119,28 @@ public:
         const auto n = int32_t(ansi::decode(entry, e));
         return collation_.compare(e, n, text_, size_);
     }
+    // A fast entry's ranks from `from` <=> the key's; both share `from` ranks.
+    int compareFastFrom(std::string_view entry, size_t from) const
+    {
+        const uint8_t* r = collation_.ranks();
+        for (size_t i = from;; ++i) {
+            if (i == entry.size() || i == key_.size())
+                return (entry.size() > i) - (key_.size() > i);
+            const unsigned e = r[static_cast<unsigned char>(entry[i])];
+            if (e != ranks_[i])
+                return e < ranks_[i] ? -1 : 1;
+        }
+    }
 
 private:
     std::string_view key_;
     const Collation& collation_;
     bool fast_;
     int32_t size_ = -1;
+    uint64_t headWords_[kHeadRanks / 8];
+    uint8_t ranks_[256];
     char16_t text_[256];
 };
-
-} // namespace
 
 KeyIndex::KeyIndex(const Collation& collation) : collation_(&collation) {}
 
@@ -124,13 +154,13 @@ std::pair<size_t, size_t> KeyIndex::locate(int32_t index) const
 std::string_view KeyIndex::keyAt(int32_t index) const
 {
     auto [b, o] = locate(index);
-    return textAt(blocks_[b][o].text);
+    return textAt(blocks_[b].entries[o].text);
 }
 
 int32_t KeyIndex::slotAt(int32_t index) const
 {
     auto [b, o] = locate(index);
-    return int32_t(blocks_[b][o].slot & ~kSlowKey);
+    return int32_t(blocks_[b].entries[o].slot & ~kSlowKey);
 }
 
 KeyIndex::Entry KeyIndex::makeEntry(uint32_t text, int32_t slot) const
@@ -138,34 +168,130 @@ KeyIndex::Entry KeyIndex::makeEntry(uint32_t text, int32_t slot) const
     return Entry{text, uint32_t(slot) | (collation_->isFast(textAt(text)) ? 0 : kSlowKey)};
 }
 
-KeyIndex::Position KeyIndex::lowerBound(std::string_view key) const
+uint64_t KeyIndex::wordAt(std::string_view key, size_t depth) const
 {
-    if (size_ == 0)
-        return {0, false};
-    Probe k(key, *collation_);
-    auto cmp = [&](const Entry& e) { return k.compareWith(textAt(e.text), (e.slot & kSlowKey) == 0); };
-    // first block whose last key is not less than the key
-    size_t lo = 0, hi = blocks_.size();
-    while (lo < hi) {
-        size_t mid = (lo + hi) / 2;
-        if (cmp(blocks_[mid].back()) < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
+    const uint8_t* r = collation_->ranks();
+    uint64_t w = 0;
+    for (size_t k = 0; k < 8; ++k)
+        w = w << 8 | (depth + k < key.size() ? r[static_cast<unsigned char>(key[depth + k])] : 0);
+    return w;
+}
+
+KeyIndex::Head KeyIndex::makeHead(uint32_t text) const
+{
+    Head h{};
+    const std::string_view key = textAt(text);
+    h.text = text;
+    h.slow = !collation_->isFast(key);
+    if (!h.slow) {
+        for (size_t k = 0; k < kHeadRanks / 8; ++k)
+            h.words[k] = wordAt(key, 8 * k);
+        h.more = key.size() > kHeadRanks;
     }
-    if (lo == blocks_.size())
-        return {size_, false};
-    const auto& block = blocks_[lo];
-    size_t l = 0, h = block.size();
+    return h;
+}
+
+int KeyIndex::compareHead(const Head& head, Probe& key) const
+{
+    if (head.slow || !key.fast())
+        return key.compareWith(textAt(head.text), !head.slow);
+    for (size_t k = 0; k < kHeadRanks / 8; ++k)
+        if (head.words[k] != key.headWords()[k])
+            return head.words[k] < key.headWords()[k] ? -1 : 1;
+    // The same first ranks, and where one ends within them, so does the other.
+    const bool keyMore = key.size() > kHeadRanks;
+    if (head.more && keyMore)
+        return key.compareFastFrom(textAt(head.text), kHeadRanks);
+    return int(head.more) - int(keyMore);
+}
+
+size_t KeyIndex::lowerBoundIn(const Block& block, const Head& head, Probe& key) const
+{
+    const size_t end = block.size();
+    const size_t depth = block.depth;
+    if (block.slowKeys == 0 && key.fast()) {
+        // The key lies after the block's first key. Unless it shares the
+        // ranks that the block's keys share, it lies after all of them.
+        if (key.size() < depth)
+            return end;
+        for (size_t k = 0; k < depth / 8 && k < kHeadRanks / 8; ++k)
+            if (head.words[k] != key.headWords()[k])
+                return end;
+        if (depth < kHeadRanks) {
+            if (const size_t rest = depth % 8; rest != 0) {
+                const uint64_t mask = ~uint64_t(0) << (8 * (8 - rest));
+                if ((head.words[depth / 8] ^ key.headWords()[depth / 8]) & mask)
+                    return end;
+            }
+        } else {
+            const std::string_view first = textAt(head.text);
+            const uint8_t* r = collation_->ranks();
+            for (size_t i = kHeadRanks; i < depth; ++i)
+                if (r[static_cast<unsigned char>(first[i])] != key.ranks()[i])
+                    return end;
+        }
+        const uint64_t w = key.word(depth);
+        const uint64_t* words = block.words.data();
+        const size_t groups = (end + kGroup - 1) / kGroup;
+        size_t g = 1;
+        while (g < groups && block.fences[g] < w)
+            ++g;
+        size_t i = (g - 1) * kGroup;
+        const size_t stop = std::min(end, g * kGroup);
+        // The group's words and entries arrive together.
+        for (size_t at = i; at < stop; at += 64 / sizeof(uint64_t)) {
+            __builtin_prefetch(words + at);
+            __builtin_prefetch(block.entries.data() + at);
+        }
+        while (i < stop && words[i] < w)
+            ++i;
+        // Equal words of keys that go on past them: the rest decides.
+        if ((w & 0xff) != 0)
+            while (i < end && words[i] == w && key.compareFastFrom(textAt(block.entries[i].text), depth + 8) < 0)
+                ++i;
+        return i;
+    }
+    size_t l = 0, h = end;
     while (l < h) {
-        size_t mid = (l + h) / 2;
-        if (cmp(block[mid]) < 0)
+        const size_t mid = (l + h) / 2;
+        const Entry& e = block.entries[mid];
+        if (key.compareWith(textAt(e.text), (e.slot & kSlowKey) == 0) < 0)
             l = mid + 1;
         else
             h = mid;
     }
-    // l < block.size(): the block's last key is not less than the key
-    return {starts_[lo] + int32_t(l), cmp(block[l]) == 0};
+    return l;
+}
+
+KeyIndex::Position KeyIndex::lowerBound(std::string_view text) const
+{
+    if (size_ == 0)
+        return {0, false};
+    Probe key(text, *collation_);
+    // the blocks whose first key is less than the key
+    size_t lo = 0, hi = heads_.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (compareHead(heads_[mid], key) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo == 0)
+        return {0, compareHead(heads_[0], key) == 0};
+    const size_t b = lo - 1;
+    const Block& block = blocks_[b];
+    for (size_t at = 0; at < sizeof(Block); at += 64) // the fences with the block
+        __builtin_prefetch(reinterpret_cast<const char*>(&block) + at);
+    const size_t i = lowerBoundIn(block, heads_[b], key);
+    bool found;
+    if (i < block.size()) {
+        const Entry& e = block.entries[i];
+        found = key.compareWith(textAt(e.text), (e.slot & kSlowKey) == 0) == 0;
+    } else {
+        found = b + 1 < heads_.size() && compareHead(heads_[b + 1], key) == 0;
+    }
+    return {starts_[b] + int32_t(i), found};
 }
 
 int32_t KeyIndex::find(std::string_view key) const
@@ -184,13 +310,36 @@ void KeyIndex::restart(size_t fromBlock)
     }
 }
 
+void KeyIndex::refreshFences(Block& block)
+{
+    for (size_t g = 0; g * kGroup < block.size(); ++g)
+        block.fences[g] = block.words[g * kGroup];
+}
+
+void KeyIndex::setDepth(Block& block, size_t depth)
+{
+    block.depth = uint32_t(depth);
+    for (size_t i = 0; i < block.size(); ++i)
+        if ((block.entries[i].slot & kSlowKey) == 0)
+            block.words[i] = wordAt(textAt(block.entries[i].text), depth);
+    refreshFences(block);
+}
+
 void KeyIndex::insertAt(int32_t index, std::string_view key, int32_t slot)
 {
     if (key.size() > 255)
         key = key.substr(0, 255);
     const Entry e = makeEntry(pool_.add(key), slot);
+    const bool fast = (e.slot & kSlowKey) == 0;
     if (blocks_.empty()) {
-        blocks_.emplace_back(1, e);
+        Block block;
+        block.entries.push_back(e);
+        block.depth = fast ? uint32_t(key.size()) : 0;
+        block.words.push_back(0);
+        block.slowKeys = fast ? 0 : 1;
+        refreshFences(block);
+        blocks_.push_back(std::move(block));
+        heads_.push_back(makeHead(e.text));
         restart(0);
         ++size_;
         return;
@@ -202,13 +351,55 @@ void KeyIndex::insertAt(int32_t index, std::string_view key, int32_t slot)
     } else {
         std::tie(b, o) = locate(index);
     }
-    auto& block = blocks_[b];
-    block.insert(block.begin() + ptrdiff_t(o), e);
-    if (block.size() > kMaxBlock) {
-        Block upper(block.begin() + ptrdiff_t(block.size() / 2), block.end());
-        block.resize(block.size() / 2);
-        blocks_.insert(blocks_.begin() + ptrdiff_t(b) + 1, std::move(upper));
+    Block& block = blocks_[b];
+    if (fast) {
+        // The block's fast keys must go on sharing `depth` ranks.
+        const Entry* other = nullptr;
+        for (size_t d = 0; d < block.size() && !other; ++d)
+            for (size_t at : {o - 1 - d, o + d}) // the nearest first (o - 1 - d wraps past 0)
+                if (at < block.size() && (block.entries[at].slot & kSlowKey) == 0) {
+                    other = &block.entries[at];
+                    break;
+                }
+        size_t shared = key.size();
+        if (other) {
+            const std::string_view o2 = textAt(other->text);
+            const uint8_t* r = collation_->ranks();
+            size_t n = 0;
+            while (n < block.depth && n < key.size() && n < o2.size() &&
+                   r[static_cast<unsigned char>(key[n])] == r[static_cast<unsigned char>(o2[n])])
+                ++n;
+            shared = n;
+        }
+        if (shared < block.depth)
+            setDepth(block, shared);
+        else if (!other)
+            block.depth = uint32_t(shared);
+    } else {
+        ++block.slowKeys;
     }
+    block.entries.insert(block.entries.begin() + ptrdiff_t(o), e);
+    block.words.insert(block.words.begin() + ptrdiff_t(o), fast ? wordAt(key, block.depth) : 0);
+    if (block.size() > kMaxBlock) {
+        const auto half = ptrdiff_t(block.size() / 2);
+        Block upper;
+        upper.entries.assign(block.entries.begin() + half, block.entries.end());
+        upper.words.assign(block.words.begin() + half, block.words.end());
+        upper.depth = block.depth;
+        block.entries.resize(size_t(half));
+        block.words.resize(size_t(half));
+        for (const Entry& u : upper.entries)
+            upper.slowKeys += (u.slot & kSlowKey) != 0;
+        block.slowKeys -= upper.slowKeys;
+        refreshFences(upper);
+        refreshFences(block);
+        heads_.insert(heads_.begin() + ptrdiff_t(b) + 1, makeHead(upper.entries[0].text));
+        blocks_.insert(blocks_.begin() + ptrdiff_t(b) + 1, std::move(upper));
+    } else {
+        refreshFences(block);
+    }
+    if (o == 0)
+        heads_[b] = makeHead(blocks_[b].entries[0].text);
     ++size_;
     restart(b);
 }
@@ -216,11 +407,20 @@ void KeyIndex::insertAt(int32_t index, std::string_view key, int32_t slot)
 void KeyIndex::eraseAt(int32_t index)
 {
     auto [b, o] = locate(index);
-    auto& block = blocks_[b];
-    garbage_ += 1 + pool_.lengthAt(block[o].text);
-    block.erase(block.begin() + ptrdiff_t(o));
-    if (block.empty())
+    Block& block = blocks_[b];
+    const Entry e = block.entries[o];
+    garbage_ += 1 + pool_.lengthAt(e.text);
+    block.slowKeys -= (e.slot & kSlowKey) != 0;
+    block.entries.erase(block.entries.begin() + ptrdiff_t(o));
+    block.words.erase(block.words.begin() + ptrdiff_t(o));
+    if (block.entries.empty()) {
         blocks_.erase(blocks_.begin() + ptrdiff_t(b));
+        heads_.erase(heads_.begin() + ptrdiff_t(b));
+    } else {
+        refreshFences(block);
+        if (o == 0)
+            heads_[b] = makeHead(block.entries[0].text);
+    }
     --size_;
     restart(b < blocks_.size() ? b : blocks_.size());
     if (size_ == 0) {
@@ -234,12 +434,11 @@ void KeyIndex::compactPool()
 {
     Pool pool;
     pool.reserve(pool_.size() - garbage_);
-    for (auto& block : blocks_)
-        for (auto& e : block) {
-            auto t = uint32_t(pool.size());
-            pool.add(pool_.textAt(e.text));
-            e.text = t;
-        }
+    for (size_t b = 0; b < blocks_.size(); ++b) {
+        for (auto& e : blocks_[b].entries)
+            e.text = pool.add(pool_.textAt(e.text));
+        heads_[b].text = blocks_[b].entries[0].text;
+    }
     pool_ = std::move(pool);
     garbage_ = 0;
 }
@@ -248,6 +447,8 @@ void KeyIndex::clear()
 {
     blocks_.clear();
     blocks_.shrink_to_fit();
+    heads_.clear();
+    heads_.shrink_to_fit();
     bulk_.reset(0);
     starts_.clear();
     starts_.shrink_to_fit();
@@ -258,11 +459,14 @@ void KeyIndex::clear()
 
 size_t KeyIndex::memoryBytes() const
 {
-    size_t n =
-        pool_.capacity() + bulk_.size + starts_.capacity() * sizeof(int32_t) + blocks_.capacity() * sizeof(Block);
-    for (auto& block : blocks_)
-        if (!bulk_.owns(block.data()))
-            n += block.capacity() * sizeof(Entry);
+    size_t n = pool_.capacity() + bulk_.size + starts_.capacity() * sizeof(int32_t) +
+               blocks_.capacity() * sizeof(Block) + heads_.capacity() * sizeof(Head);
+    for (auto& block : blocks_) {
+        if (!bulk_.owns(block.entries.data()))
+            n += block.entries.capacity() * sizeof(Entry);
+        if (!bulk_.owns(block.words.data()))
+            n += block.words.capacity() * sizeof(uint64_t);
+    }
     return n;
 }
 
@@ -289,7 +493,8 @@ constexpr uint32_t kEqualToPrevious = 0x80000000u;
 // texts 8 ranks further on where a whole word is shared, with insertion sort
 // for small groups. Its distribution steps are stable, and keys come in
 // ascending slot order, so equal keys stay in slot order. Every key equal to
-// the key before it gets kEqualToPrevious in its slot.
+// the key before it gets kEqualToPrevious in its slot. The items end with
+// the word they started with.
 template <class Item>
 class RankSort {
 public:
@@ -351,10 +556,16 @@ private:
                 return;
             }
             if (byte == 8) {
-                depth += 8;
+                // All share the 8 ranks: sort by the next 8, then give the
+                // items their first word back, which the blocks keep.
+                const uint64_t word = a[0].ranks;
                 for (size_t i = 0; i < n; ++i)
-                    a[i].ranks = load(a[i].text, depth);
-                byte = 0;
+                    a[i].ranks = load(a[i].text, depth + 8);
+                sortRange(a, other, n, depth + 8, 0, inScratch);
+                Item* sorted = inScratch ? other : a;
+                for (size_t i = 0; i < n; ++i)
+                    sorted[i].ranks = word;
+                return;
             }
             const int shift = 56 - 8 * byte;
             size_t count[256] = {};
@@ -480,27 +691,42 @@ std::vector<int32_t> KeyIndex::assign(Builder&& builder, TDuplicates handling, B
     });
 
     // The two sorted runs merged: each slow key goes in front of the first
-    // fast key that sorts after it.
+    // fast key that sorts after it. Blocks of kFillBlock entries, with their
+    // words at the depth all fast keys share, from one arena.
+    const auto depth = uint32_t(builder.shared_);
     const size_t total = fast.size() + slow.size();
-    bulk_.reset((total + kFillBlock - 1) / kFillBlock * kFillBlock * sizeof(Entry));
-    Block block{memory::ArenaAllocator<Entry>(&bulk_)};
-    block.reserve(kFillBlock);
+    bulk_.reset((total + kFillBlock - 1) / kFillBlock * kFillBlock * (sizeof(Entry) + sizeof(uint64_t)));
+    auto newBlock = [&] {
+        Block b;
+        b.entries = decltype(b.entries)(memory::ArenaAllocator<Entry>(&bulk_));
+        b.words = decltype(b.words)(memory::ArenaAllocator<uint64_t>(&bulk_));
+        b.entries.reserve(kFillBlock);
+        b.words.reserve(kFillBlock);
+        b.depth = depth;
+        return b;
+    };
+    Block block = newBlock();
+    auto finishBlock = [&] {
+        refreshFences(block);
+        heads_.push_back(makeHead(block.entries[0].text));
+        blocks_.push_back(std::move(block));
+        block = newBlock();
+    };
     const Builder::SlowItem* previousSlow = nullptr; // the key before, when slow
     uint32_t previousText = 0;
     bool first = true;
-    auto take = [&](uint32_t text, uint32_t slot, bool slowKey, bool equal) {
+    auto take = [&](uint32_t text, uint32_t slot, bool slowKey, bool equal, uint64_t word) {
         if (!accept && !first && equal) {
             skipped.push_back(int32_t(slot));
             if (notTaken)
                 notTaken->add(int32_t(slot), textAt(text));
             garbage_ += 1 + pool_.lengthAt(text);
         } else {
-            block.push_back(Entry{text, slot | (slowKey ? kSlowKey : 0)});
-            if (block.size() == kFillBlock) {
-                blocks_.push_back(std::move(block));
-                block = Block{memory::ArenaAllocator<Entry>(&bulk_)};
-                block.reserve(kFillBlock);
-            }
+            block.entries.push_back(Entry{text, slot | (slowKey ? kSlowKey : 0)});
+            block.words.push_back(slowKey ? 0 : word);
+            block.slowKeys += slowKey;
+            if (block.size() == kFillBlock)
+                finishBlock();
         }
         first = false;
         previousText = text;
@@ -512,7 +738,7 @@ std::vector<int32_t> KeyIndex::assign(Builder&& builder, TDuplicates handling, B
             equal = previousSlow ? collation_->compare(textAt(previousText), textAt(f.text)) == 0
                                  : (f.slot & kEqualToPrevious) != 0;
         previousSlow = nullptr;
-        take(f.text, slot, false, equal);
+        take(f.text, slot, false, equal, f.ranks);
     };
     size_t i = 0;
     for (const auto& s : slow) {
@@ -527,13 +753,13 @@ std::vector<int32_t> KeyIndex::assign(Builder&& builder, TDuplicates handling, B
         if (!accept && !first)
             equal = previousSlow ? std::strcmp(sortKeys + previousSlow->sortKey, sortKeys + s.sortKey) == 0
                                  : collation_->compare(textAt(previousText), sText) == 0;
-        take(s.text, uint32_t(s.slot), true, equal);
+        take(s.text, uint32_t(s.slot), true, equal, 0);
         previousSlow = &s;
     }
     for (; i < fast.size(); ++i)
         takeFast(fast[i]);
-    if (!block.empty())
-        blocks_.push_back(std::move(block));
+    if (block.size() > 0)
+        finishBlock();
     size_ = 0;
     for (auto& b : blocks_)
         size_ += int32_t(b.size());

@@ -236,13 +236,45 @@ private:
         uint32_t text; // offset of the length byte in pool_
         uint32_t slot; // the slot; the top bit marks a key that is not fast
     };
-    using Block = std::vector<Entry, memory::ArenaAllocator<Entry>>;
     static constexpr uint32_t kSlowKey = 0x80000000u;
     static constexpr size_t kMaxBlock = 1024;
     static constexpr size_t kFillBlock = 512;
+    static constexpr size_t kGroup = 32;     // entries per fence
+    static constexpr size_t kHeadRanks = 24; // ranks of a block's first key held for the search among blocks
+
+    // A lookup of a fast key in a block of fast keys touches the block's
+    // fences, one group of its words and one key text: the 8-byte rank words
+    // keep the search away from the texts, which lie all over the pool.
+    struct Block {
+        std::vector<Entry, memory::ArenaAllocator<Entry>> entries;
+        // The 8 ranks of each fast key that follow the `depth` ranks that all
+        // fast keys of the block share, big-endian, 0 past the end; 0 for the
+        // keys that are not fast.
+        std::vector<uint64_t, memory::ArenaAllocator<uint64_t>> words;
+        uint32_t depth = 0;
+        uint32_t slowKeys = 0;                     // keys that are not fast
+        uint64_t fences[kMaxBlock / kGroup + 1]{}; // words[0], words[kGroup], ...
+        size_t size() const { return entries.size(); }
+    };
+    // The first key of a block.
+    struct Head {
+        uint64_t words[kHeadRanks / 8]; // its first ranks, big-endian, 0 past the end
+        bool more;                      // the key has more ranks than these
+        bool slow;                      // not a fast key: compared by ICU
+        uint32_t text;
+    };
+    class Probe;
 
     Entry makeEntry(uint32_t text, int32_t slot) const;
     std::string_view textAt(uint32_t offset) const { return pool_.textAt(offset); }
+    // The 8 ranks of a fast key from `depth`, big-endian, 0 past its end.
+    uint64_t wordAt(std::string_view key, size_t depth) const;
+    Head makeHead(uint32_t text) const;
+    int compareHead(const Head& head, Probe& key) const; // head <=> key
+    // position in block b of the first key not less than `key` (key > b's first key)
+    size_t lowerBoundIn(const Block& block, const Head& head, Probe& key) const;
+    void setDepth(Block& block, size_t depth);
+    void refreshFences(Block& block);
     // block and offset of position `index` (0 <= index < size_)
     std::pair<size_t, size_t> locate(int32_t index) const;
     void restart(size_t fromBlock);
@@ -251,6 +283,7 @@ private:
     const Collation* collation_;
     memory::Arena bulk_; // the blocks of the last bulk build, until they grow
     std::vector<Block> blocks_;
+    std::vector<Head> heads_;     // the first key of each block
     std::vector<int32_t> starts_; // position of each block's first entry
     Pool pool_;
     size_t garbage_ = 0;

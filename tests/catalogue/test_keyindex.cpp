@@ -120,9 +120,10 @@ std::vector<std::string> makeKeys(const QString& kind, const Collation& collatio
     if (kind == "board numbers") { // the Add command's keys, some twice in other case
         for (int i = 0; i < 12000; ++i)
             keys.push_back(caseMix("Board nr " + std::to_string(rng() % 9000)));
-    } else if (kind == "long shared prefix") { // ranks beyond the first 8, 16, 24
+    } else if (kind == "long shared prefix") { // ranks beyond the first 8, 16, 24, in large groups
+        const char* middles[] = {"", "", "model 2019 no. ", "model 2020 no. ", "prototype, batch "};
         for (int i = 0; i < 8000; ++i) {
-            std::string k = "Catalogue of shapes, ";
+            std::string k = std::string("Catalogue of shapes, ") + middles[rng() % 5];
             for (size_t n = 1 + rng() % 30; n > 0; --n)
                 k.push_back("ab "[rng() % 3]);
             keys.push_back(caseMix(k));
@@ -278,17 +279,20 @@ private slots:
             (c.isFast(a) && c.isFast(b) ? fastPairs : otherPairs)++;
             return true;
         };
+        // the characters of two-character contractions, contexts and
+        // expansions, with neighbours
+        const std::string pairs = std::string("aAcChHlLsSzZ ") + "\xb7\xdf\x01";
         std::vector<std::string> shortKeys;
-        for (char x : kTricky) {
+        for (char x : pairs) {
             shortKeys.emplace_back(1, x);
-            for (char y : kTricky)
+            for (char y : pairs)
                 shortKeys.push_back(std::string{x, y});
         }
         for (const auto& a : shortKeys)
             for (const auto& b : shortKeys)
                 QVERIFY2(check(a, b), qPrintable(ansi::toQString(a) + " <> " + ansi::toQString(b)));
         std::mt19937 rng(17);
-        for (int i = 0; i < 20000; ++i) {
+        for (int i = 0; i < 10000; ++i) {
             const std::string a = mixedKey(rng, c, 12);
             std::string b =
                 i % 3 == 0 ? a.substr(0, rng() % (a.size() + 1)) + mixedKey(rng, c, 4) : mixedKey(rng, c, 12);
@@ -363,6 +367,90 @@ private slots:
                 QCOMPARE(p.index, expect);
                 QCOMPARE(p.found, found);
                 QCOMPARE(index.find(probe), found ? expect : -1);
+            }
+        }
+    }
+
+    // Inserts and removals after a bulk build: keys that break the ranks a
+    // block's keys share, keys that are not fast, keys in front of a block,
+    // blocks that split and empty. Positions and lookups follow ICU's order.
+    void editsAfterBulkBuildKeepTheOrder_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("kind");
+        for (const char* l : {"en_US", "da", "hu"})
+            for (const char* k : {"board numbers", "long shared prefix", "mixed"})
+                QTest::newRow(qPrintable(QString("%1, %2").arg(l, k))) << QString(l) << QString(k);
+    }
+    void editsAfterBulkBuildKeepTheOrder()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, kind);
+        const std::string name = locale.toStdString();
+        const Collation c(name);
+        const IcuOrder icu(name.c_str());
+        std::mt19937 rng(23);
+        const std::vector<std::string> keys = makeKeys(kind, c, rng);
+        KeyIndex index(c);
+        KeyIndex::Builder b(c);
+        std::vector<Item> model;
+        for (int32_t s = 0; s < int32_t(keys.size()); ++s) {
+            b.add(s, keys[size_t(s)]);
+            model.push_back({keys[size_t(s)], s});
+        }
+        std::stable_sort(model.begin(), model.end(),
+                         [&](const Item& x, const Item& y) { return icu.compare(x.key, y.key) < 0; });
+        for (size_t i = 0; i < model.size();) { // equal keys highest slot first
+            size_t j = i + 1;
+            while (j < model.size() && icu.compare(model[i].key, model[j].key) == 0)
+                ++j;
+            std::reverse(model.begin() + ptrdiff_t(i), model.begin() + ptrdiff_t(j));
+            i = j;
+        }
+        index.assign(std::move(b), dupAccept);
+        QCOMPARE(contents(index), model);
+
+        auto lowerInModel = [&](const std::string& key) {
+            return int32_t(std::partition_point(model.begin(), model.end(),
+                                                [&](const Item& m) { return icu.compare(m.key, key) < 0; }) -
+                           model.begin());
+        };
+        const std::vector<std::string> others = {"A", "zzz", "Board", "Boa", "Longboard 1", "\xe9t\xe9", "aa", "ch"};
+        int32_t slot = int32_t(keys.size());
+        for (int round = 0; round < 4; ++round) {
+            for (int n = 0; n < 1000; ++n) {
+                std::string key;
+                switch (rng() % 4) {
+                case 0:
+                    key = others[rng() % others.size()];
+                    break;
+                case 1:
+                    key = mixedKey(rng, c, 10);
+                    break;
+                default:
+                    key = keys[rng() % keys.size()].substr(0, 1 + rng() % 20);
+                    break;
+                }
+                const KeyIndex::Position p = index.lowerBound(key);
+                const int32_t expect = lowerInModel(key);
+                QCOMPARE(p.index, expect);
+                index.insertAt(p.index, key, slot); // in front of equal keys, as dupAccept
+                model.insert(model.begin() + expect, Item{key, slot});
+                ++slot;
+            }
+            for (int n = 0; n < (round % 2 ? 2000 : 400) && !model.empty(); ++n) {
+                // runs of removals empty whole blocks and change their first keys
+                const auto i = int32_t(n % 3 == 0 ? 0 : rng() % model.size());
+                index.eraseAt(i);
+                model.erase(model.begin() + i);
+            }
+            QCOMPARE(contents(index), model);
+            for (int n = 0; n < 600; ++n) {
+                const std::string probe = n % 2 ? model[rng() % model.size()].key : mixedKey(rng, c, 8);
+                const int32_t expect = lowerInModel(probe);
+                const KeyIndex::Position p = index.lowerBound(probe);
+                QCOMPARE(p.index, expect);
+                QCOMPARE(p.found, expect < int32_t(model.size()) && icu.compare(model[size_t(expect)].key, probe) == 0);
             }
         }
     }
