@@ -179,7 +179,7 @@ void Collation::makeRanks()
         if (ranked && count >= 2) {
             const unsigned pair = unsigned(bytes[0]) << 8 | unsigned(bytes[1]);
             pairs_[pair >> 6] |= uint64_t(1) << (pair & 63);
-            opener_[bytes[0]] = true;
+            class_[bytes[0]] |= kOpener;
         }
     }
     uset_close(contractions);
@@ -201,8 +201,27 @@ void Collation::makeRanks()
         const auto at = std::lower_bound(weights.begin(), weights.end(), primary[size_t(b)]);
         ranks_[b] = uint8_t(1 + (at - weights.begin()));
     }
-    if (!ranksAgreeWithIcu())
+    for (int b = 0; b < 256; ++b)
+        class_[b] = ranks_[b] ? class_[b] | kRanked : 0;
+    if (!ranksAgreeWithIcu()) {
         std::fill(std::begin(ranks_), std::end(ranks_), uint8_t(0));
+        std::fill(std::begin(class_), std::end(class_), uint8_t(0));
+        return;
+    }
+    // Printable ASCII eight bytes at a time (see plainAscii), where all of it
+    // is ranked, a space opens nothing and few bytes open anything.
+    bool ascii = (class_[' '] & kOpener) == 0;
+    for (int b = 0x20; b < 0x7f && ascii; ++b) {
+        if (!(class_[b] & kRanked))
+            ascii = false;
+        else if (class_[b] & kOpener) {
+            if (asciiOpeners_ == kMaxAsciiOpeners)
+                ascii = false;
+            else
+                asciiOpener_[asciiOpeners_++] = uint64_t(b) * 0x0101010101010101u;
+        }
+    }
+    asciiWords_ = ascii;
 }
 
 // The rank order against ICU on every fast key of one and two characters and

@@ -35,6 +35,7 @@
 // ICU listing the locale's contractions; a program makes one collator.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -72,14 +73,23 @@ public:
     const uint8_t* ranks() const { return ranks_; }
     bool isFast(std::string_view text) const
     {
-        unsigned previous = 0;
-        bool opens = false;
+        if (plainAscii(text))
+            return true;
+        // Most keys hold no byte that opens a contraction: one pass of table
+        // lookups decides.
+        unsigned all = kRanked, any = 0;
         for (unsigned char c : text) {
-            if (ranks_[c] == 0 || (opens && opensContraction(previous, c)))
-                return false;
-            opens = opener_[c];
-            previous = c;
+            all &= class_[c];
+            any |= class_[c];
         }
+        if (!(all & kRanked))
+            return false;
+        if (!(any & kOpener))
+            return true;
+        for (size_t i = 1; i < text.size(); ++i)
+            if ((class_[static_cast<unsigned char>(text[i - 1])] & kOpener) &&
+                opensContraction(static_cast<unsigned char>(text[i - 1]), static_cast<unsigned char>(text[i])))
+                return false;
         return true;
     }
     // Two fast keys in the order of compare(): their rank strings, shorter
@@ -101,6 +111,41 @@ public:
 private:
     void makeRanks();
     bool ranksAgreeWithIcu() const;
+    // Printable ASCII without a byte that opens a contraction, eight bytes
+    // at a time, where the locale ranks all of printable ASCII and few of its
+    // bytes open contractions: a fast key. False says nothing.
+    bool plainAscii(std::string_view text) const
+    {
+        if (!asciiWords_)
+            return false;
+        constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+        auto plain = [&](uint64_t w) {
+            const uint64_t low = (w - 0x20 * kOnes) & ~w; // a byte below 0x20
+            const uint64_t high = (w + 0x01 * kOnes) | w; // a byte above 0x7e
+            uint64_t opener = 0; // a byte equal to an opener (unused ones are 0, never printable)
+            for (int k = 0; k < kMaxAsciiOpeners; ++k) {
+                const uint64_t x = w ^ asciiOpener_[k];
+                opener |= (x - kOnes) & ~x;
+            }
+            return ((low | high | opener) & kHighs) == 0;
+        };
+        const size_t n = text.size();
+        const char* p = text.data();
+        uint64_t w;
+        if (n < 8) {
+            w = 0x20 * kOnes; // spaces after the end
+            for (size_t i = 0; i < n; ++i)
+                w = (w & ~(uint64_t(0xff) << (8 * i))) | uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+            return plain(w);
+        }
+        for (size_t i = 0; i + 8 <= n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            if (!plain(w))
+                return false;
+        }
+        std::memcpy(&w, p + n - 8, 8); // the last bytes, overlapping those seen
+        return plain(w);
+    }
     // `second` after `first` opens a contraction.
     bool opensContraction(unsigned first, unsigned second) const
     {
@@ -111,7 +156,13 @@ private:
     UCollator* collator_ = nullptr;
     std::string locale_;
     uint8_t ranks_[256] = {};
-    bool opener_[256] = {}; // the byte is the first of such a pair
+    static constexpr uint8_t kRanked = 1; // the byte has a rank
+    static constexpr uint8_t kOpener = 2; // ... and is the first of such a pair
+    uint8_t class_[256] = {};
+    static constexpr int kMaxAsciiOpeners = 4;
+    bool asciiWords_ = false;                     // plainAscii() can decide
+    int asciiOpeners_ = 0;                        // printable ASCII bytes that open a contraction
+    uint64_t asciiOpener_[kMaxAsciiOpeners] = {}; // each in every byte of a word
     uint64_t pairs_[256 * 256 / 64] = {};
 };
 

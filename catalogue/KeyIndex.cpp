@@ -25,7 +25,7 @@ size_t roundUp(size_t bytes)
 
 void* allocate(size_t bytes)
 {
-    if (bytes < kLargeBytes) {
+    if (bytes < kMappedBytes) {
         if (void* p = std::malloc(bytes ? bytes : 1))
             return p;
         throw std::bad_alloc();
@@ -52,7 +52,7 @@ void release(void* p, size_t bytes) noexcept
 {
     if (!p)
         return;
-    if (bytes < kLargeBytes)
+    if (bytes < kMappedBytes)
         std::free(p);
     else
         ::munmap(p, roundUp(bytes));
@@ -433,7 +433,7 @@ void KeyIndex::eraseAt(int32_t index)
 void KeyIndex::compactPool()
 {
     Pool pool;
-    pool.reserve(pool_.size() - garbage_);
+    pool.reserve(pool_.size() - garbage_ + Pool::kSlack);
     for (size_t b = 0; b < blocks_.size(); ++b) {
         for (auto& e : blocks_[b].entries)
             e.text = pool.add(pool_.textAt(e.text));
@@ -504,32 +504,36 @@ public:
     {
     }
 
+    // `scratch` has room for the items; the distribution steps write it
+    // before they read it.
     template <class Items>
-    void sort(Items& items, size_t depth)
+    void sort(Items& items, size_t depth, Item* scratch)
     {
         for (auto& it : items)
             it.ranks = load(it.text, depth);
-        // Scratch space for the distribution steps, written before it is read.
-        const size_t bytes = items.size() > kSmall ? items.size() * sizeof(Item) : 0;
-        auto* scratch = bytes ? static_cast<Item*>(memory::allocate(bytes)) : nullptr;
         sortRange(items.data(), scratch, items.size(), depth, 0, false);
-        memory::release(scratch, bytes);
     }
 
 private:
     static constexpr size_t kSmall = 24;
+    static constexpr size_t kWide = size_t(1) << 16;
 
     std::string_view text(uint32_t at) const { return {reinterpret_cast<const char*>(pool_ + at + 1), pool_[at]}; }
 
     uint64_t load(uint32_t at, size_t depth) const
     {
         const size_t length = pool_[at];
-        const unsigned char* chars = pool_ + at + 1;
-        uint64_t word = 0;
-        const size_t n = depth < length ? std::min<size_t>(8, length - depth) : 0;
-        for (size_t k = 0; k < n; ++k)
-            word = word << 8 | ranks_[chars[depth + k]];
-        return n == 0 ? 0 : word << (8 * (8 - n));
+        if (depth >= length)
+            return 0;
+        // Eight characters, some perhaps past the key (the pool's slack or
+        // the next key), their ranks cut off after the key's end.
+        const unsigned char* c = pool_ + at + 1 + depth;
+        const uint64_t word = uint64_t(ranks_[c[0]]) << 56 | uint64_t(ranks_[c[1]]) << 48 |
+                              uint64_t(ranks_[c[2]]) << 40 | uint64_t(ranks_[c[3]]) << 32 |
+                              uint64_t(ranks_[c[4]]) << 24 | uint64_t(ranks_[c[5]]) << 16 |
+                              uint64_t(ranks_[c[6]]) << 8 | uint64_t(ranks_[c[7]]);
+        const size_t n = length - depth;
+        return n >= 8 ? word : word & ~(~uint64_t(0) >> (8 * n));
     }
 
     // The keys of x and y, which share `depth` ranks and carry the next 8.
@@ -567,39 +571,109 @@ private:
                     sorted[i].ranks = word;
                 return;
             }
+            if (n >= kWide && byte <= 6) {
+                sortWide(a, other, n, depth, byte, inScratch);
+                return;
+            }
             const int shift = 56 - 8 * byte;
-            size_t count[256] = {};
-            for (size_t i = 0; i < n; ++i)
-                ++count[(a[i].ranks >> shift) & 0xff];
+            // Ranks in use lie close together (the digits, the letters): only
+            // the range between the lowest and highest is walked.
+            uint32_t count[256];
+            std::fill(count, count + 256, 0);
+            unsigned lo = 255, hi = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const unsigned d = unsigned(a[i].ranks >> shift) & 0xff;
+                ++count[d];
+                lo = std::min(lo, d);
+                hi = std::max(hi, d);
+            }
             if (count[0] == n) {
                 markEqual(a, n); // every key ends here
                 if (inScratch)
                     std::copy(a, a + n, other);
                 return;
             }
-            if (count[(a[0].ranks >> shift) & 0xff] == n) {
+            if (lo == hi) {
                 ++byte; // one rank for all: the next one
                 continue;
             }
-            size_t start[256], next[256];
-            size_t at = 0;
-            for (int d = 0; d < 256; ++d) {
+            uint32_t start[256], next[256];
+            uint32_t at = 0;
+            for (unsigned d = lo; d <= hi; ++d) {
                 start[d] = next[d] = at;
                 at += count[d];
             }
             for (size_t i = 0; i < n; ++i)
-                other[next[(a[i].ranks >> shift) & 0xff]++] = a[i];
+                other[next[unsigned(a[i].ranks >> shift) & 0xff]++] = a[i];
             // The items are now at `other`, in the scratch buffer if they were not.
             const bool moved = !inScratch;
             if (count[0] > 1)
                 markEqual(other, count[0]);
-            for (int d = 0; d < 256; ++d) {
+            for (unsigned d = lo; d <= hi; ++d) {
                 if (count[d] > 1 && d > 0)
                     sortRange(other + start[d], a + start[d], count[d], depth, byte + 1, moved);
                 else if (count[d] > 0 && moved)
                     std::copy(other + start[d], other + start[d] + count[d], a + start[d]);
             }
             return;
+        }
+    }
+
+    // A distribution step on two ranks at once, for large groups: a million
+    // keys need one step fewer. The counts live in one zeroed array of all
+    // pairs; only the range of pairs in use is walked and zeroed again.
+    void sortWide(Item* a, Item* other, size_t n, size_t depth, int byte, bool inScratch)
+    {
+        const int shift = 48 - 8 * byte;
+        auto digit = [shift](const Item& it) { return unsigned(it.ranks >> shift) & 0xffff; };
+        if (wide_.empty())
+            wide_.assign(65536, 0);
+        uint32_t* count = wide_.data();
+        unsigned lo = 0xffff, hi = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned d = digit(a[i]);
+            ++count[d];
+            lo = std::min(lo, d);
+            hi = std::max(hi, d);
+        }
+        if (lo == hi) { // one pair of ranks for all
+            count[lo] = 0;
+            if ((lo & 0xff) != 0) {
+                sortRange(a, other, n, depth, byte + 2, inScratch);
+            } else { // every key ends here
+                markEqual(a, n);
+                if (inScratch)
+                    std::copy(a, a + n, other);
+            }
+            return;
+        }
+        struct Bucket {
+            unsigned pair;
+            uint32_t start, size;
+        };
+        std::vector<Bucket> buckets;
+        uint32_t at = 0;
+        for (unsigned d = lo; d <= hi; ++d) {
+            if (const uint32_t c = count[d]) {
+                buckets.push_back({d, at, c});
+                count[d] = at; // from here on, where the next item of the pair goes
+                at += c;
+            }
+        }
+        for (size_t i = 0; i < n; ++i)
+            other[count[digit(a[i])]++] = a[i];
+        for (const Bucket& b : buckets)
+            count[b.pair] = 0;
+        const bool moved = !inScratch;
+        for (const Bucket& b : buckets) {
+            if (b.size > 1 && (b.pair & 0xff) != 0) {
+                sortRange(other + b.start, a + b.start, b.size, depth, byte + 2, moved);
+                continue;
+            }
+            if (b.size > 1)
+                markEqual(other + b.start, b.size); // keys that end within the pair
+            if (moved)
+                std::copy(other + b.start, other + b.start + b.size, a + b.start);
         }
     }
 
@@ -636,6 +710,7 @@ private:
     const Collation& collation_;
     const uint8_t* ranks_;
     bool highSlotFirst_;
+    std::vector<uint32_t> wide_; // sortWide's counts, all zero between steps
 };
 
 } // namespace
@@ -645,7 +720,7 @@ KeyIndex::Builder::Builder(const Collation& collation) : collation_(&collation) 
 void KeyIndex::Builder::reserve(size_t keys, size_t maxChars)
 {
     fast_.reserve(keys);
-    pool_.reserve(keys * (1 + std::min<size_t>(maxChars, 255)));
+    pool_.reserve(keys * (1 + std::min<size_t>(maxChars, 255)) + Pool::kSlack);
 }
 
 void KeyIndex::Builder::add(int32_t slot, std::string_view key)
@@ -657,13 +732,27 @@ void KeyIndex::Builder::add(int32_t slot, std::string_view key)
         if (fast_.empty()) {
             shared_ = key.size();
         } else {
+            // Equal bytes have equal ranks: skip them a word at a time.
             const char* first = pool_.data() + fast_.front().text + 1;
             const uint8_t* ranks = collation_->ranks();
-            size_t n = std::min(shared_, key.size());
+            const size_t n = std::min(shared_, key.size());
             size_t i = 0;
-            while (i < n && (first[i] == key[i] ||
-                             ranks[static_cast<unsigned char>(first[i])] == ranks[static_cast<unsigned char>(key[i])]))
+            while (i < n) {
+                if (i + 8 <= n) {
+                    uint64_t a, b;
+                    std::memcpy(&a, first + i, 8);
+                    std::memcpy(&b, key.data() + i, 8);
+                    if (a == b) {
+                        i += 8;
+                        continue;
+                    }
+                    i += size_t(__builtin_ctzll(a ^ b)) / 8; // little-endian: the first byte that differs
+                }
+                if (first[i] != key[i] &&
+                    ranks[static_cast<unsigned char>(first[i])] != ranks[static_cast<unsigned char>(key[i])])
+                    break;
                 ++i;
+            }
             shared_ = i;
         }
         fast_.push_back(FastItem{0, text, uint32_t(slot)});
@@ -683,7 +772,15 @@ std::vector<int32_t> KeyIndex::assign(Builder&& builder, TDuplicates handling, B
     auto& slow = builder.slow_;
     const char* sortKeys = builder.sortKeys_.data();
 
-    RankSort<Builder::FastItem>(pool_, *collation_, accept).sort(fast, builder.shared_);
+    // The blocks' arena is the sort's scratch space first: a block's entries
+    // and words take as many bytes as the items, and the memory is then
+    // touched already.
+    static_assert(sizeof(Builder::FastItem) == sizeof(Entry) + sizeof(uint64_t));
+    static_assert(alignof(Builder::FastItem) <= alignof(std::max_align_t));
+    const size_t total = fast.size() + slow.size();
+    bulk_.reset((total + kFillBlock - 1) / kFillBlock * kFillBlock * (sizeof(Entry) + sizeof(uint64_t)));
+    RankSort<Builder::FastItem>(pool_, *collation_, accept)
+        .sort(fast, builder.shared_, reinterpret_cast<Builder::FastItem*>(bulk_.base));
     auto slotBefore = [accept](uint32_t a, uint32_t b) { return accept ? a > b : a < b; };
     std::sort(slow.begin(), slow.end(), [&](const Builder::SlowItem& a, const Builder::SlowItem& b) {
         const int c = std::strcmp(sortKeys + a.sortKey, sortKeys + b.sortKey);
@@ -694,8 +791,8 @@ std::vector<int32_t> KeyIndex::assign(Builder&& builder, TDuplicates handling, B
     // fast key that sorts after it. Blocks of kFillBlock entries, with their
     // words at the depth all fast keys share, from one arena.
     const auto depth = uint32_t(builder.shared_);
-    const size_t total = fast.size() + slow.size();
-    bulk_.reset((total + kFillBlock - 1) / kFillBlock * kFillBlock * (sizeof(Entry) + sizeof(uint64_t)));
+    blocks_.reserve((total + kFillBlock - 1) / kFillBlock);
+    heads_.reserve(blocks_.capacity());
     auto newBlock = [&] {
         Block b;
         b.entries = decltype(b.entries)(memory::ArenaAllocator<Entry>(&bulk_));
@@ -715,12 +812,15 @@ std::vector<int32_t> KeyIndex::assign(Builder&& builder, TDuplicates handling, B
     const Builder::SlowItem* previousSlow = nullptr; // the key before, when slow
     uint32_t previousText = 0;
     bool first = true;
+    auto skip = [&](uint32_t text, uint32_t slot) {
+        skipped.push_back(int32_t(slot));
+        if (notTaken)
+            notTaken->add(int32_t(slot), textAt(text));
+        garbage_ += 1 + pool_.lengthAt(text);
+    };
     auto take = [&](uint32_t text, uint32_t slot, bool slowKey, bool equal, uint64_t word) {
         if (!accept && !first && equal) {
-            skipped.push_back(int32_t(slot));
-            if (notTaken)
-                notTaken->add(int32_t(slot), textAt(text));
-            garbage_ += 1 + pool_.lengthAt(text);
+            skip(text, slot);
         } else {
             block.entries.push_back(Entry{text, slot | (slowKey ? kSlowKey : 0)});
             block.words.push_back(slowKey ? 0 : word);
@@ -756,8 +856,24 @@ std::vector<int32_t> KeyIndex::assign(Builder&& builder, TDuplicates handling, B
         take(s.text, uint32_t(s.slot), true, equal, 0);
         previousSlow = &s;
     }
-    for (; i < fast.size(); ++i)
-        takeFast(fast[i]);
+    if (previousSlow) {
+        for (; i < fast.size(); ++i)
+            takeFast(fast[i]);
+    } else {
+        // Fast keys after fast keys: the sort marked the equal ones.
+        for (; i < fast.size(); ++i) {
+            const Builder::FastItem& f = fast[i];
+            const uint32_t slot = f.slot & ~kEqualToPrevious;
+            if (!accept && slot != f.slot) {
+                skip(f.text, slot);
+                continue;
+            }
+            block.entries.push_back(Entry{f.text, slot});
+            block.words.push_back(f.ranks);
+            if (block.size() == kFillBlock)
+                finishBlock();
+        }
+    }
     if (block.size() > 0)
         finishBlock();
     size_ = 0;

@@ -31,9 +31,10 @@ namespace catalogue {
 
 namespace memory {
 
-// From kLargeBytes up, memory is mapped in huge pages where possible (the
-// size rounded up to whole 2 MB pages); below, it comes from malloc.
+// From kMappedBytes up, memory is mapped in huge pages of kLargeBytes where
+// possible (the size rounded up to whole pages); below, it comes from malloc.
 constexpr size_t kLargeBytes = size_t(2) << 20;
+constexpr size_t kMappedBytes = kLargeBytes / 4;
 void* allocate(size_t bytes);
 void release(void* p, size_t bytes) noexcept;
 
@@ -136,6 +137,9 @@ public:
         }
         ~Pool() { memory::release(data_, capacity_); }
 
+        // Bytes after the last key that may be read (not used): a key's
+        // last characters can be read a word at a time.
+        static constexpr size_t kSlack = 8;
         const char* data() const { return data_; }
         size_t size() const { return size_; }
         size_t capacity() const { return capacity_; }
@@ -145,12 +149,13 @@ public:
         // The offset of the added key; `key` has at most 255 characters.
         uint32_t add(std::string_view key)
         {
-            if (capacity_ - size_ < 1 + key.size())
-                reserve(std::max(2 * capacity_, size_ + 1 + key.size()));
+            if (capacity_ - size_ < 1 + key.size() + kSlack)
+                reserve(std::max(2 * capacity_, size_ + 1 + key.size() + kSlack));
             const auto at = uint32_t(size_);
             data_[size_] = static_cast<char>(key.size());
             copy(data_ + size_ + 1, key.data(), key.size());
             size_ += 1 + key.size();
+            std::memset(data_ + size_, 0, kSlack);
             return at;
         }
         void swap(Pool& other) noexcept
@@ -282,7 +287,7 @@ private:
 
     const Collation* collation_;
     memory::Arena bulk_; // the blocks of the last bulk build, until they grow
-    std::vector<Block> blocks_;
+    std::vector<Block, memory::LargeAllocator<Block>> blocks_;
     std::vector<Head> heads_;     // the first key of each block
     std::vector<int32_t> starts_; // position of each block's first entry
     Pool pool_;
