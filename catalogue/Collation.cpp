@@ -210,7 +210,7 @@ void Collation::makeRanks()
     }
     // Printable ASCII eight bytes at a time (see plainAscii), where all of it
     // is ranked, a space opens nothing and few bytes open anything.
-    bool ascii = (class_[' '] & kOpener) == 0;
+    bool ascii = (class_[0x20] & kOpener) == 0; // a space
     for (int b = 0x20; b < 0x7f && ascii; ++b) {
         if (!(class_[b] & kRanked))
             ascii = false;
