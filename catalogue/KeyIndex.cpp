@@ -300,6 +300,12 @@ int32_t KeyIndex::find(std::string_view key) const
     return p.found ? p.index : -1;
 }
 
+void KeyIndex::shiftStarts(size_t fromBlock, int32_t by)
+{
+    for (size_t b = fromBlock; b < starts_.size(); ++b)
+        starts_[b] += by;
+}
+
 void KeyIndex::restart(size_t fromBlock)
 {
     starts_.resize(blocks_.size());
@@ -395,13 +401,14 @@ void KeyIndex::insertAt(int32_t index, std::string_view key, int32_t slot)
         refreshFences(block);
         heads_.insert(heads_.begin() + ptrdiff_t(b) + 1, makeHead(upper.entries[0].text));
         blocks_.insert(blocks_.begin() + ptrdiff_t(b) + 1, std::move(upper));
+        restart(b);
     } else {
         refreshFences(block);
+        shiftStarts(b + 1, 1);
     }
     if (o == 0)
         heads_[b] = makeHead(blocks_[b].entries[0].text);
     ++size_;
-    restart(b);
 }
 
 void KeyIndex::eraseAt(int32_t index)
@@ -416,13 +423,14 @@ void KeyIndex::eraseAt(int32_t index)
     if (block.entries.empty()) {
         blocks_.erase(blocks_.begin() + ptrdiff_t(b));
         heads_.erase(heads_.begin() + ptrdiff_t(b));
+        restart(b < blocks_.size() ? b : blocks_.size());
     } else {
         refreshFences(block);
         if (o == 0)
             heads_[b] = makeHead(block.entries[0].text);
+        shiftStarts(b + 1, -1);
     }
     --size_;
-    restart(b < blocks_.size() ? b : blocks_.size());
     if (size_ == 0) {
         clear();
     } else if (garbage_ > 4096 && garbage_ * 2 > pool_.size()) {

@@ -282,7 +282,10 @@ private:
     void refreshFences(Block& block);
     // block and offset of position `index` (0 <= index < size_)
     std::pair<size_t, size_t> locate(int32_t index) const;
-    void restart(size_t fromBlock);
+    void restart(size_t fromBlock); // counts the positions of blocks from fromBlock on anew
+    // The blocks from fromBlock on moved by `by` positions; the block array
+    // is large, the array of positions small.
+    void shiftStarts(size_t fromBlock, int32_t by);
     void compactPool();
 
     const Collation* collation_;
