@@ -4,12 +4,12 @@
 //
 // This is the collation that Debian's QCollator gives with
 // setCaseSensitivity(Qt::CaseInsensitive) (ICU underneath, strength
-// "secondary"), taken from ICU directly for one reason: QCollatorSortKey keeps
-// its sort-key bytes hidden, so a sort of a million keys has to chase two
-// pointers per comparison (measured 0.7-1.6 s for the sort and 0.85 s for the
-// keys on a 2-core machine), while ICU's bytes go into one arena and sort as
-// plain memory (about 0.2 s for the keys). Tests check that this order and
-// equality agree with QCollator's.
+// "secondary"), taken from ICU directly: QCollatorSortKey keeps its sort-key
+// bytes hidden, so a sort of a million keys has to chase two pointers per
+// comparison (measured 0.7-1.6 s for the sort and 0.85 s for the keys on a
+// 2-core machine), and the fast path below needs ICU's own weights of single
+// characters. Tests check that this order and equality agree with
+// QCollator's and ICU's.
 //
 // One difference on purpose: under the C/POSIX locale QCollator falls back to
 // code-point order and its sort keys then stop ignoring case; this class uses

@@ -10,6 +10,14 @@
 // the blocks' first positions. The key texts live in one pool that is
 // compacted when more than half of it is garbage.
 //
+// Lookups: the keys that take Collation's fast path (nearly all) compare by
+// their ranks. Each block keeps an 8-byte word of ranks per fast key, and a
+// fence of every 32nd word; the blocks' first keys are held as words of ranks
+// in one small array. A lookup searches that array, one block's fences and
+// one group of 32 words, and reads a single key text; other keys are
+// compared by ICU. Bulk builds sort the fast keys by a radix sort on their
+// ranks (see Builder).
+//
 // Large arrays (the pool, the entries of a bulk build, the builder's sort
 // items) are mapped in 2 MB pages where the system offers them: on a
 // virtual machine a first touch of a 4 KB page can cost tens of
