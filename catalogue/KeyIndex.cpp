@@ -585,9 +585,9 @@ private:
             }
             const int shift = 56 - 8 * byte;
             // Ranks in use lie close together (the digits, the letters): only
-            // the range between the lowest and highest is walked.
-            uint32_t count[256];
-            std::fill(count, count + 256, 0);
+            // the range between the lowest and highest is walked, and the
+            // counts (one array, all zero between steps) are cleared there.
+            uint32_t* count = count_;
             unsigned lo = 255, hi = 0;
             for (size_t i = 0; i < n; ++i) {
                 const unsigned d = unsigned(a[i].ranks >> shift) & 0xff;
@@ -595,33 +595,39 @@ private:
                 lo = std::min(lo, d);
                 hi = std::max(hi, d);
             }
-            if (count[0] == n) {
-                markEqual(a, n); // every key ends here
-                if (inScratch)
-                    std::copy(a, a + n, other);
-                return;
-            }
             if (lo == hi) {
+                count[lo] = 0;
+                if (lo == 0) {
+                    markEqual(a, n); // every key ends here
+                    if (inScratch)
+                        std::copy(a, a + n, other);
+                    return;
+                }
                 ++byte; // one rank for all: the next one
                 continue;
             }
-            uint32_t start[256], next[256];
+            uint32_t start[257], next[256];
             uint32_t at = 0;
             for (unsigned d = lo; d <= hi; ++d) {
                 start[d] = next[d] = at;
                 at += count[d];
+                count[d] = 0;
             }
+            start[hi + 1] = at;
             for (size_t i = 0; i < n; ++i)
                 other[next[unsigned(a[i].ranks >> shift) & 0xff]++] = a[i];
             // The items are now at `other`, in the scratch buffer if they were not.
             const bool moved = !inScratch;
-            if (count[0] > 1)
-                markEqual(other, count[0]);
             for (unsigned d = lo; d <= hi; ++d) {
-                if (count[d] > 1 && d > 0)
-                    sortRange(other + start[d], a + start[d], count[d], depth, byte + 1, moved);
-                else if (count[d] > 0 && moved)
-                    std::copy(other + start[d], other + start[d] + count[d], a + start[d]);
+                const uint32_t size = start[d + 1] - start[d];
+                if (size > 1 && d > 0) {
+                    sortRange(other + start[d], a + start[d], size, depth, byte + 1, moved);
+                    continue;
+                }
+                if (size > 1)
+                    markEqual(other + start[d], size); // keys that end here
+                if (size > 0 && moved)
+                    std::copy(other + start[d], other + start[d] + size, a + start[d]);
             }
             return;
         }
@@ -719,6 +725,7 @@ private:
     const uint8_t* ranks_;
     bool highSlotFirst_;
     std::vector<uint32_t> wide_; // sortWide's counts, all zero between steps
+    uint32_t count_[256] = {};   // the same for the steps on one rank
 };
 
 } // namespace
