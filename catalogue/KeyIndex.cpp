@@ -146,6 +146,8 @@ KeyIndex::KeyIndex(const Collation& collation) : collation_(&collation) {}
 
 std::pair<size_t, size_t> KeyIndex::locate(int32_t index) const
 {
+    if (index == located_.index)
+        return {located_.block, located_.offset};
     auto it = std::upper_bound(starts_.begin(), starts_.end(), index);
     size_t b = size_t(it - starts_.begin()) - 1;
     return {b, size_t(index - starts_[b])};
@@ -205,7 +207,7 @@ int KeyIndex::compareHead(const Head& head, Probe& key) const
     return int(head.more) - int(keyMore);
 }
 
-size_t KeyIndex::lowerBoundIn(const Block& block, const Head& head, Probe& key) const
+KeyIndex::InBlock KeyIndex::lowerBoundIn(const Block& block, const Head& head, Probe& key) const
 {
     const size_t end = block.size();
     const size_t depth = block.depth;
@@ -213,22 +215,22 @@ size_t KeyIndex::lowerBoundIn(const Block& block, const Head& head, Probe& key) 
         // The key lies after the block's first key. Unless it shares the
         // ranks that the block's keys share, it lies after all of them.
         if (key.size() < depth)
-            return end;
+            return {end, -1};
         for (size_t k = 0; k < depth / 8 && k < kHeadRanks / 8; ++k)
             if (head.words[k] != key.headWords()[k])
-                return end;
+                return {end, -1};
         if (depth < kHeadRanks) {
             if (const size_t rest = depth % 8; rest != 0) {
                 const uint64_t mask = ~uint64_t(0) << (8 * (8 - rest));
                 if ((head.words[depth / 8] ^ key.headWords()[depth / 8]) & mask)
-                    return end;
+                    return {end, -1};
             }
         } else {
             const std::string_view first = textAt(head.text);
             const uint8_t* r = collation_->ranks();
             for (size_t i = kHeadRanks; i < depth; ++i)
                 if (r[static_cast<unsigned char>(first[i])] != key.ranks()[i])
-                    return end;
+                    return {end, -1};
         }
         const uint64_t w = key.word(depth);
         const uint64_t* words = block.words.data();
@@ -245,11 +247,15 @@ size_t KeyIndex::lowerBoundIn(const Block& block, const Head& head, Probe& key) 
         }
         while (i < stop && words[i] < w)
             ++i;
+        if (i == end || words[i] != w)
+            return {i, i == end ? -1 : 0};
+        if ((w & 0xff) == 0)
+            return {i, 1}; // both keys end within the same word
         // Equal words of keys that go on past them: the rest decides.
-        if ((w & 0xff) != 0)
-            while (i < end && words[i] == w && key.compareFastFrom(textAt(block.entries[i].text), depth + 8) < 0)
-                ++i;
-        return i;
+        for (; i < end && words[i] == w; ++i)
+            if (const int c = key.compareFastFrom(textAt(block.entries[i].text), depth + 8); c >= 0)
+                return {i, c == 0 ? 1 : 0};
+        return {i, i == end ? -1 : 0};
     }
     size_t l = 0, h = end;
     while (l < h) {
@@ -260,7 +266,7 @@ size_t KeyIndex::lowerBoundIn(const Block& block, const Head& head, Probe& key) 
         else
             h = mid;
     }
-    return l;
+    return {l, -1};
 }
 
 KeyIndex::Position KeyIndex::lowerBound(std::string_view text) const
@@ -283,11 +289,17 @@ KeyIndex::Position KeyIndex::lowerBound(std::string_view text) const
     const Block& block = blocks_[b];
     for (size_t at = 0; at < sizeof(Block); at += 64) // the fences with the block
         __builtin_prefetch(reinterpret_cast<const char*>(&block) + at);
-    const size_t i = lowerBoundIn(block, heads_[b], key);
+    const auto [i, equal] = lowerBoundIn(block, heads_[b], key);
     bool found;
     if (i < block.size()) {
         const Entry& e = block.entries[i];
-        found = key.compareWith(textAt(e.text), (e.slot & kSlowKey) == 0) == 0;
+        if (equal >= 0) {
+            found = equal == 1;
+            __builtin_prefetch(pool_.data() + e.text); // for the caller, who will want the key
+        } else {
+            found = key.compareWith(textAt(e.text), (e.slot & kSlowKey) == 0) == 0;
+        }
+        located_ = {starts_[b] + int32_t(i), b, i};
     } else {
         found = b + 1 < heads_.size() && compareHead(heads_[b + 1], key) == 0;
     }
@@ -335,6 +347,7 @@ void KeyIndex::insertAt(int32_t index, std::string_view key, int32_t slot)
 {
     if (key.size() > 255)
         key = key.substr(0, 255);
+    located_ = {};
     const Entry e = makeEntry(pool_.add(key), slot);
     const bool fast = (e.slot & kSlowKey) == 0;
     if (blocks_.empty()) {
@@ -414,6 +427,7 @@ void KeyIndex::insertAt(int32_t index, std::string_view key, int32_t slot)
 void KeyIndex::eraseAt(int32_t index)
 {
     auto [b, o] = locate(index);
+    located_ = {};
     Block& block = blocks_[b];
     const Entry e = block.entries[o];
     garbage_ += 1 + pool_.lengthAt(e.text);
@@ -453,6 +467,7 @@ void KeyIndex::compactPool()
 
 void KeyIndex::clear()
 {
+    located_ = {};
     blocks_.clear();
     blocks_.shrink_to_fit();
     heads_.clear();

@@ -284,8 +284,14 @@ private:
     uint64_t wordAt(std::string_view key, size_t depth) const;
     Head makeHead(uint32_t text) const;
     int compareHead(const Head& head, Probe& key) const; // head <=> key
-    // position in block b of the first key not less than `key` (key > b's first key)
-    size_t lowerBoundIn(const Block& block, const Head& head, Probe& key) const;
+    // The position in a block of the first key not less than `key`, which
+    // lies after the block's first key, and whether the key there equals it:
+    // 1 yes, 0 no, -1 not known without comparing.
+    struct InBlock {
+        size_t index;
+        int equal;
+    };
+    InBlock lowerBoundIn(const Block& block, const Head& head, Probe& key) const;
     void setDepth(Block& block, size_t depth);
     void refreshFences(Block& block);
     // block and offset of position `index` (0 <= index < size_)
@@ -304,6 +310,14 @@ private:
     Pool pool_;
     size_t garbage_ = 0;
     int32_t size_ = 0;
+    // The position the last lookup found, for the keyAt() that follows it;
+    // forgotten at every change.
+    struct Located {
+        int32_t index = -1;
+        size_t block = 0;
+        size_t offset = 0;
+    };
+    mutable Located located_;
 };
 
 } // namespace catalogue

@@ -106,6 +106,24 @@ std::string mixedKey(std::mt19937& rng, const Collation& collation, size_t maxLe
     return s;
 }
 
+// A key next to `key`: one character shorter, one longer, or its last
+// character another, so that it shares all but its end with a held key.
+void nearMiss(std::string& key, std::mt19937& rng)
+{
+    switch (rng() % 3) {
+    case 0:
+        if (key.size() > 1)
+            key.pop_back();
+        break;
+    case 1:
+        key.push_back("ab 0"[rng() % 4]);
+        break;
+    default:
+        key.back() = "ab 0z"[rng() % 5];
+        break;
+    }
+}
+
 // Key sets for the bulk build: each stresses another part of the sort.
 std::vector<std::string> makeKeys(const QString& kind, const Collation& collation, std::mt19937& rng)
 {
@@ -354,11 +372,13 @@ private slots:
             QCOMPARE(contents(index), model);
 
             // lookups, of held keys in other case and of random keys
-            for (int n = 0; n < 2000; ++n) {
+            for (int n = 0; n < 3000; ++n) {
                 std::string probe = n % 2 ? keys[rng() % keys.size()] : mixedKey(rng, c, 8);
                 if (n % 4 == 1)
                     for (auto& ch : probe)
                         ch = char(std::toupper(static_cast<unsigned char>(ch)));
+                if (n % 6 == 3) // a held key that ends sooner, goes on or differs at its end
+                    nearMiss(probe, rng);
                 const auto at = std::partition_point(model.begin(), model.end(),
                                                      [&](const Item& m) { return icu.compare(m.key, probe) < 0; });
                 const auto expect = int32_t(at - model.begin());
@@ -434,19 +454,30 @@ private slots:
                 const KeyIndex::Position p = index.lowerBound(key);
                 const int32_t expect = lowerInModel(key);
                 QCOMPARE(p.index, expect);
+                // another lookup just before the change; its position read after it
+                const KeyIndex::Position seen = index.lowerBound(model[rng() % model.size()].key);
                 index.insertAt(p.index, key, slot); // in front of equal keys, as dupAccept
                 model.insert(model.begin() + expect, Item{key, slot});
                 ++slot;
+                QCOMPARE(std::string(index.keyAt(seen.index)), model[size_t(seen.index)].key);
+                QCOMPARE(index.slotAt(seen.index), model[size_t(seen.index)].slot);
             }
-            for (int n = 0; n < (round % 2 ? 2000 : 400) && !model.empty(); ++n) {
+            for (int n = 0; n < (round % 2 ? 2000 : 400) && model.size() > 1; ++n) {
                 // runs of removals empty whole blocks and change their first keys
+                const KeyIndex::Position seen = index.lowerBound(model[rng() % model.size()].key);
                 const auto i = int32_t(n % 3 == 0 ? 0 : rng() % model.size());
                 index.eraseAt(i);
                 model.erase(model.begin() + i);
+                if (seen.index < int32_t(model.size())) {
+                    QCOMPARE(std::string(index.keyAt(seen.index)), model[size_t(seen.index)].key);
+                    QCOMPARE(index.slotAt(seen.index), model[size_t(seen.index)].slot);
+                }
             }
             QCOMPARE(contents(index), model);
             for (int n = 0; n < 600; ++n) {
-                const std::string probe = n % 2 ? model[rng() % model.size()].key : mixedKey(rng, c, 8);
+                std::string probe = n % 2 ? model[rng() % model.size()].key : mixedKey(rng, c, 8);
+                if (n % 6 == 3)
+                    nearMiss(probe, rng);
                 const int32_t expect = lowerInModel(probe);
                 const KeyIndex::Position p = index.lowerBound(probe);
                 QCOMPARE(p.index, expect);
