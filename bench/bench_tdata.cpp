@@ -2,6 +2,12 @@
 // keys "Board nr <i>" in slot order, as the Add command makes them; the
 // Open_Shuffled rows take the same keys in random slot order).
 //
+// Baselines, in the same run so that ratios hold on a busy machine:
+// BM_ReadFile reads the same catalogue file with read() into a 1 MB buffer
+// (the floor for Open: every slot has to pass through memory once), and
+// BM_SqliteFind looks the same keys up in an SQLite table of the same keys
+// through a prepared SELECT on a NOCASE index.
+//
 // Counters: rss_MB = resident memory after Open, peak_MB = the peak resident
 // memory during Open (VmHWM, reset before each Open through
 // /proc/self/clear_refs), both above the resident memory before Open;
@@ -11,6 +17,7 @@
 #include "catalogue/Tdata.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -177,19 +184,93 @@ Tdata& opened(int64_t n)
     return *t;
 }
 
-void BM_Find(benchmark::State& state)
+// Baseline for Open: the whole file through read() with a 1 MB buffer.
+void BM_ReadFile(benchmark::State& state)
 {
     const int64_t n = state.range(0);
-    Tdata& t = opened(n);
+    const std::string path = catalogue(n, false) + ".TDA";
+    std::vector<char> buffer(1 << 20);
+    for (auto _ : state) {
+        int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0) {
+            state.SkipWithError("cannot open the catalogue");
+            break;
+        }
+        int64_t total = 0;
+        for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;)
+            total += got;
+        ::close(fd);
+        if (total != store::kHeaderSize + n * kDataSize)
+            state.SkipWithError("short read");
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+// The keys that the lookup rows look up, the same for Tdata and SQLite.
+std::vector<std::string> soughtKeys(int64_t n)
+{
     std::mt19937 rng(1);
     std::vector<std::string> keys(4096);
     for (auto& k : keys)
         k = keyOf(int64_t(rng() % uint64_t(n)));
+    return keys;
+}
+
+void BM_Find(benchmark::State& state)
+{
+    const int64_t n = state.range(0);
+    Tdata& t = opened(n);
+    const std::vector<std::string> keys = soughtKeys(n);
     size_t i = 0;
     for (auto _ : state) {
         int32_t r = t.Find(keys[i++ & 4095]);
         benchmark::DoNotOptimize(r);
     }
+}
+
+// Baseline for Find: an in-memory SQLite table of the same n keys with their
+// slots, an index on the key that ignores case, and one prepared statement.
+void BM_SqliteFind(benchmark::State& state)
+{
+    const int64_t n = state.range(0);
+    sqlite3* db = nullptr;
+    auto check = [&](int rc) {
+        if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+            std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+            std::abort();
+        }
+    };
+    check(sqlite3_open(":memory:", &db));
+    check(sqlite3_exec(db, "CREATE TABLE t(k TEXT, slot INTEGER)", nullptr, nullptr, nullptr));
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr));
+    sqlite3_stmt* insert = nullptr;
+    check(sqlite3_prepare_v2(db, "INSERT INTO t VALUES(?1, ?2)", -1, &insert, nullptr));
+    for (int64_t i = 0; i < n; ++i) {
+        const std::string k = keyOf(i);
+        check(sqlite3_bind_text(insert, 1, k.data(), int(k.size()), SQLITE_TRANSIENT));
+        check(sqlite3_bind_int64(insert, 2, i));
+        check(sqlite3_step(insert));
+        check(sqlite3_reset(insert));
+    }
+    sqlite3_finalize(insert);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
+    check(sqlite3_exec(db, "CREATE INDEX tk ON t(k COLLATE NOCASE)", nullptr, nullptr, nullptr));
+
+    sqlite3_stmt* select = nullptr;
+    check(sqlite3_prepare_v2(db, "SELECT slot FROM t WHERE k = ?1 COLLATE NOCASE", -1, &select, nullptr));
+    const std::vector<std::string> keys = soughtKeys(n);
+    size_t i = 0;
+    for (auto _ : state) {
+        const std::string& k = keys[i++ & 4095];
+        sqlite3_bind_text(select, 1, k.data(), int(k.size()), SQLITE_STATIC);
+        if (sqlite3_step(select) != SQLITE_ROW)
+            state.SkipWithError("key not found");
+        int64_t slot = sqlite3_column_int64(select, 0);
+        benchmark::DoNotOptimize(slot);
+        sqlite3_reset(select);
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
 }
 
 void BM_Add(benchmark::State& state)
@@ -253,7 +334,9 @@ BENCHMARK_CAPTURE(BM_Open, Shuffled, true)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(BM_ReadFile)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Find)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteFind)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Add)->Arg(1000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Delete)->Arg(1000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Next)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kNanosecond);

@@ -4,19 +4,38 @@
 //
 // This is the collation that Debian's QCollator gives with
 // setCaseSensitivity(Qt::CaseInsensitive) (ICU underneath, strength
-// "secondary"), taken from ICU directly for one reason: QCollatorSortKey keeps
-// its sort-key bytes hidden, so a sort of a million keys has to chase two
-// pointers per comparison (measured 0.7-1.6 s for the sort and 0.85 s for the
-// keys on a 2-core machine), while ICU's bytes go into one arena and sort as
-// plain memory (about 0.2 s for the keys). Tests check that this order and
-// equality agree with QCollator's.
+// "secondary"), taken from ICU directly: QCollatorSortKey keeps its sort-key
+// bytes hidden, so a sort of a million keys has to chase two pointers per
+// comparison (measured 0.7-1.6 s for the sort and 0.85 s for the keys on a
+// 2-core machine), and the fast path below needs ICU's own weights of single
+// characters. Tests check that this order and equality agree with
+// QCollator's and ICU's.
 //
 // One difference on purpose: under the C/POSIX locale QCollator falls back to
 // code-point order and its sort keys then stop ignoring case; this class uses
 // ICU's root collation instead, the locale-aware order of no particular
 // language.
+//
+// The fast path. Nearly every key is plain letters, digits, spaces and
+// punctuation, and each of those characters is a single collation element at
+// this strength: one primary weight and the common secondary weight. Two keys
+// made only of such characters compare as the sequences of their primary
+// weights, and so as the strings of their weights' ranks, one byte per
+// character. When the collator is made, the rank of every Windows-1252 byte
+// is taken from ICU's own sort key of that one character; a byte whose
+// character is not a single such element (accented letters in most
+// languages, expansions such as "\xdf", ignorable controls) gets none. Where
+// the locale has a contraction or context made of ranked characters only
+// ("aa" in Danish, "ch" in Czech, "ll" in traditional Spanish, "l" and a
+// middle dot everywhere), its first two characters are a pair that no fast
+// key holds. Before the ranks are used they are checked against ICU on every
+// fast key of one and two characters and on random longer ones; should one
+// disagree, the fast path stays off. Other keys always go to ICU, also when
+// compared with fast keys. Making the ranks takes about 10 ms, most of it
+// ICU listing the locale's contractions; a program makes one collator.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -48,9 +67,103 @@ public:
     // terminating zero byte; keys compare as strcmp() in the order of compare().
     void appendSortKey(std::string_view text, std::string& out) const;
 
+    // The fast path: the rank (1-255) of each byte, 0 for a byte that is not
+    // on it. A key is fast when every byte has a rank and no two neighbours
+    // open a contraction.
+    const uint8_t* ranks() const { return ranks_; }
+    bool isFast(std::string_view text) const
+    {
+        if (plainAscii(text))
+            return true;
+        // Most keys hold no byte that opens a contraction: one pass of table
+        // lookups decides.
+        unsigned all = kRanked, any = 0;
+        for (unsigned char c : text) {
+            all &= class_[c];
+            any |= class_[c];
+        }
+        if (!(all & kRanked))
+            return false;
+        if (!(any & kOpener))
+            return true;
+        for (size_t i = 1; i < text.size(); ++i)
+            if ((class_[static_cast<unsigned char>(text[i - 1])] & kOpener) &&
+                opensContraction(static_cast<unsigned char>(text[i - 1]), static_cast<unsigned char>(text[i])))
+                return false;
+        return true;
+    }
+    // Two fast keys in the order of compare(): their rank strings, shorter
+    // first where one is the start of the other.
+    int compareFast(std::string_view a, std::string_view b) const
+    {
+        const size_t n = a.size() < b.size() ? a.size() : b.size();
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned ra = ranks_[static_cast<unsigned char>(a[i])];
+            const unsigned rb = ranks_[static_cast<unsigned char>(b[i])];
+            if (ra != rb)
+                return ra < rb ? -1 : 1;
+        }
+        return (a.size() > n) - (b.size() > n);
+    }
+    // Number of bytes with a rank (0 when the fast path is off).
+    int fastBytes() const;
+
 private:
+    void makeRanks();
+    bool ranksAgreeWithIcu() const;
+    // Printable ASCII without a byte that opens a contraction, eight bytes
+    // at a time, where the locale ranks all of printable ASCII and few of its
+    // bytes open contractions: a fast key. False says nothing.
+    bool plainAscii(std::string_view text) const
+    {
+        if (!asciiWords_)
+            return false;
+        constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+        auto plain = [&](uint64_t w) {
+            const uint64_t low = (w - 0x20 * kOnes) & ~w; // a byte below 0x20
+            const uint64_t high = (w + 0x01 * kOnes) | w; // a byte above 0x7e
+            uint64_t opener = 0; // a byte equal to an opener (unused ones are 0, never printable)
+            for (int k = 0; k < kMaxAsciiOpeners; ++k) {
+                const uint64_t x = w ^ asciiOpener_[k];
+                opener |= (x - kOnes) & ~x;
+            }
+            return ((low | high | opener) & kHighs) == 0;
+        };
+        const size_t n = text.size();
+        const char* p = text.data();
+        uint64_t w;
+        if (n < 8) {
+            w = 0x20 * kOnes; // spaces after the end
+            for (size_t i = 0; i < n; ++i)
+                w = (w & ~(uint64_t(0xff) << (8 * i))) | uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+            return plain(w);
+        }
+        for (size_t i = 0; i + 8 <= n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            if (!plain(w))
+                return false;
+        }
+        std::memcpy(&w, p + n - 8, 8); // the last bytes, overlapping those seen
+        return plain(w);
+    }
+    // `second` after `first` opens a contraction.
+    bool opensContraction(unsigned first, unsigned second) const
+    {
+        const unsigned pair = first << 8 | second;
+        return (pairs_[pair >> 6] >> (pair & 63)) & 1;
+    }
+
     UCollator* collator_ = nullptr;
     std::string locale_;
+    uint8_t ranks_[256] = {};
+    static constexpr uint8_t kRanked = 1; // the byte has a rank
+    static constexpr uint8_t kOpener = 2; // ... and is the first of such a pair
+    uint8_t class_[256] = {};
+    static constexpr int kMaxAsciiOpeners = 4;
+    bool asciiWords_ = false;                     // plainAscii() can decide
+    int asciiOpeners_ = 0;                        // printable ASCII bytes that open a contraction
+    uint64_t asciiOpener_[kMaxAsciiOpeners] = {}; // each in every byte of a word
+    uint64_t pairs_[256 * 256 / 64] = {};
 };
 
 } // namespace catalogue

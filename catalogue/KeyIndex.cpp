@@ -3,30 +3,151 @@
 #include "catalogue/Ansi.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <sys/mman.h>
 
 namespace catalogue {
 
+// --- memory -------------------------------------------------------------------
+
+namespace memory {
+
 namespace {
 
-// A key decoded once for repeated comparisons.
-struct Decoded {
-    char16_t text[256];
-    int32_t size;
-    explicit Decoded(std::string_view key)
-    {
-        if (key.size() > 255)
-            key = key.substr(0, 255);
-        size = int32_t(ansi::decode(key, text));
-    }
-};
+size_t roundUp(size_t bytes)
+{
+    return (bytes + kLargeBytes - 1) & ~(kLargeBytes - 1);
+}
 
 } // namespace
+
+void* allocate(size_t bytes)
+{
+    if (bytes < kMappedBytes) {
+        if (void* p = std::malloc(bytes ? bytes : 1))
+            return p;
+        throw std::bad_alloc();
+    }
+    // Mapped with a spare 2 MB page to find an aligned start, then trimmed,
+    // so that release() can unmap from the size alone.
+    const size_t size = roundUp(bytes);
+    void* m = ::mmap(nullptr, size + kLargeBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED)
+        throw std::bad_alloc();
+    char* raw = static_cast<char*>(m);
+    char* start = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(raw) + kLargeBytes - 1) & ~(kLargeBytes - 1));
+    if (start > raw)
+        ::munmap(raw, size_t(start - raw));
+    if (char* end = start + size; end < raw + size + kLargeBytes)
+        ::munmap(end, size_t(raw + size + kLargeBytes - end));
+#ifdef MADV_HUGEPAGE
+    (void)::madvise(start, size, MADV_HUGEPAGE); // a hint: without it, 4 KB pages
+#endif
+    return start;
+}
+
+void release(void* p, size_t bytes) noexcept
+{
+    if (!p)
+        return;
+    if (bytes < kMappedBytes)
+        std::free(p);
+    else
+        ::munmap(p, roundUp(bytes));
+}
+
+void Arena::reset(size_t bytes)
+{
+    release(base, size);
+    base = bytes ? static_cast<char*>(allocate(bytes)) : nullptr;
+    size = bytes;
+    used = 0;
+}
+
+void* Arena::take(size_t bytes)
+{
+    if (base && size - used >= bytes) {
+        void* p = base + used;
+        used += bytes;
+        return p;
+    }
+    return allocate(bytes);
+}
+
+} // namespace memory
+
+// A key looked up: a fast key compares with fast keys by its ranks; any other
+// comparison goes to ICU with both keys in UTF-16, this one decoded once.
+class KeyIndex::Probe {
+public:
+    Probe(std::string_view key, const Collation& collation) : key_(key), collation_(collation)
+    {
+        if (key_.size() > 255)
+            key_ = key_.substr(0, 255);
+        fast_ = collation.isFast(key_);
+        if (fast_) {
+            const uint8_t* r = collation.ranks();
+            for (size_t i = 0; i < key_.size(); ++i)
+                ranks_[i] = r[static_cast<unsigned char>(key_[i])];
+            for (size_t k = 0; k < kHeadRanks / 8; ++k)
+                headWords_[k] = word(8 * k);
+        }
+    }
+    bool fast() const { return fast_; }
+    size_t size() const { return key_.size(); }
+    const uint8_t* ranks() const { return ranks_; }
+    // The first kHeadRanks ranks, as Head holds them.
+    const uint64_t* headWords() const { return headWords_; }
+    // The 8 ranks from `depth`, big-endian, 0 past the end.
+    uint64_t word(size_t depth) const
+    {
+        uint64_t w = 0;
+        for (size_t k = 0; k < 8; ++k)
+            w = w << 8 | (depth + k < key_.size() ? ranks_[depth + k] : 0);
+        return w;
+    }
+    // entry <=> key
+    int compareWith(std::string_view entry, bool entryFast)
+    {
+        if (fast_ && entryFast)
+            return collation_.compareFast(entry, key_);
+        if (size_ < 0)
+            size_ = int32_t(ansi::decode(key_, text_));
+        char16_t e[256];
+        const auto n = int32_t(ansi::decode(entry, e));
+        return collation_.compare(e, n, text_, size_);
+    }
+    // A fast entry's ranks from `from` <=> the key's; both share `from` ranks.
+    int compareFastFrom(std::string_view entry, size_t from) const
+    {
+        const uint8_t* r = collation_.ranks();
+        for (size_t i = from;; ++i) {
+            if (i == entry.size() || i == key_.size())
+                return (entry.size() > i) - (key_.size() > i);
+            const unsigned e = r[static_cast<unsigned char>(entry[i])];
+            if (e != ranks_[i])
+                return e < ranks_[i] ? -1 : 1;
+        }
+    }
+
+private:
+    std::string_view key_;
+    const Collation& collation_;
+    bool fast_;
+    int32_t size_ = -1;
+    uint64_t headWords_[kHeadRanks / 8];
+    uint8_t ranks_[256];
+    char16_t text_[256];
+};
 
 KeyIndex::KeyIndex(const Collation& collation) : collation_(&collation) {}
 
 std::pair<size_t, size_t> KeyIndex::locate(int32_t index) const
 {
+    if (index == located_.index)
+        return {located_.block, located_.offset};
     auto it = std::upper_bound(starts_.begin(), starts_.end(), index);
     size_t b = size_t(it - starts_.begin()) - 1;
     return {b, size_t(index - starts_[b])};
@@ -35,52 +156,166 @@ std::pair<size_t, size_t> KeyIndex::locate(int32_t index) const
 std::string_view KeyIndex::keyAt(int32_t index) const
 {
     auto [b, o] = locate(index);
-    return textAt(blocks_[b][o].text);
+    return textAt(blocks_[b].entries[o].text);
 }
 
 int32_t KeyIndex::slotAt(int32_t index) const
 {
     auto [b, o] = locate(index);
-    return blocks_[b][o].slot;
+    return int32_t(blocks_[b].entries[o].slot & ~kSlowKey);
 }
 
-KeyIndex::Position KeyIndex::lowerBound(std::string_view key) const
+KeyIndex::Entry KeyIndex::makeEntry(uint32_t text, int32_t slot) const
 {
-    if (size_ == 0)
-        return {0, false};
-    const Decoded k(key);
-    auto cmp = [&](const Entry& e) { // entry <=> key
-        const Decoded d(textAt(e.text));
-        return collation_->compare(d.text, d.size, k.text, k.size);
-    };
-    // first block whose last key is not less than the key
-    size_t lo = 0, hi = blocks_.size();
-    while (lo < hi) {
-        size_t mid = (lo + hi) / 2;
-        if (cmp(blocks_[mid].back()) < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
+    return Entry{text, uint32_t(slot) | (collation_->isFast(textAt(text)) ? 0 : kSlowKey)};
+}
+
+uint64_t KeyIndex::wordAt(std::string_view key, size_t depth) const
+{
+    const uint8_t* r = collation_->ranks();
+    uint64_t w = 0;
+    for (size_t k = 0; k < 8; ++k)
+        w = w << 8 | (depth + k < key.size() ? r[static_cast<unsigned char>(key[depth + k])] : 0);
+    return w;
+}
+
+KeyIndex::Head KeyIndex::makeHead(uint32_t text) const
+{
+    Head h{};
+    const std::string_view key = textAt(text);
+    h.text = text;
+    h.slow = !collation_->isFast(key);
+    if (!h.slow) {
+        for (size_t k = 0; k < kHeadRanks / 8; ++k)
+            h.words[k] = wordAt(key, 8 * k);
+        h.more = key.size() > kHeadRanks;
     }
-    if (lo == blocks_.size())
-        return {size_, false};
-    const auto& block = blocks_[lo];
-    size_t l = 0, h = block.size();
+    return h;
+}
+
+int KeyIndex::compareHead(const Head& head, Probe& key) const
+{
+    if (head.slow || !key.fast())
+        return key.compareWith(textAt(head.text), !head.slow);
+    for (size_t k = 0; k < kHeadRanks / 8; ++k)
+        if (head.words[k] != key.headWords()[k])
+            return head.words[k] < key.headWords()[k] ? -1 : 1;
+    // The same first ranks, and where one ends within them, so does the other.
+    const bool keyMore = key.size() > kHeadRanks;
+    if (head.more && keyMore)
+        return key.compareFastFrom(textAt(head.text), kHeadRanks);
+    return int(head.more) - int(keyMore);
+}
+
+KeyIndex::InBlock KeyIndex::lowerBoundIn(const Block& block, const Head& head, Probe& key) const
+{
+    const size_t end = block.size();
+    const size_t depth = block.depth;
+    if (block.slowKeys == 0 && key.fast()) {
+        // The key lies after the block's first key. Unless it shares the
+        // ranks that the block's keys share, it lies after all of them.
+        if (key.size() < depth)
+            return {end, -1};
+        for (size_t k = 0; k < depth / 8 && k < kHeadRanks / 8; ++k)
+            if (head.words[k] != key.headWords()[k])
+                return {end, -1};
+        if (depth < kHeadRanks) {
+            if (const size_t rest = depth % 8; rest != 0) {
+                const uint64_t mask = ~uint64_t(0) << (8 * (8 - rest));
+                if ((head.words[depth / 8] ^ key.headWords()[depth / 8]) & mask)
+                    return {end, -1};
+            }
+        } else {
+            const std::string_view first = textAt(head.text);
+            const uint8_t* r = collation_->ranks();
+            for (size_t i = kHeadRanks; i < depth; ++i)
+                if (r[static_cast<unsigned char>(first[i])] != key.ranks()[i])
+                    return {end, -1};
+        }
+        const uint64_t w = key.word(depth);
+        const uint64_t* words = block.words.data();
+        const size_t groups = (end + kGroup - 1) / kGroup;
+        size_t g = 1;
+        while (g < groups && block.fences[g] < w)
+            ++g;
+        size_t i = (g - 1) * kGroup;
+        const size_t stop = std::min(end, g * kGroup);
+        // The group's words and entries arrive together.
+        for (size_t at = i; at < stop; at += 64 / sizeof(uint64_t)) {
+            __builtin_prefetch(words + at);
+            __builtin_prefetch(block.entries.data() + at);
+        }
+        while (i < stop && words[i] < w)
+            ++i;
+        if (i == end || words[i] != w)
+            return {i, i == end ? -1 : 0};
+        if ((w & 0xff) == 0)
+            return {i, 1}; // both keys end within the same word
+        // Equal words of keys that go on past them: the rest decides.
+        for (; i < end && words[i] == w; ++i)
+            if (const int c = key.compareFastFrom(textAt(block.entries[i].text), depth + 8); c >= 0)
+                return {i, c == 0 ? 1 : 0};
+        return {i, i == end ? -1 : 0};
+    }
+    size_t l = 0, h = end;
     while (l < h) {
-        size_t mid = (l + h) / 2;
-        if (cmp(block[mid]) < 0)
+        const size_t mid = (l + h) / 2;
+        const Entry& e = block.entries[mid];
+        if (key.compareWith(textAt(e.text), (e.slot & kSlowKey) == 0) < 0)
             l = mid + 1;
         else
             h = mid;
     }
-    // l < block.size(): the block's last key is not less than the key
-    return {starts_[lo] + int32_t(l), cmp(block[l]) == 0};
+    return {l, -1};
+}
+
+KeyIndex::Position KeyIndex::lowerBound(std::string_view text) const
+{
+    if (size_ == 0)
+        return {0, false};
+    Probe key(text, *collation_);
+    // the blocks whose first key is less than the key
+    size_t lo = 0, hi = heads_.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (compareHead(heads_[mid], key) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo == 0)
+        return {0, compareHead(heads_[0], key) == 0};
+    const size_t b = lo - 1;
+    const Block& block = blocks_[b];
+    for (size_t at = 0; at < sizeof(Block); at += 64) // the fences with the block
+        __builtin_prefetch(reinterpret_cast<const char*>(&block) + at);
+    const auto [i, equal] = lowerBoundIn(block, heads_[b], key);
+    bool found;
+    if (i < block.size()) {
+        const Entry& e = block.entries[i];
+        if (equal >= 0) {
+            found = equal == 1;
+            __builtin_prefetch(pool_.data() + e.text); // for the caller, who will want the key
+        } else {
+            found = key.compareWith(textAt(e.text), (e.slot & kSlowKey) == 0) == 0;
+        }
+        located_ = {starts_[b] + int32_t(i), b, i};
+    } else {
+        found = b + 1 < heads_.size() && compareHead(heads_[b + 1], key) == 0;
+    }
+    return {starts_[b] + int32_t(i), found};
 }
 
 int32_t KeyIndex::find(std::string_view key) const
 {
     Position p = lowerBound(key);
     return p.found ? p.index : -1;
+}
+
+void KeyIndex::shiftStarts(size_t fromBlock, int32_t by)
+{
+    for (size_t b = fromBlock; b < starts_.size(); ++b)
+        starts_[b] += by;
 }
 
 void KeyIndex::restart(size_t fromBlock)
@@ -93,16 +328,37 @@ void KeyIndex::restart(size_t fromBlock)
     }
 }
 
+void KeyIndex::refreshFences(Block& block)
+{
+    for (size_t g = 0; g * kGroup < block.size(); ++g)
+        block.fences[g] = block.words[g * kGroup];
+}
+
+void KeyIndex::setDepth(Block& block, size_t depth)
+{
+    block.depth = uint32_t(depth);
+    for (size_t i = 0; i < block.size(); ++i)
+        if ((block.entries[i].slot & kSlowKey) == 0)
+            block.words[i] = wordAt(textAt(block.entries[i].text), depth);
+    refreshFences(block);
+}
+
 void KeyIndex::insertAt(int32_t index, std::string_view key, int32_t slot)
 {
     if (key.size() > 255)
         key = key.substr(0, 255);
-    auto text = uint32_t(pool_.size());
-    pool_.push_back(static_cast<char>(key.size()));
-    pool_.append(key);
-    const Entry e{text, slot};
+    located_ = {};
+    const Entry e = makeEntry(pool_.add(key), slot);
+    const bool fast = (e.slot & kSlowKey) == 0;
     if (blocks_.empty()) {
-        blocks_.emplace_back(1, e);
+        Block block;
+        block.entries.push_back(e);
+        block.depth = fast ? uint32_t(key.size()) : 0;
+        block.words.push_back(0);
+        block.slowKeys = fast ? 0 : 1;
+        refreshFences(block);
+        blocks_.push_back(std::move(block));
+        heads_.push_back(makeHead(e.text));
         restart(0);
         ++size_;
         return;
@@ -114,27 +370,81 @@ void KeyIndex::insertAt(int32_t index, std::string_view key, int32_t slot)
     } else {
         std::tie(b, o) = locate(index);
     }
-    auto& block = blocks_[b];
-    block.insert(block.begin() + ptrdiff_t(o), e);
-    if (block.size() > kMaxBlock) {
-        std::vector<Entry> upper(block.begin() + ptrdiff_t(block.size() / 2), block.end());
-        block.resize(block.size() / 2);
-        blocks_.insert(blocks_.begin() + ptrdiff_t(b) + 1, std::move(upper));
+    Block& block = blocks_[b];
+    if (fast) {
+        // The block's fast keys must go on sharing `depth` ranks.
+        const Entry* other = nullptr;
+        for (size_t d = 0; d < block.size() && !other; ++d)
+            for (size_t at : {o - 1 - d, o + d}) // the nearest first (o - 1 - d wraps past 0)
+                if (at < block.size() && (block.entries[at].slot & kSlowKey) == 0) {
+                    other = &block.entries[at];
+                    break;
+                }
+        size_t shared = key.size();
+        if (other) {
+            const std::string_view o2 = textAt(other->text);
+            const uint8_t* r = collation_->ranks();
+            size_t n = 0;
+            while (n < block.depth && n < key.size() && n < o2.size() &&
+                   r[static_cast<unsigned char>(key[n])] == r[static_cast<unsigned char>(o2[n])])
+                ++n;
+            shared = n;
+        }
+        if (shared < block.depth)
+            setDepth(block, shared);
+        else if (!other)
+            block.depth = uint32_t(shared);
+    } else {
+        ++block.slowKeys;
     }
+    block.entries.insert(block.entries.begin() + ptrdiff_t(o), e);
+    block.words.insert(block.words.begin() + ptrdiff_t(o), fast ? wordAt(key, block.depth) : 0);
+    if (block.size() > kMaxBlock) {
+        const auto half = ptrdiff_t(block.size() / 2);
+        Block upper;
+        upper.entries.assign(block.entries.begin() + half, block.entries.end());
+        upper.words.assign(block.words.begin() + half, block.words.end());
+        upper.depth = block.depth;
+        block.entries.resize(size_t(half));
+        block.words.resize(size_t(half));
+        for (const Entry& u : upper.entries)
+            upper.slowKeys += (u.slot & kSlowKey) != 0;
+        block.slowKeys -= upper.slowKeys;
+        refreshFences(upper);
+        refreshFences(block);
+        heads_.insert(heads_.begin() + ptrdiff_t(b) + 1, makeHead(upper.entries[0].text));
+        blocks_.insert(blocks_.begin() + ptrdiff_t(b) + 1, std::move(upper));
+        restart(b);
+    } else {
+        refreshFences(block);
+        shiftStarts(b + 1, 1);
+    }
+    if (o == 0)
+        heads_[b] = makeHead(blocks_[b].entries[0].text);
     ++size_;
-    restart(b);
 }
 
 void KeyIndex::eraseAt(int32_t index)
 {
     auto [b, o] = locate(index);
-    auto& block = blocks_[b];
-    garbage_ += 1 + static_cast<unsigned char>(pool_[block[o].text]);
-    block.erase(block.begin() + ptrdiff_t(o));
-    if (block.empty())
+    located_ = {};
+    Block& block = blocks_[b];
+    const Entry e = block.entries[o];
+    garbage_ += 1 + pool_.lengthAt(e.text);
+    block.slowKeys -= (e.slot & kSlowKey) != 0;
+    block.entries.erase(block.entries.begin() + ptrdiff_t(o));
+    block.words.erase(block.words.begin() + ptrdiff_t(o));
+    if (block.entries.empty()) {
         blocks_.erase(blocks_.begin() + ptrdiff_t(b));
+        heads_.erase(heads_.begin() + ptrdiff_t(b));
+        restart(b < blocks_.size() ? b : blocks_.size());
+    } else {
+        refreshFences(block);
+        if (o == 0)
+            heads_[b] = makeHead(block.entries[0].text);
+        shiftStarts(b + 1, -1);
+    }
     --size_;
-    restart(b < blocks_.size() ? b : blocks_.size());
     if (size_ == 0) {
         clear();
     } else if (garbage_ > 4096 && garbage_ * 2 > pool_.size()) {
@@ -144,133 +454,464 @@ void KeyIndex::eraseAt(int32_t index)
 
 void KeyIndex::compactPool()
 {
-    std::string pool;
-    pool.reserve(pool_.size() - garbage_);
-    for (auto& block : blocks_)
-        for (auto& e : block) {
-            auto t = uint32_t(pool.size());
-            pool.append(pool_, e.text, 1 + static_cast<unsigned char>(pool_[e.text]));
-            e.text = t;
-        }
+    Pool pool;
+    pool.reserve(pool_.size() - garbage_ + Pool::kSlack);
+    for (size_t b = 0; b < blocks_.size(); ++b) {
+        for (auto& e : blocks_[b].entries)
+            e.text = pool.add(pool_.textAt(e.text));
+        heads_[b].text = blocks_[b].entries[0].text;
+    }
     pool_ = std::move(pool);
     garbage_ = 0;
 }
 
 void KeyIndex::clear()
 {
+    located_ = {};
     blocks_.clear();
     blocks_.shrink_to_fit();
+    heads_.clear();
+    heads_.shrink_to_fit();
+    bulk_.reset(0);
     starts_.clear();
     starts_.shrink_to_fit();
-    pool_.clear();
-    pool_.shrink_to_fit();
+    pool_ = Pool();
     garbage_ = 0;
     size_ = 0;
 }
 
 size_t KeyIndex::memoryBytes() const
 {
-    size_t n =
-        pool_.capacity() + starts_.capacity() * sizeof(int32_t) + blocks_.capacity() * sizeof(std::vector<Entry>);
-    for (auto& block : blocks_)
-        n += block.capacity() * sizeof(Entry);
+    size_t n = pool_.capacity() + bulk_.size + starts_.capacity() * sizeof(int32_t) +
+               blocks_.capacity() * sizeof(Block) + heads_.capacity() * sizeof(Head);
+    for (auto& block : blocks_) {
+        if (!bulk_.owns(block.entries.data()))
+            n += block.entries.capacity() * sizeof(Entry);
+        if (!bulk_.owns(block.words.data()))
+            n += block.words.capacity() * sizeof(uint64_t);
+    }
     return n;
 }
 
+void KeyIndex::Pool::reserve(size_t bytes)
+{
+    if (bytes <= capacity_)
+        return;
+    auto* data = static_cast<char*>(memory::allocate(bytes));
+    if (size_)
+        std::memcpy(data, data_, size_);
+    memory::release(data_, capacity_);
+    data_ = data;
+    capacity_ = bytes;
+}
+
 // --- bulk build -------------------------------------------------------------
+
+namespace {
+
+constexpr uint32_t kEqualToPrevious = 0x80000000u;
+
+// Sorts fast keys by their rank strings, equal keys by slot: an MSD radix
+// sort on the 8-byte rank words that the items carry, refilled from the key
+// texts 8 ranks further on where a whole word is shared, with insertion sort
+// for small groups. Its distribution steps are stable, and keys come in
+// ascending slot order, so equal keys stay in slot order. Every key equal to
+// the key before it gets kEqualToPrevious in its slot. The items end with
+// the word they started with.
+template <class Item>
+class RankSort {
+public:
+    RankSort(const KeyIndex::Pool& pool, const Collation& collation, bool highSlotFirst)
+        : pool_(reinterpret_cast<const unsigned char*>(pool.data())), collation_(collation), ranks_(collation.ranks()),
+          highSlotFirst_(highSlotFirst)
+    {
+    }
+
+    // `scratch` has room for the items; the distribution steps write it
+    // before they read it.
+    template <class Items>
+    void sort(Items& items, size_t depth, Item* scratch)
+    {
+        for (auto& it : items)
+            it.ranks = load(it.text, depth);
+        sortRange(items.data(), scratch, items.size(), depth, 0, false);
+    }
+
+private:
+    static constexpr size_t kSmall = 24;
+    static constexpr size_t kWide = size_t(1) << 16;
+
+    std::string_view text(uint32_t at) const { return {reinterpret_cast<const char*>(pool_ + at + 1), pool_[at]}; }
+
+    uint64_t load(uint32_t at, size_t depth) const
+    {
+        const size_t length = pool_[at];
+        if (depth >= length)
+            return 0;
+        // Eight characters, some perhaps past the key (the pool's slack or
+        // the next key), their ranks cut off after the key's end.
+        const unsigned char* c = pool_ + at + 1 + depth;
+        const uint64_t word = uint64_t(ranks_[c[0]]) << 56 | uint64_t(ranks_[c[1]]) << 48 |
+                              uint64_t(ranks_[c[2]]) << 40 | uint64_t(ranks_[c[3]]) << 32 |
+                              uint64_t(ranks_[c[4]]) << 24 | uint64_t(ranks_[c[5]]) << 16 |
+                              uint64_t(ranks_[c[6]]) << 8 | uint64_t(ranks_[c[7]]);
+        const size_t n = length - depth;
+        return n >= 8 ? word : word & ~(~uint64_t(0) >> (8 * n));
+    }
+
+    // The keys of x and y, which share `depth` ranks and carry the next 8.
+    int compareFrom(const Item& x, const Item& y, size_t depth) const
+    {
+        if (x.ranks != y.ranks)
+            return x.ranks < y.ranks ? -1 : 1;
+        if ((x.ranks & 0xff) == 0)
+            return 0; // both end inside the word
+        return collation_.compareFast(text(x.text).substr(depth + 8), text(y.text).substr(depth + 8));
+    }
+
+    // Sorts the n items at `a`, which share `depth` ranks and the first
+    // `byte` of the next 8. `other` is the same place in the other buffer;
+    // each distribution step moves the items across, and what ends up in the
+    // scratch buffer is moved back once sorted.
+    void sortRange(Item* a, Item* other, size_t n, size_t depth, int byte, bool inScratch)
+    {
+        for (;;) {
+            if (n <= kSmall) {
+                sortSmall(a, n, depth);
+                if (inScratch)
+                    std::copy(a, a + n, other);
+                return;
+            }
+            if (byte == 8) {
+                // All share the 8 ranks: sort by the next 8, then give the
+                // items their first word back, which the blocks keep.
+                const uint64_t word = a[0].ranks;
+                for (size_t i = 0; i < n; ++i)
+                    a[i].ranks = load(a[i].text, depth + 8);
+                sortRange(a, other, n, depth + 8, 0, inScratch);
+                Item* sorted = inScratch ? other : a;
+                for (size_t i = 0; i < n; ++i)
+                    sorted[i].ranks = word;
+                return;
+            }
+            if (n >= kWide && byte <= 6) {
+                sortWide(a, other, n, depth, byte, inScratch);
+                return;
+            }
+            const int shift = 56 - 8 * byte;
+            // Ranks in use lie close together (the digits, the letters): only
+            // the range between the lowest and highest is walked, and the
+            // counts (one array, all zero between steps) are cleared there.
+            uint32_t* count = count_;
+            unsigned lo = 255, hi = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const unsigned d = unsigned(a[i].ranks >> shift) & 0xff;
+                ++count[d];
+                lo = std::min(lo, d);
+                hi = std::max(hi, d);
+            }
+            if (lo == hi) {
+                count[lo] = 0;
+                if (lo == 0) {
+                    markEqual(a, n); // every key ends here
+                    if (inScratch)
+                        std::copy(a, a + n, other);
+                    return;
+                }
+                ++byte; // one rank for all: the next one
+                continue;
+            }
+            uint32_t start[257], next[256];
+            uint32_t at = 0;
+            for (unsigned d = lo; d <= hi; ++d) {
+                start[d] = next[d] = at;
+                at += count[d];
+                count[d] = 0;
+            }
+            start[hi + 1] = at;
+            for (size_t i = 0; i < n; ++i)
+                other[next[unsigned(a[i].ranks >> shift) & 0xff]++] = a[i];
+            // The items are now at `other`, in the scratch buffer if they were not.
+            const bool moved = !inScratch;
+            for (unsigned d = lo; d <= hi; ++d) {
+                const uint32_t size = start[d + 1] - start[d];
+                if (size > 1 && d > 0) {
+                    sortRange(other + start[d], a + start[d], size, depth, byte + 1, moved);
+                    continue;
+                }
+                if (size > 1)
+                    markEqual(other + start[d], size); // keys that end here
+                if (size > 0 && moved)
+                    std::copy(other + start[d], other + start[d] + size, a + start[d]);
+            }
+            return;
+        }
+    }
+
+    // A distribution step on two ranks at once, for large groups: a million
+    // keys need one step fewer. The counts live in one zeroed array of all
+    // pairs; only the range of pairs in use is walked and zeroed again.
+    void sortWide(Item* a, Item* other, size_t n, size_t depth, int byte, bool inScratch)
+    {
+        const int shift = 48 - 8 * byte;
+        auto digit = [shift](const Item& it) { return unsigned(it.ranks >> shift) & 0xffff; };
+        if (wide_.empty())
+            wide_.assign(65536, 0);
+        uint32_t* count = wide_.data();
+        unsigned lo = 0xffff, hi = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned d = digit(a[i]);
+            ++count[d];
+            lo = std::min(lo, d);
+            hi = std::max(hi, d);
+        }
+        if (lo == hi) { // one pair of ranks for all
+            count[lo] = 0;
+            if ((lo & 0xff) != 0) {
+                sortRange(a, other, n, depth, byte + 2, inScratch);
+            } else { // every key ends here
+                markEqual(a, n);
+                if (inScratch)
+                    std::copy(a, a + n, other);
+            }
+            return;
+        }
+        struct Bucket {
+            unsigned pair;
+            uint32_t start, size;
+        };
+        std::vector<Bucket> buckets;
+        uint32_t at = 0;
+        for (unsigned d = lo; d <= hi; ++d) {
+            if (const uint32_t c = count[d]) {
+                buckets.push_back({d, at, c});
+                count[d] = at; // from here on, where the next item of the pair goes
+                at += c;
+            }
+        }
+        for (size_t i = 0; i < n; ++i)
+            other[count[digit(a[i])]++] = a[i];
+        for (const Bucket& b : buckets)
+            count[b.pair] = 0;
+        const bool moved = !inScratch;
+        for (const Bucket& b : buckets) {
+            if (b.size > 1 && (b.pair & 0xff) != 0) {
+                sortRange(other + b.start, a + b.start, b.size, depth, byte + 2, moved);
+                continue;
+            }
+            if (b.size > 1)
+                markEqual(other + b.start, b.size); // keys that end within the pair
+            if (moved)
+                std::copy(other + b.start, other + b.start + b.size, a + b.start);
+        }
+    }
+
+    // Keys that are all equal, in ascending slot order.
+    void markEqual(Item* a, size_t n) const
+    {
+        if (highSlotFirst_)
+            std::reverse(a, a + n);
+        for (size_t i = 1; i < n; ++i)
+            a[i].slot |= kEqualToPrevious;
+    }
+
+    void sortSmall(Item* a, size_t n, size_t depth) const
+    {
+        auto before = [&](const Item& x, const Item& y) {
+            const int c = compareFrom(x, y, depth);
+            if (c != 0)
+                return c < 0;
+            return highSlotFirst_ ? x.slot > y.slot : x.slot < y.slot;
+        };
+        for (size_t i = 1; i < n; ++i) {
+            const Item x = a[i];
+            size_t j = i;
+            for (; j > 0 && before(x, a[j - 1]); --j)
+                a[j] = a[j - 1];
+            a[j] = x;
+        }
+        for (size_t i = 1; i < n; ++i)
+            if (compareFrom(a[i - 1], a[i], depth) == 0)
+                a[i].slot |= kEqualToPrevious;
+    }
+
+    const unsigned char* pool_;
+    const Collation& collation_;
+    const uint8_t* ranks_;
+    bool highSlotFirst_;
+    std::vector<uint32_t> wide_; // sortWide's counts, all zero between steps
+    uint32_t count_[256] = {};   // the same for the steps on one rank
+};
+
+} // namespace
 
 KeyIndex::Builder::Builder(const Collation& collation) : collation_(&collation) {}
 
 void KeyIndex::Builder::reserve(size_t keys, size_t maxChars)
 {
-    items_.reserve(keys);
-    pool_.reserve(keys * (1 + std::min<size_t>(maxChars, 255)));
-    sortKeys_.reserve(keys * (8 + 2 * std::min<size_t>(maxChars, 255)));
+    fast_.reserve(keys);
+    pool_.reserve(keys * (1 + std::min<size_t>(maxChars, 255)) + Pool::kSlack);
 }
 
 void KeyIndex::Builder::add(int32_t slot, std::string_view key)
 {
     if (key.size() > 255)
         key = key.substr(0, 255);
-    Item item{};
-    item.slot = slot;
-    item.text = uint32_t(pool_.size());
-    pool_.push_back(static_cast<char>(key.size()));
-    pool_.append(key);
-    item.sortKey = uint32_t(sortKeys_.size());
+    const uint32_t text = pool_.add(key);
+    if (collation_->isFast(key)) {
+        if (fast_.empty()) {
+            shared_ = key.size();
+        } else {
+            // Equal bytes have equal ranks: skip them a word at a time.
+            const char* first = pool_.data() + fast_.front().text + 1;
+            const uint8_t* ranks = collation_->ranks();
+            const size_t n = std::min(shared_, key.size());
+            size_t i = 0;
+            while (i < n) {
+                if (i + 8 <= n) {
+                    uint64_t a, b;
+                    std::memcpy(&a, first + i, 8);
+                    std::memcpy(&b, key.data() + i, 8);
+                    if (a == b) {
+                        i += 8;
+                        continue;
+                    }
+                    i += size_t(__builtin_ctzll(a ^ b)) / 8; // little-endian: the first byte that differs
+                }
+                if (first[i] != key[i] &&
+                    ranks[static_cast<unsigned char>(first[i])] != ranks[static_cast<unsigned char>(key[i])])
+                    break;
+                ++i;
+            }
+            shared_ = i;
+        }
+        fast_.push_back(FastItem{0, text, uint32_t(slot)});
+        return;
+    }
+    slow_.push_back(SlowItem{uint32_t(sortKeys_.size()), text, slot});
     collation_->appendSortKey(key, sortKeys_);
-    items_.push_back(item);
 }
 
 std::vector<int32_t> KeyIndex::assign(Builder&& builder, TDuplicates handling, Builder* notTaken)
 {
     clear();
     std::vector<int32_t> skipped;
-    auto& items = builder.items_;
-    const char* keys = builder.sortKeys_.data();
-    if (items.empty())
-        return skipped;
-
-    // Sort keys end in a zero byte and hold no other; skip the prefix that all
-    // share and put the next 8 bytes into an integer, so that most
-    // comparisons never leave the array being sorted.
-    size_t common = std::strlen(keys + items[0].sortKey);
-    for (const auto& it : items) {
-        const char* a = keys + items[0].sortKey;
-        const char* b = keys + it.sortKey;
-        size_t n = 0;
-        while (n < common && a[n] == b[n])
-            ++n;
-        common = n;
-    }
-    for (auto& it : items) {
-        const char* k = keys + it.sortKey + common;
-        uint64_t p = 0;
-        int i = 0;
-        for (; i < 8 && k[i]; ++i)
-            p = p << 8 | static_cast<unsigned char>(k[i]);
-        it.prefix = i == 0 ? 0 : p << (8 * (8 - i));
-    }
-    auto keyCompare = [&](const Builder::Item& a, const Builder::Item& b) -> int {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix ? -1 : 1;
-        if ((a.prefix & 0xff) == 0)
-            return 0; // both ended inside the prefix
-        return std::strcmp(keys + a.sortKey + common + 8, keys + b.sortKey + common + 8);
-    };
     const bool accept = handling == dupAccept;
-    std::sort(items.begin(), items.end(), [&](const Builder::Item& a, const Builder::Item& b) {
-        int c = keyCompare(a, b);
-        if (c != 0)
-            return c < 0;
-        return accept ? a.slot > b.slot : a.slot < b.slot;
+    pool_ = std::move(builder.pool_);
+    auto& fast = builder.fast_;
+    auto& slow = builder.slow_;
+    const char* sortKeys = builder.sortKeys_.data();
+
+    // The blocks' arena is the sort's scratch space first: a block's entries
+    // and words take as many bytes as the items, and the memory is then
+    // touched already.
+    static_assert(sizeof(Builder::FastItem) == sizeof(Entry) + sizeof(uint64_t));
+    static_assert(alignof(Builder::FastItem) <= alignof(std::max_align_t));
+    const size_t total = fast.size() + slow.size();
+    bulk_.reset((total + kFillBlock - 1) / kFillBlock * kFillBlock * (sizeof(Entry) + sizeof(uint64_t)));
+    RankSort<Builder::FastItem>(pool_, *collation_, accept)
+        .sort(fast, builder.shared_, reinterpret_cast<Builder::FastItem*>(bulk_.base));
+    auto slotBefore = [accept](uint32_t a, uint32_t b) { return accept ? a > b : a < b; };
+    std::sort(slow.begin(), slow.end(), [&](const Builder::SlowItem& a, const Builder::SlowItem& b) {
+        const int c = std::strcmp(sortKeys + a.sortKey, sortKeys + b.sortKey);
+        return c != 0 ? c < 0 : slotBefore(uint32_t(a.slot), uint32_t(b.slot));
     });
 
-    pool_ = std::move(builder.pool_);
-    std::vector<Entry> block;
-    block.reserve(kFillBlock);
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (!accept && i > 0 && keyCompare(items[i - 1], items[i]) == 0) {
-            skipped.push_back(items[i].slot);
-            if (notTaken)
-                notTaken->add(items[i].slot, textAt(items[i].text));
-            garbage_ += 1 + static_cast<unsigned char>(pool_[items[i].text]);
-            continue;
+    // The two sorted runs merged: each slow key goes in front of the first
+    // fast key that sorts after it. Blocks of kFillBlock entries, with their
+    // words at the depth all fast keys share, from one arena.
+    const auto depth = uint32_t(builder.shared_);
+    blocks_.reserve((total + kFillBlock - 1) / kFillBlock);
+    heads_.reserve(blocks_.capacity());
+    auto newBlock = [&] {
+        Block b;
+        b.entries = decltype(b.entries)(memory::ArenaAllocator<Entry>(&bulk_));
+        b.words = decltype(b.words)(memory::ArenaAllocator<uint64_t>(&bulk_));
+        b.entries.reserve(kFillBlock);
+        b.words.reserve(kFillBlock);
+        b.depth = depth;
+        return b;
+    };
+    Block block = newBlock();
+    auto finishBlock = [&] {
+        refreshFences(block);
+        heads_.push_back(makeHead(block.entries[0].text));
+        blocks_.push_back(std::move(block));
+        block = newBlock();
+    };
+    const Builder::SlowItem* previousSlow = nullptr; // the key before, when slow
+    uint32_t previousText = 0;
+    bool first = true;
+    auto skip = [&](uint32_t text, uint32_t slot) {
+        skipped.push_back(int32_t(slot));
+        if (notTaken)
+            notTaken->add(int32_t(slot), textAt(text));
+        garbage_ += 1 + pool_.lengthAt(text);
+    };
+    auto take = [&](uint32_t text, uint32_t slot, bool slowKey, bool equal, uint64_t word) {
+        if (!accept && !first && equal) {
+            skip(text, slot);
+        } else {
+            block.entries.push_back(Entry{text, slot | (slowKey ? kSlowKey : 0)});
+            block.words.push_back(slowKey ? 0 : word);
+            block.slowKeys += slowKey;
+            if (block.size() == kFillBlock)
+                finishBlock();
         }
-        block.push_back(Entry{items[i].text, items[i].slot});
-        if (block.size() == kFillBlock) {
-            blocks_.push_back(std::move(block));
-            block = {};
-            block.reserve(kFillBlock);
+        first = false;
+        previousText = text;
+    };
+    auto takeFast = [&](const Builder::FastItem& f) {
+        const uint32_t slot = f.slot & ~kEqualToPrevious;
+        bool equal = false;
+        if (!accept && !first)
+            equal = previousSlow ? collation_->compare(textAt(previousText), textAt(f.text)) == 0
+                                 : (f.slot & kEqualToPrevious) != 0;
+        previousSlow = nullptr;
+        take(f.text, slot, false, equal, f.ranks);
+    };
+    size_t i = 0;
+    for (const auto& s : slow) {
+        const std::string_view sText = textAt(s.text);
+        const auto end = std::partition_point(fast.begin() + ptrdiff_t(i), fast.end(), [&](const Builder::FastItem& f) {
+            const int c = collation_->compare(textAt(f.text), sText);
+            return c < 0 || (c == 0 && slotBefore(f.slot & ~kEqualToPrevious, uint32_t(s.slot)));
+        });
+        for (const size_t stop = size_t(end - fast.begin()); i < stop; ++i)
+            takeFast(fast[i]);
+        bool equal = false;
+        if (!accept && !first)
+            equal = previousSlow ? std::strcmp(sortKeys + previousSlow->sortKey, sortKeys + s.sortKey) == 0
+                                 : collation_->compare(textAt(previousText), sText) == 0;
+        take(s.text, uint32_t(s.slot), true, equal, 0);
+        previousSlow = &s;
+    }
+    if (previousSlow) {
+        for (; i < fast.size(); ++i)
+            takeFast(fast[i]);
+    } else {
+        // Fast keys after fast keys: the sort marked the equal ones.
+        for (; i < fast.size(); ++i) {
+            const Builder::FastItem& f = fast[i];
+            const uint32_t slot = f.slot & ~kEqualToPrevious;
+            if (!accept && slot != f.slot) {
+                skip(f.text, slot);
+                continue;
+            }
+            block.entries.push_back(Entry{f.text, slot});
+            block.words.push_back(f.ranks);
+            if (block.size() == kFillBlock)
+                finishBlock();
         }
     }
-    if (!block.empty())
-        blocks_.push_back(std::move(block));
+    if (block.size() > 0)
+        finishBlock();
     size_ = 0;
     for (auto& b : blocks_)
         size_ += int32_t(b.size());
     restart(0);
-    std::vector<Builder::Item>().swap(items);
+    decltype(builder.fast_)().swap(fast);
+    std::vector<Builder::SlowItem>().swap(slow);
     std::string().swap(builder.sortKeys_);
     std::sort(skipped.begin(), skipped.end());
     return skipped;

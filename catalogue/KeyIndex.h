@@ -9,10 +9,26 @@
 // block, not the whole index; a position is found by a binary search over
 // the blocks' first positions. The key texts live in one pool that is
 // compacted when more than half of it is garbage.
+//
+// Lookups: the keys that take Collation's fast path (nearly all) compare by
+// their ranks. Each block keeps an 8-byte word of ranks per fast key, and a
+// fence of every 32nd word; the blocks' first keys are held as words of ranks
+// in one small array. A lookup searches that array, one block's fences and
+// one group of 32 words, and reads a single key text; other keys are
+// compared by ICU. Bulk builds sort the fast keys by a radix sort on their
+// ranks (see Builder).
+//
+// Large arrays (the pool, the entries of a bulk build, the builder's sort
+// items) are mapped in 2 MB pages where the system offers them: on a
+// virtual machine a first touch of a 4 KB page can cost tens of
+// microseconds, which for a million keys outweighs all the other work.
 
 #include "catalogue/Collation.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +37,83 @@ enum TDuplicates { dupIgnore = 0, dupAccept = 1, dupError = 2 };
 
 namespace catalogue {
 
+namespace memory {
+
+// From kMappedBytes up, memory is mapped in huge pages of kLargeBytes where
+// possible (the size rounded up to whole pages); below, it comes from malloc.
+constexpr size_t kLargeBytes = size_t(2) << 20;
+constexpr size_t kMappedBytes = kLargeBytes / 4;
+void* allocate(size_t bytes);
+void release(void* p, size_t bytes) noexcept;
+
+template <class T>
+struct LargeAllocator {
+    using value_type = T;
+    LargeAllocator() = default;
+    template <class U>
+    LargeAllocator(const LargeAllocator<U>&)
+    {
+    }
+    T* allocate(size_t n) { return static_cast<T*>(memory::allocate(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { memory::release(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const LargeAllocator<U>&) const
+    {
+        return true;
+    }
+};
+
+// One allocation that hands out consecutive pieces and never takes one back;
+// what does not fit comes from malloc.
+struct Arena {
+    char* base = nullptr;
+    size_t size = 0;
+    size_t used = 0;
+    bool owns(const void* p) const
+    {
+        return base && static_cast<const char*>(p) >= base && static_cast<const char*>(p) < base + size;
+    }
+    void reset(size_t bytes);
+    // `bytes` from the arena, or from allocate() when they do not fit.
+    void* take(size_t bytes);
+    ~Arena() { reset(0); }
+};
+
+template <class T>
+struct ArenaAllocator {
+    using value_type = T;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    Arena* arena = nullptr;
+    ArenaAllocator() = default;
+    explicit ArenaAllocator(Arena* a) : arena(a) {}
+    template <class U>
+    ArenaAllocator(const ArenaAllocator<U>& other) : arena(other.arena)
+    {
+    }
+    T* allocate(size_t n)
+    {
+        return static_cast<T*>(arena ? arena->take(n * sizeof(T)) : memory::allocate(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t n) noexcept
+    {
+        if (!arena || !arena->owns(p)) // a piece of the arena goes with the arena
+            memory::release(p, n * sizeof(T));
+    }
+    template <class U>
+    bool operator==(const ArenaAllocator<U>& other) const
+    {
+        return arena == other.arena;
+    }
+};
+
+} // namespace memory
+
 class KeyIndex {
 public:
     explicit KeyIndex(const Collation& collation = Collation::forUser());
+    KeyIndex(const KeyIndex&) = delete;
+    KeyIndex& operator=(const KeyIndex&) = delete;
 
     const Collation& collation() const { return *collation_; }
     int32_t size() const { return size_; }
@@ -38,12 +128,82 @@ public:
     // The first entry whose key equals `key`, or -1.
     int32_t find(std::string_view key) const;
 
+    // `slot` >= 0.
     void insertAt(int32_t index, std::string_view key, int32_t slot);
     void eraseAt(int32_t index);
     void clear();
 
-    // Builds a whole index at once: keys are added in ascending slot order,
-    // their sort keys computed as they come; finish() sorts once.
+    // Key texts one after another, each a length byte and its characters.
+    class Pool {
+    public:
+        Pool() = default;
+        Pool(Pool&& other) noexcept { swap(other); }
+        Pool& operator=(Pool&& other) noexcept
+        {
+            Pool(std::move(other)).swap(*this);
+            return *this;
+        }
+        ~Pool() { memory::release(data_, capacity_); }
+
+        // Bytes after the last key that may be read (not used): a key's
+        // last characters can be read a word at a time.
+        static constexpr size_t kSlack = 8;
+        const char* data() const { return data_; }
+        size_t size() const { return size_; }
+        size_t capacity() const { return capacity_; }
+        unsigned char lengthAt(uint32_t at) const { return static_cast<unsigned char>(data_[at]); }
+        std::string_view textAt(uint32_t at) const { return {data_ + at + 1, lengthAt(at)}; }
+        void reserve(size_t bytes);
+        // The offset of the added key; `key` has at most 255 characters.
+        uint32_t add(std::string_view key)
+        {
+            if (capacity_ - size_ < 1 + key.size() + kSlack)
+                reserve(std::max(2 * capacity_, size_ + 1 + key.size() + kSlack));
+            const auto at = uint32_t(size_);
+            data_[size_] = static_cast<char>(key.size());
+            copy(data_ + size_ + 1, key.data(), key.size());
+            size_ += 1 + key.size();
+            std::memset(data_ + size_, 0, kSlack);
+            return at;
+        }
+        void swap(Pool& other) noexcept
+        {
+            std::swap(data_, other.data_);
+            std::swap(size_, other.size_);
+            std::swap(capacity_, other.capacity_);
+        }
+
+    private:
+        // Keys are short: two overlapping words beat a string instruction.
+        static void copy(char* to, const char* from, size_t n)
+        {
+            if (n >= 8 && n <= 16) {
+                uint64_t a, b;
+                std::memcpy(&a, from, 8);
+                std::memcpy(&b, from + n - 8, 8);
+                std::memcpy(to, &a, 8);
+                std::memcpy(to + n - 8, &b, 8);
+            } else if (n > 16 && n <= 32) {
+                uint64_t w[4];
+                std::memcpy(&w[0], from, 16);
+                std::memcpy(&w[2], from + n - 16, 16);
+                std::memcpy(to, &w[0], 16);
+                std::memcpy(to + n - 16, &w[2], 16);
+            } else {
+                for (size_t i = 0; i < n; ++i)
+                    to[i] = from[i];
+            }
+        }
+
+        char* data_ = nullptr;
+        size_t size_ = 0;
+        size_t capacity_ = 0;
+    };
+
+    // Builds a whole index at once: keys are added in ascending slot order;
+    // assign() sorts them once. Fast keys (Collation::isFast) are sorted by a
+    // radix sort on their rank strings, read from the key texts, and need no
+    // sort key; the others are sorted by their ICU sort keys and merged in.
     class Builder {
     public:
         explicit Builder(const Collation& collation);
@@ -51,20 +211,26 @@ public:
         // touched) up front so that growing never copies.
         void reserve(size_t keys, size_t maxChars);
         void add(int32_t slot, std::string_view key);
-        size_t size() const { return items_.size(); }
+        size_t size() const { return fast_.size() + slow_.size(); }
 
     private:
         friend class KeyIndex;
-        struct Item {
-            uint64_t prefix;  // 8 sort-key bytes after the common prefix, big-endian
-            uint32_t sortKey; // offset of the sort key in sortKeys_
-            uint32_t text;    // offset of the key (length byte, characters) in pool_
+        struct FastItem {
+            uint64_t ranks; // 8 ranks from the depth being sorted, big-endian, 0 past the end
+            uint32_t text;  // offset of the key (length byte, characters) in pool_
+            uint32_t slot;  // the slot; the top bit marks a key equal to the one before it
+        };
+        struct SlowItem {
+            uint32_t sortKey; // offset of the ICU sort key in sortKeys_
+            uint32_t text;
             int32_t slot;
         };
         const Collation* collation_;
-        std::string pool_;
+        Pool pool_;
+        std::vector<FastItem, memory::LargeAllocator<FastItem>> fast_;
+        size_t shared_ = 0; // leading ranks that all fast keys share
+        std::vector<SlowItem> slow_;
         std::string sortKeys_;
-        std::vector<Item> items_;
     };
 
     // Replaces the contents with the builder's keys, as inserting them one by
@@ -81,26 +247,77 @@ public:
 private:
     struct Entry {
         uint32_t text; // offset of the length byte in pool_
-        int32_t slot;
+        uint32_t slot; // the slot; the top bit marks a key that is not fast
     };
+    static constexpr uint32_t kSlowKey = 0x80000000u;
     static constexpr size_t kMaxBlock = 1024;
     static constexpr size_t kFillBlock = 512;
+    static constexpr size_t kGroup = 32;     // entries per fence
+    static constexpr size_t kHeadRanks = 24; // ranks of a block's first key held for the search among blocks
 
-    std::string_view textAt(uint32_t offset) const
-    {
-        return {pool_.data() + offset + 1, static_cast<unsigned char>(pool_[offset])};
-    }
+    // A lookup of a fast key in a block of fast keys touches the block's
+    // fences, one group of its words and one key text: the 8-byte rank words
+    // keep the search away from the texts, which lie all over the pool.
+    struct Block {
+        std::vector<Entry, memory::ArenaAllocator<Entry>> entries;
+        // The 8 ranks of each fast key that follow the `depth` ranks that all
+        // fast keys of the block share, big-endian, 0 past the end; 0 for the
+        // keys that are not fast.
+        std::vector<uint64_t, memory::ArenaAllocator<uint64_t>> words;
+        uint32_t depth = 0;
+        uint32_t slowKeys = 0;                     // keys that are not fast
+        uint64_t fences[kMaxBlock / kGroup + 1]{}; // words[0], words[kGroup], ...
+        size_t size() const { return entries.size(); }
+    };
+    // The first key of a block.
+    struct Head {
+        uint64_t words[kHeadRanks / 8]; // its first ranks, big-endian, 0 past the end
+        bool more;                      // the key has more ranks than these
+        bool slow;                      // not a fast key: compared by ICU
+        uint32_t text;
+    };
+    class Probe;
+
+    Entry makeEntry(uint32_t text, int32_t slot) const;
+    std::string_view textAt(uint32_t offset) const { return pool_.textAt(offset); }
+    // The 8 ranks of a fast key from `depth`, big-endian, 0 past its end.
+    uint64_t wordAt(std::string_view key, size_t depth) const;
+    Head makeHead(uint32_t text) const;
+    int compareHead(const Head& head, Probe& key) const; // head <=> key
+    // The position in a block of the first key not less than `key`, which
+    // lies after the block's first key, and whether the key there equals it:
+    // 1 yes, 0 no, -1 not known without comparing.
+    struct InBlock {
+        size_t index;
+        int equal;
+    };
+    InBlock lowerBoundIn(const Block& block, const Head& head, Probe& key) const;
+    void setDepth(Block& block, size_t depth);
+    void refreshFences(Block& block);
     // block and offset of position `index` (0 <= index < size_)
     std::pair<size_t, size_t> locate(int32_t index) const;
-    void restart(size_t fromBlock);
+    void restart(size_t fromBlock); // counts the positions of blocks from fromBlock on anew
+    // The blocks from fromBlock on moved by `by` positions; the block array
+    // is large, the array of positions small.
+    void shiftStarts(size_t fromBlock, int32_t by);
     void compactPool();
 
     const Collation* collation_;
-    std::vector<std::vector<Entry>> blocks_;
+    memory::Arena bulk_; // the blocks of the last bulk build, until they grow
+    std::vector<Block, memory::LargeAllocator<Block>> blocks_;
+    std::vector<Head> heads_;     // the first key of each block
     std::vector<int32_t> starts_; // position of each block's first entry
-    std::string pool_;
+    Pool pool_;
     size_t garbage_ = 0;
     int32_t size_ = 0;
+    // The position the last lookup found, for the keyAt() that follows it;
+    // forgotten at every change.
+    struct Located {
+        int32_t index = -1;
+        size_t block = 0;
+        size_t offset = 0;
+    };
+    mutable Located located_;
 };
 
 } // namespace catalogue

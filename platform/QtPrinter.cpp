@@ -25,15 +25,38 @@ constexpr int LineStepDots = 100;
 
 // The surface's default font: the system's sans-serif at 9 pt, made
 // smaller where its lines would be taller than the step between printed
-// lines, so that no line of text covers the one above it.
+// lines, so that no line of text covers the one above it: the largest pixel
+// size up to 9 pt whose lines fit.
+//
+// Every size asked for is a font loaded through fontconfig and FreeType, so
+// the size is taken from the metrics at 9 pt, not searched for: a line's
+// height grows in proportion to the pixel size, give or take the rounding of
+// ascent and descent, so the scaled size is checked and, where rounding left
+// it a pixel off, moved by single pixels (one step in practice).
 void useDefaultFont(QPainter& painter)
 {
+    QPaintDevice* device = painter.device();
+    auto heightAt = [device](QFont font, int pixels) {
+        font.setPixelSize(pixels);
+        return QFontMetrics(font, device).height();
+    };
     QFont font(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
-    int pixels = qRound(9.0 * painter.device()->logicalDpiY() / 72);
+    const int largest = qRound(9.0 * device->logicalDpiY() / 72);
+    int pixels = largest;
+    const int height = heightAt(font, pixels);
+    if (height > LineStepDots) {
+        pixels = qMax(1, largest * LineStepDots / height);
+        if (heightAt(font, pixels) > LineStepDots) {
+            do
+                --pixels;
+            while (pixels > 1 && heightAt(font, pixels) > LineStepDots);
+        } else {
+            while (pixels + 1 < largest && heightAt(font, pixels + 1) <= LineStepDots)
+                ++pixels;
+        }
+    }
     font.setPixelSize(pixels);
-    while (pixels > 1 && QFontMetrics(font, painter.device()).height() > LineStepDots)
-        font.setPixelSize(--pixels);
     painter.setFont(font);
 }
 

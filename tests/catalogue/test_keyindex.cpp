@@ -8,7 +8,11 @@
 #include <QLocale>
 #include <QtTest>
 
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <random>
+#include <unicode/ucol.h>
 
 using catalogue::Collation;
 using catalogue::KeyIndex;
@@ -43,6 +47,118 @@ struct Item {
     int32_t slot;
     bool operator==(const Item&) const = default;
 };
+
+// The order straight from ICU, set up as QCollator sets up a case-insensitive
+// collator: what Collation must agree with, fast path or not.
+class IcuOrder {
+public:
+    explicit IcuOrder(const char* locale)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        collator_ = ucol_open(locale, &status);
+        ucol_setAttribute(collator_, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+        ucol_setAttribute(collator_, UCOL_STRENGTH, UCOL_SECONDARY, &status);
+        ucol_setAttribute(collator_, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
+        ucol_setAttribute(collator_, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+        if (U_FAILURE(status))
+            qFatal("no ICU collator for %s", locale);
+    }
+    ~IcuOrder() { ucol_close(collator_); }
+    IcuOrder(const IcuOrder&) = delete;
+    IcuOrder& operator=(const IcuOrder&) = delete;
+
+    int compare(std::string_view a, std::string_view b) const
+    {
+        std::u16string ua(a.size(), u' '), ub(b.size(), u' ');
+        ansi::decode(a, ua.data());
+        ansi::decode(b, ub.data());
+        return sign(ucol_strcoll(collator_, reinterpret_cast<const UChar*>(ua.data()), int32_t(ua.size()),
+                                 reinterpret_cast<const UChar*>(ub.data()), int32_t(ub.size())));
+    }
+
+private:
+    UCollator* collator_ = nullptr;
+};
+
+// Characters that make contractions, contexts, expansions and case pairs in
+// the locales tested: Danish "aa", Czech and Slovak "ch", Spanish "ll", "l"
+// and a middle dot, Hungarian "cs", "dz", "dzs", "sz", "ss" and "\xdf", the
+// Turkish dotted and dotless i, Scandinavian letters, an ignorable control.
+const std::string kTricky = std::string("aAcChHlLsSzZdDiIyY -'1") + "\xb7\xdf\xe5\xc5\xe4\xf6\xfc\xe9\x01";
+
+// Random keys, half of them of bytes on `collation`'s fast path only and
+// half mixed from the tricky characters and any byte.
+std::string mixedKey(std::mt19937& rng, const Collation& collation, size_t maxLen)
+{
+    std::string fast;
+    for (int b = 0; b < 256; ++b)
+        if (collation.ranks()[b])
+            fast.push_back(char(b));
+    std::uniform_int_distribution<size_t> len(1, maxLen);
+    std::string s(len(rng), ' ');
+    if (rng() % 2 == 0 && !fast.empty()) {
+        for (auto& c : s)
+            c = fast[rng() % fast.size()];
+    } else {
+        for (auto& c : s)
+            c = rng() % 4 == 0 ? char(rng() % 256) : kTricky[rng() % kTricky.size()];
+    }
+    return s;
+}
+
+// A key next to `key`: one character shorter, one longer, or its last
+// character another, so that it shares all but its end with a held key.
+void nearMiss(std::string& key, std::mt19937& rng)
+{
+    switch (rng() % 3) {
+    case 0:
+        if (key.size() > 1)
+            key.pop_back();
+        break;
+    case 1:
+        key.push_back("ab 0"[rng() % 4]);
+        break;
+    default:
+        key.back() = "ab 0z"[rng() % 5];
+        break;
+    }
+}
+
+// Key sets for the bulk build: each stresses another part of the sort.
+std::vector<std::string> makeKeys(const QString& kind, const Collation& collation, std::mt19937& rng)
+{
+    std::vector<std::string> keys;
+    auto caseMix = [&](std::string k) {
+        for (auto& c : k)
+            if (rng() % 3 == 0)
+                c = char(std::isupper(static_cast<unsigned char>(c)) ? std::tolower(static_cast<unsigned char>(c))
+                                                                     : std::toupper(static_cast<unsigned char>(c)));
+        return k;
+    };
+    if (kind == "board numbers") { // the Add command's keys, some twice in other case
+        for (int i = 0; i < 12000; ++i)
+            keys.push_back(caseMix("Board nr " + std::to_string(rng() % 9000)));
+    } else if (kind == "long shared prefix") { // ranks beyond the first 8, 16, 24, in large groups
+        const char* middles[] = {"", "", "model 2019 no. ", "model 2020 no. ", "prototype, batch "};
+        for (int i = 0; i < 8000; ++i) {
+            std::string k = std::string("Catalogue of shapes, ") + middles[rng() % 5];
+            for (size_t n = 1 + rng() % 30; n > 0; --n)
+                k.push_back("ab "[rng() % 3]);
+            keys.push_back(caseMix(k));
+        }
+    } else if (kind == "many equal keys") { // large groups of equal keys
+        for (int i = 0; i < 6000; ++i)
+            keys.push_back(caseMix(std::string("Same ") + "xyz"[rng() % 3] + (rng() % 2 ? "" : " again")));
+    } else { // "mixed": fast keys and others, equal across the two kinds too
+        for (int i = 0; i < 6000; ++i)
+            keys.push_back(i % 10 == 0   ? caseMix("Stra\xdf"
+                                                     "e " +
+                                                   std::to_string(rng() % 5))
+                           : i % 10 == 1 ? caseMix("Strasse " + std::to_string(rng() % 5))
+                                         : mixedKey(rng, collation, 6));
+    }
+    return keys;
+}
 
 std::vector<Item> contents(const KeyIndex& k)
 {
@@ -102,6 +218,271 @@ private slots:
             en().appendSortKey(a, ka);
             en().appendSortKey(b, kb);
             QCOMPARE(sign(std::strcmp(ka.c_str(), kb.c_str())), mine);
+        }
+    }
+
+    // Every byte of plain keys has a rank where the locale has no
+    // contraction among them, so that their keys never need ICU.
+    void plainKeysTakeTheFastPath_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char* l : {"", "en_US", "de", "sv", "fr_CA", "tr", "en_US_POSIX"})
+            QTest::newRow(*l ? l : "root") << QString::fromLatin1(l);
+    }
+    void plainKeysTakeTheFastPath()
+    {
+        QFETCH(QString, locale);
+        const Collation c(locale.toStdString());
+        for (int b = 0x20; b < 0x7f; ++b)
+            QVERIFY2(c.ranks()[b] != 0, qPrintable(QString("byte %1").arg(b, 2, 16)));
+        QVERIFY(c.isFast("Board nr 10"));
+        QVERIFY(!c.isFast("Board nr 10\xe9")); // an accent needs the secondary level
+    }
+
+    // Fast keys against fast keys, fast against others and others against
+    // others, in languages with contractions, contexts and expansions: the
+    // order is ICU's, and QCollator's where Qt names the locale. All keys of
+    // one and two tricky characters against each other, then random keys.
+    void mixedKeysAgreeWithIcu_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("qtLocale"); // empty: no QCollator for it
+        QTest::newRow("root") << ""
+                              << "";
+        QTest::newRow("en_US") << "en_US"
+                               << "en_US";
+        QTest::newRow("de") << "de"
+                            << "de_DE";
+        QTest::newRow("sv") << "sv"
+                            << "sv_SE";
+        QTest::newRow("da") << "da"
+                            << "da_DK";
+        QTest::newRow("nb") << "nb"
+                            << "nb_NO";
+        QTest::newRow("tr") << "tr"
+                            << "tr_TR";
+        QTest::newRow("cs") << "cs"
+                            << "cs_CZ";
+        QTest::newRow("sk") << "sk"
+                            << "sk_SK";
+        QTest::newRow("hu") << "hu"
+                            << "hu_HU";
+        QTest::newRow("fr_CA") << "fr_CA"
+                               << "fr_CA";
+        QTest::newRow("traditional Spanish") << "es@collation=traditional"
+                                             << "";
+        QTest::newRow("POSIX") << "en_US_POSIX"
+                               << "";
+    }
+    void mixedKeysAgreeWithIcu()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, qtLocale);
+        const std::string name = locale.toStdString();
+        const Collation c(name);
+        const IcuOrder icu(name.c_str());
+        std::unique_ptr<QCollator> q;
+        if (!qtLocale.isEmpty()) {
+            q = std::make_unique<QCollator>(QLocale(qtLocale));
+            q->setCaseSensitivity(Qt::CaseInsensitive);
+        }
+        int fastPairs = 0, otherPairs = 0;
+        auto check = [&](const std::string& a, const std::string& b) {
+            const int theirs = icu.compare(a, b);
+            const int mine = sign(c.compare(a, b));
+            if (mine != theirs || sign(c.compare(b, a)) != -theirs)
+                return false;
+            if (q && sign(q->compare(ansi::toQString(a), ansi::toQString(b))) != theirs)
+                return false;
+            (c.isFast(a) && c.isFast(b) ? fastPairs : otherPairs)++;
+            return true;
+        };
+        // the characters of two-character contractions, contexts and
+        // expansions, with neighbours
+        const std::string pairs = std::string("aAcChHlLsSzZ ") + "\xb7\xdf\x01";
+        std::vector<std::string> shortKeys;
+        for (char x : pairs) {
+            shortKeys.emplace_back(1, x);
+            for (char y : pairs)
+                shortKeys.push_back(std::string{x, y});
+        }
+        for (const auto& a : shortKeys)
+            for (const auto& b : shortKeys)
+                QVERIFY2(check(a, b), qPrintable(ansi::toQString(a) + " <> " + ansi::toQString(b)));
+        std::mt19937 rng(17);
+        for (int i = 0; i < 10000; ++i) {
+            const std::string a = mixedKey(rng, c, 12);
+            std::string b =
+                i % 3 == 0 ? a.substr(0, rng() % (a.size() + 1)) + mixedKey(rng, c, 4) : mixedKey(rng, c, 12);
+            QVERIFY2(check(a, b), qPrintable(ansi::toQString(a) + " <> " + ansi::toQString(b)));
+        }
+        QVERIFY(fastPairs > 1000 && otherPairs > 1000);
+    }
+
+    // The bulk build against a model that knows nothing of ranks: the keys in
+    // slot order, stable-sorted by ICU, equal keys reduced to the lowest slot
+    // (dupError, dupIgnore) or turned highest slot first (dupAccept).
+    void bulkBuildOrdersAsIcu_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("kind");
+        for (const char* l : {"en_US", "da", "cs", "hu"})
+            for (const char* k : {"board numbers", "long shared prefix", "many equal keys", "mixed"})
+                QTest::newRow(qPrintable(QString("%1, %2").arg(l, k))) << QString(l) << QString(k);
+    }
+    void bulkBuildOrdersAsIcu()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, kind);
+        const std::string name = locale.toStdString();
+        const Collation c(name);
+        const IcuOrder icu(name.c_str());
+        std::mt19937 rng(5);
+        const std::vector<std::string> keys = makeKeys(kind, c, rng);
+        std::vector<Item> sorted;
+        for (int32_t s = 0; s < int32_t(keys.size()); ++s)
+            sorted.push_back({keys[size_t(s)], s * 3 + 1}); // slots with gaps
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&](const Item& a, const Item& b) { return icu.compare(a.key, b.key) < 0; });
+        for (TDuplicates handling : {dupError, dupIgnore, dupAccept}) {
+            std::vector<Item> model;
+            std::vector<int32_t> modelSkipped;
+            for (size_t i = 0; i < sorted.size();) {
+                size_t j = i + 1;
+                while (j < sorted.size() && icu.compare(sorted[i].key, sorted[j].key) == 0)
+                    ++j;
+                if (handling == dupAccept) {
+                    model.insert(model.end(), sorted.rbegin() + ptrdiff_t(sorted.size() - j),
+                                 sorted.rbegin() + ptrdiff_t(sorted.size() - i));
+                } else {
+                    model.push_back(sorted[i]);
+                    for (size_t k = i + 1; k < j; ++k)
+                        modelSkipped.push_back(sorted[k].slot);
+                }
+                i = j;
+            }
+            std::sort(modelSkipped.begin(), modelSkipped.end());
+
+            KeyIndex index(c);
+            KeyIndex::Builder b(c), left(c);
+            for (int32_t s = 0; s < int32_t(keys.size()); ++s)
+                b.add(s * 3 + 1, keys[size_t(s)]);
+            QCOMPARE(index.assign(std::move(b), handling, &left), modelSkipped);
+            QCOMPARE(left.size(), modelSkipped.size());
+            QCOMPARE(contents(index), model);
+
+            // lookups, of held keys in other case and of random keys
+            for (int n = 0; n < 3000; ++n) {
+                std::string probe = n % 2 ? keys[rng() % keys.size()] : mixedKey(rng, c, 8);
+                if (n % 4 == 1)
+                    for (auto& ch : probe)
+                        ch = char(std::toupper(static_cast<unsigned char>(ch)));
+                if (n % 6 == 3) // a held key that ends sooner, goes on or differs at its end
+                    nearMiss(probe, rng);
+                const auto at = std::partition_point(model.begin(), model.end(),
+                                                     [&](const Item& m) { return icu.compare(m.key, probe) < 0; });
+                const auto expect = int32_t(at - model.begin());
+                const bool found = at != model.end() && icu.compare(at->key, probe) == 0;
+                const KeyIndex::Position p = index.lowerBound(probe);
+                QCOMPARE(p.index, expect);
+                QCOMPARE(p.found, found);
+                QCOMPARE(index.find(probe), found ? expect : -1);
+            }
+        }
+    }
+
+    // Inserts and removals after a bulk build: keys that break the ranks a
+    // block's keys share, keys that are not fast, keys in front of a block,
+    // blocks that split and empty. Positions and lookups follow ICU's order.
+    void editsAfterBulkBuildKeepTheOrder_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("kind");
+        for (const char* l : {"en_US", "da", "hu"})
+            for (const char* k : {"board numbers", "long shared prefix", "mixed"})
+                QTest::newRow(qPrintable(QString("%1, %2").arg(l, k))) << QString(l) << QString(k);
+    }
+    void editsAfterBulkBuildKeepTheOrder()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, kind);
+        const std::string name = locale.toStdString();
+        const Collation c(name);
+        const IcuOrder icu(name.c_str());
+        std::mt19937 rng(23);
+        const std::vector<std::string> keys = makeKeys(kind, c, rng);
+        KeyIndex index(c);
+        KeyIndex::Builder b(c);
+        std::vector<Item> model;
+        for (int32_t s = 0; s < int32_t(keys.size()); ++s) {
+            b.add(s, keys[size_t(s)]);
+            model.push_back({keys[size_t(s)], s});
+        }
+        std::stable_sort(model.begin(), model.end(),
+                         [&](const Item& x, const Item& y) { return icu.compare(x.key, y.key) < 0; });
+        for (size_t i = 0; i < model.size();) { // equal keys highest slot first
+            size_t j = i + 1;
+            while (j < model.size() && icu.compare(model[i].key, model[j].key) == 0)
+                ++j;
+            std::reverse(model.begin() + ptrdiff_t(i), model.begin() + ptrdiff_t(j));
+            i = j;
+        }
+        index.assign(std::move(b), dupAccept);
+        QCOMPARE(contents(index), model);
+
+        auto lowerInModel = [&](const std::string& key) {
+            return int32_t(std::partition_point(model.begin(), model.end(),
+                                                [&](const Item& m) { return icu.compare(m.key, key) < 0; }) -
+                           model.begin());
+        };
+        const std::vector<std::string> others = {"A", "zzz", "Board", "Boa", "Longboard 1", "\xe9t\xe9", "aa", "ch"};
+        int32_t slot = int32_t(keys.size());
+        for (int round = 0; round < 4; ++round) {
+            for (int n = 0; n < 1000; ++n) {
+                std::string key;
+                switch (rng() % 4) {
+                case 0:
+                    key = others[rng() % others.size()];
+                    break;
+                case 1:
+                    key = mixedKey(rng, c, 10);
+                    break;
+                default:
+                    key = keys[rng() % keys.size()].substr(0, 1 + rng() % 20);
+                    break;
+                }
+                const KeyIndex::Position p = index.lowerBound(key);
+                const int32_t expect = lowerInModel(key);
+                QCOMPARE(p.index, expect);
+                // another lookup just before the change; its position read after it
+                const KeyIndex::Position seen = index.lowerBound(model[rng() % model.size()].key);
+                index.insertAt(p.index, key, slot); // in front of equal keys, as dupAccept
+                model.insert(model.begin() + expect, Item{key, slot});
+                ++slot;
+                QCOMPARE(std::string(index.keyAt(seen.index)), model[size_t(seen.index)].key);
+                QCOMPARE(index.slotAt(seen.index), model[size_t(seen.index)].slot);
+            }
+            for (int n = 0; n < (round % 2 ? 2000 : 400) && model.size() > 1; ++n) {
+                // runs of removals empty whole blocks and change their first keys
+                const KeyIndex::Position seen = index.lowerBound(model[rng() % model.size()].key);
+                const auto i = int32_t(n % 3 == 0 ? 0 : rng() % model.size());
+                index.eraseAt(i);
+                model.erase(model.begin() + i);
+                if (seen.index < int32_t(model.size())) {
+                    QCOMPARE(std::string(index.keyAt(seen.index)), model[size_t(seen.index)].key);
+                    QCOMPARE(index.slotAt(seen.index), model[size_t(seen.index)].slot);
+                }
+            }
+            QCOMPARE(contents(index), model);
+            for (int n = 0; n < 600; ++n) {
+                std::string probe = n % 2 ? model[rng() % model.size()].key : mixedKey(rng, c, 8);
+                if (n % 6 == 3)
+                    nearMiss(probe, rng);
+                const int32_t expect = lowerInModel(probe);
+                const KeyIndex::Position p = index.lowerBound(probe);
+                QCOMPARE(p.index, expect);
+                QCOMPARE(p.found, expect < int32_t(model.size()) && icu.compare(model[size_t(expect)].key, probe) == 0);
+            }
         }
     }
 
