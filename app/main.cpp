@@ -15,6 +15,8 @@ namespace {
 int runWindows(int argc, char** argv, const std::string& catalogueFilename)
 {
     QApplication application(argc, argv);
+    // Docks and task bars find the window's menu entry and icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BOARD_APP_ID));
     // Logout and a closed terminal end the program as closing its window
     // does, through FormClose, also from inside a dialog; nobody is there
     // to answer whether to store a changed design.
