@@ -14,10 +14,10 @@ namespace {
 // The stored design `name`, read from the catalogue as the main window
 // opens it. A missing catalogue is not made, as the window would make it:
 // an export only reads.
-BoardRecord storedDesign(const QString& name)
+BoardRecord storedDesign(const QString& name, const std::string& catalogueFilename)
 {
     Tdata catalogue;
-    DesignCatalogue::setUp(catalogue);
+    DesignCatalogue::setUp(catalogue, catalogueFilename);
     const QString path = QString::fromStdString(catalogue.path());
     if (!QFileInfo::exists(path))
         throw EExportError(QStringLiteral("There is no catalogue %1 to take the design \"%2\" from.").arg(path, name));
@@ -39,7 +39,8 @@ BoardRecord storedDesign(const QString& name)
 
 } // namespace
 
-int BatchExport::run(const QString& fileName, const std::optional<QString>& designName)
+int BatchExport::run(const QString& fileName, const std::optional<QString>& designName,
+                     const std::string& catalogueFilename)
 {
     try {
         // The default design is the window's at start-up: the sliders at
@@ -47,7 +48,7 @@ int BatchExport::run(const QString& fileName, const std::optional<QString>& desi
         Sliders positions;
         DescriptionLines description;
         if (designName) {
-            const BoardRecord design = storedDesign(*designName);
+            const BoardRecord design = storedDesign(*designName, catalogueFilename);
             // The shape the window shows for it: each position held to its slider's range.
             positions = ClampedToRanges(design.Positions());
             description = design.Descriptions();

@@ -4,17 +4,20 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 
 // The program's command line. It is read before the application object
 // exists, so that what it asks for can still choose the platform: an export
-// runs without a display, and so do --help and a refusal.
+// runs without a display, and so do --help, --version and a refusal. Qt's
+// own options (-platform, -style, -reverse...) are known to it, so that
+// they pass to the window, which applies them.
 //
 // An option is added as a member below, handed to the parser in the
 // constructor, checked in check() where it depends on others, and read
 // through an accessor.
 class CommandLine {
 public:
-    enum class Action { OpenWindow, ShowHelp, Export, Refuse };
+    enum class Action { OpenWindow, ShowHelp, ShowVersion, Export, Refuse };
     // Exit statuses: an export that failed, and a command line refused.
     static constexpr int Failed = 1;
     static constexpr int Refused = 2;
@@ -27,10 +30,18 @@ public:
     QString exportFile() const;
     // The stored design to export; none for the default design.
     std::optional<QString> designName() const;
+    // The catalogue's Filename: --catalogue's file, else ./board2.TDA.
+    const std::string& catalogueFilename() const { return catalogueFilename_; }
+    // --home: the program works in the user's home directory, as when
+    // started from the desktop's menu.
+    bool inHome() const;
 
     // --help: the options on stdout; the application object must exist,
     // for the program's name. Returns the exit status.
     int showHelp() const;
+    // --version: the program's name and version on stdout. Returns the exit
+    // status.
+    static int showVersion();
     // A refused command line: one line on stderr. Returns the exit status.
     int refuse() const;
     // One line on stderr, "board: " and the message.
@@ -45,21 +56,31 @@ public:
 
 private:
     Action check();
+    void addQtOptions();
 
     QCommandLineParser parser_;
-    // Not Qt's own help option, which also offers Qt's options: this
-    // command line takes none of them.
+    // Not Qt's own help and version options: its help offers Qt's options
+    // as this program's, and both end the process from inside the parser.
     QCommandLineOption helpOption_{{QStringLiteral("h"), QStringLiteral("help")},
                                    QStringLiteral("Show these options and end.")};
+    QCommandLineOption versionOption_{{QStringLiteral("v"), QStringLiteral("version")},
+                                      QStringLiteral("Show the program's version and end.")};
+    QCommandLineOption catalogueOption_{QStringLiteral("catalogue"),
+                                        QStringLiteral("Keep the designs in the catalogue FILE, a path ending in "
+                                                       ".TDA, instead of board2.TDA in the current directory."),
+                                        QStringLiteral("FILE")};
+    QCommandLineOption homeOption_{QStringLiteral("home"),
+                                   QStringLiteral("Work in your home directory, as the desktop's menu starts the "
+                                                  "program: board2.TDA and relative paths are taken from there.")};
     QCommandLineOption exportOption_{QStringLiteral("export"),
                                      QStringLiteral("Export the outline to FILE at true size, without a window; "
                                                     "FILE's ending chooses the format: .svg, .dxf or .pdf."),
                                      QStringLiteral("FILE")};
     QCommandLineOption designOption_{QStringLiteral("design"),
-                                     QStringLiteral("With --export: the design stored as NAME in board2.TDA in the "
-                                                    "current directory (letter case ignored) instead of the "
-                                                    "default design."),
+                                     QStringLiteral("With --export: the design stored as NAME in the catalogue "
+                                                    "(letter case ignored) instead of the default design."),
                                      QStringLiteral("NAME")};
     Action action_ = Action::Refuse;
     QString error_;
+    std::string catalogueFilename_;
 };

@@ -6,12 +6,17 @@
 #include "forms/Unit3.h"
 
 #include <QApplication>
+#include <QDir>
 
 namespace {
 
-int runWindows(int argc, char** argv)
+// The whole command line goes to QApplication, which applies Qt's own
+// options to the window.
+int runWindows(int argc, char** argv, const std::string& catalogueFilename)
 {
     QApplication application(argc, argv);
+    // Docks and task bars find the window's menu entry and icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BOARD_APP_ID));
     // Logout and a closed terminal end the program as closing its window
     // does, through FormClose, also from inside a dialog; nobody is there
     // to answer whether to store a changed design.
@@ -19,7 +24,7 @@ int runWindows(int argc, char** argv)
     // The main window first, its controls at their defaults and its
     // FormCreate run; then the zoom window and the description dialog,
     // hidden until the main window shows them.
-    TForm1 Form1;
+    TForm1 Form1(catalogueFilename);
     TForm2 Form2;
     TForm3 Form3;
     Form1.setZoomWindow(&Form2);
@@ -38,6 +43,33 @@ int runWindows(int argc, char** argv)
     return application.exec();
 }
 
+// An export takes only the program's name: Qt's options are for the
+// window, and an export keeps the platform it chose.
+int runExport(char** argv, const CommandLine& commandLine)
+{
+    CommandLine::runWithoutDisplay();
+    int nameOnly = 1;
+    QGuiApplication application(nameOnly, argv);
+    return BatchExport::run(commandLine.exportFile(), commandLine.designName(), commandLine.catalogueFilename());
+}
+
+int showHelp(char** argv, const CommandLine& commandLine)
+{
+    int nameOnly = 1;
+    QCoreApplication application(nameOnly, argv);
+    return commandLine.showHelp();
+}
+
+// --home: the catalogue ./board2.TDA and relative paths are then the
+// user's, wherever the desktop started the program.
+bool enterHome()
+{
+    if (QDir::setCurrent(QDir::homePath()))
+        return true;
+    CommandLine::printError(QStringLiteral("The home directory %1 cannot be entered.").arg(QDir::homePath()));
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -46,17 +78,17 @@ int main(int argc, char** argv)
     switch (commandLine.action()) {
     case CommandLine::Action::Refuse:
         return commandLine.refuse();
-    case CommandLine::Action::ShowHelp: {
-        QCoreApplication application(argc, argv);
-        return commandLine.showHelp();
-    }
-    case CommandLine::Action::Export: {
-        CommandLine::runWithoutDisplay();
-        QGuiApplication application(argc, argv);
-        return BatchExport::run(commandLine.exportFile(), commandLine.designName());
-    }
+    case CommandLine::Action::ShowHelp:
+        return showHelp(argv, commandLine);
+    case CommandLine::Action::ShowVersion:
+        return CommandLine::showVersion();
+    case CommandLine::Action::Export:
     case CommandLine::Action::OpenWindow:
         break;
     }
-    return runWindows(argc, argv);
+    if (commandLine.inHome() && !enterHome())
+        return CommandLine::Failed;
+    if (commandLine.action() == CommandLine::Action::Export)
+        return runExport(argv, commandLine);
+    return runWindows(argc, argv, commandLine.catalogueFilename());
 }

@@ -3,7 +3,11 @@
 #include "catalogue/Ansi.h"
 #include "catalogue/Tdata.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -14,11 +18,33 @@ QString systemReason(int error)
 
 } // namespace
 
-void DesignCatalogue::setUp(Tdata& catalogue)
+std::string DesignCatalogue::filenameOf(const QString& path)
+{
+    const QString extension = QStringLiteral(".TDA");
+    const QFileInfo file(QDir::cleanPath(path));
+    // Open adds the extension as it stands, in capitals; a name without it
+    // would open another file than the one named.
+    if (!file.fileName().endsWith(extension) || file.fileName() == extension)
+        throw std::invalid_argument(
+            QStringLiteral("\"%1\" names no catalogue: a catalogue's file name ends in .TDA, in capitals")
+                .arg(path)
+                .toStdString());
+    if (path.contains('\\') || path.contains(':'))
+        throw std::invalid_argument(
+            QStringLiteral("\"%1\": a catalogue's path cannot hold a backslash or a colon").arg(path).toStdString());
+    QString directory = file.path();
+    if (!directory.endsWith('/'))
+        directory += '/';
+    QString filename = directory + file.fileName().chopped(extension.size());
+    filename.replace('/', '\\');
+    return QFile::encodeName(filename).toStdString();
+}
+
+void DesignCatalogue::setUp(Tdata& catalogue, const std::string& filename)
 {
     catalogue.setDupkeys(dupError);
     catalogue.setKeyPos(0);
-    catalogue.setFilename(".\\board2");
+    catalogue.setFilename(filename);
 }
 
 QString DesignCatalogue::open(Tdata& catalogue)

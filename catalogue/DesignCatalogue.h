@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <optional>
+#include <string>
 
 class Tdata;
 struct StoreResult;
@@ -11,9 +12,20 @@ struct StoreResult;
 // the main window and by the command line.
 namespace DesignCatalogue {
 
-// The catalogue as the main window holds it: the file ./board2.TDA, a
+// The catalogue the program opens unless told otherwise: ./board2.TDA, in
+// the directory it starts in.
+inline constexpr char DefaultFilename[] = ".\\board2";
+
+// The Filename that opens the catalogue file at `path`, a path as the
+// system writes it whose name ends in ".TDA" as Open adds it. Throws
+// std::invalid_argument, saying why, for a path that names no catalogue
+// file or that Filename's rule would read otherwise (a backslash or a colon
+// in it).
+std::string filenameOf(const QString& path);
+
+// The catalogue as the main window holds it: the file `filename` names, a
 // name already stored refused, the name first in every record.
-void setUp(Tdata& catalogue);
+void setUp(Tdata& catalogue, const std::string& filename = DefaultFilename);
 
 // The start-up steps: the record and key sizes of a design, then Open. A
 // file whose records are not designs is closed again; Open wrote nothing to

@@ -104,9 +104,11 @@ TrackBar* addSlider(QWidget* parent, const char* name, const QRect& bounds, int 
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : PictureWindow(parent)
+TForm1::TForm1(QWidget* parent) : TForm1(DesignCatalogue::DefaultFilename, parent) {}
+
+TForm1::TForm1(const std::string& catalogueFilename, QWidget* parent) : PictureWindow(parent)
 {
-    DesignCatalogue::setUp(data2);
+    DesignCatalogue::setUp(data2, catalogueFilename);
     layOut();
     CommandMenu = new QMenu(this);
     CommandMenu->setObjectName("CommandMenu");

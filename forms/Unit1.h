@@ -14,6 +14,7 @@
 
 #include <QPointer>
 #include <array>
+#include <string>
 
 class ExportDialog;
 class QAction;
@@ -42,8 +43,11 @@ class TForm1 : public PictureWindow, public RedrawTarget, public CalibrationBoxe
 
 public:
     // Builds the window with every control at its default, then runs
-    // FormCreate.
+    // FormCreate, which opens the catalogue ./board2.TDA.
     explicit TForm1(QWidget* parent = nullptr);
+    // The same on the catalogue that `catalogueFilename` names, a Filename
+    // as data2 takes it (DesignCatalogue::filenameOf).
+    explicit TForm1(const std::string& catalogueFilename, QWidget* parent = nullptr);
 
     void setZoomWindow(TForm2* zoomWindow);
     void setDescriptionDialog(TForm3* descriptionDialog);
@@ -95,7 +99,8 @@ public:
     // The outline of the latest redraw and what the next one erases.
     Redraw Drawing;
 
-    // The catalogue of stored designs, ./board2.TDA, and the design shown.
+    // The catalogue of stored designs, ./board2.TDA unless the window was
+    // given another, and the design shown.
     Tdata data2;
     BoardRecord CurrentBoard;
     CatalogueCommands Commands{data2, CurrentBoard, *this};

@@ -76,8 +76,10 @@ private slots:
     void init()
     {
         QVERIFY(dir_.isValid());
-        for (const QString& entry : Entries(dir_.path()))
-            QVERIFY(QFile::remove(dir_.filePath(entry)));
+        for (const QString& entry : Entries(dir_.path())) {
+            const QString path = dir_.filePath(entry);
+            QVERIFY(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+        }
     }
 
     void helpListsTheOptions()
@@ -85,8 +87,60 @@ private slots:
         const Run run = board({"--help"});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QString());
-        QVERIFY2(run.out.contains("--export <FILE>") && run.out.contains("--design <NAME>"), qPrintable(run.out));
+        for (const char* option :
+             {"-h, --help", "-v, --version", "--catalogue <FILE>", "--home", "--export <FILE>", "--design <NAME>"})
+            QVERIFY2(run.out.contains(option), qPrintable(option + ("\n" + run.out)));
+        QVERIFY2(run.out.contains("Qt's own options"), qPrintable(run.out));
         QCOMPARE(Entries(dir_.path()), QStringList());
+    }
+
+    // The version the build was made with, from the CMake project.
+    void versionIsTheProjects_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("--version") << "--version";
+        QTest::newRow("-v") << "-v";
+    }
+    void versionIsTheProjects()
+    {
+        QFETCH(QString, option);
+        const Run run = board({option});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.out, QStringLiteral("board " BOARD_VERSION "\n"));
+    }
+
+    // Qt's own options are the window's: an export takes them and still
+    // needs no display, whatever platform they name.
+    void exportTakesQtsOptions()
+    {
+        const Run run = board({"-platform", "xcb", "-style=fusion", "--reverse", "--export", "board.svg"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(read("board.svg"), SvgExport::encode(Drawing(Sliders{})));
+    }
+
+    // A stored design from the catalogue --catalogue names, wherever it
+    // lies, and not from ./board2.TDA.
+    void exportsFromTheCatalogueNamed_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::newRow("relative") << "sub/shop.TDA";
+        QTest::newRow("uncleaned") << "./sub//../sub/shop.TDA";
+        QTest::newRow("absolute") << dir_.filePath("sub/shop.TDA");
+        QTest::newRow("in the current directory") << "shop.TDA";
+    }
+    void exportsFromTheCatalogueNamed()
+    {
+        QFETCH(QString, catalogue);
+        QVERIFY(QDir(dir_.path()).mkpath("sub"));
+        WriteCatalogue(QDir(dir_.path()).filePath(catalogue), TwoDesigns());
+        WriteCatalogue(dir_.filePath("board2.TDA"), CatalogueHeader(268, 0, 0));
+        const Run run = board({"--catalogue", catalogue, "--export", "nr1.svg", "--design", "Board nr 1"});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(read("nr1.svg"),
+                 SvgExport::encode(Drawing(Sliders{500, 40, 200, 600, 20, 30, 10}, QStringLiteral("Fish 6'2\""))));
     }
 
     // The default design without a window, and no catalogue made for it.
@@ -125,7 +179,7 @@ private slots:
 
         const QByteArray none;
         QTest::newRow("unknown option") << QStringList{"--bogus"} << none << 2 << "Unknown option 'bogus'";
-        QTest::newRow("Qt's own option") << QStringList{"-platform", "xcb"} << none << 2 << "Unknown option 'platform'";
+        QTest::newRow("one dash") << QStringList{"-bogus"} << none << 2 << "Unknown option 'bogus'";
         QTest::newRow("export without a file") << QStringList{"--export"} << none << 2 << "'--export'";
         QTest::newRow("stray argument") << QStringList{"--export", "a.svg", "b.svg"} << none << 2
                                         << "Unexpected argument 'b.svg'";
@@ -151,8 +205,53 @@ private slots:
         QFETCH(QByteArray, catalogue);
         QFETCH(int, exitCode);
         QFETCH(QString, names);
+        expectFailure("board2.TDA", catalogue, arguments, exitCode, names);
+    }
+
+    // --catalogue refused, and a catalogue it names that cannot be read:
+    // the same one line and status. `file` holds `catalogue` beforehand.
+    void catalogueFailures_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("catalogue");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("names");
+
+        const QStringList exportNr1{"--export", "a.svg", "--design", "Board nr 1", "--catalogue"};
+        QTest::newRow("no file") << QStringList{"--catalogue"} << "" << QByteArray() << 2 << "'--catalogue'";
+        QTest::newRow("lower-case ending") << QStringList{"--catalogue", "shop.tda"} << "shop.tda" << TwoDesigns() << 2
+                                           << "\"shop.tda\" names no catalogue";
+        QTest::newRow("no ending") << exportNr1 + QStringList{"shop"} << "shop" << TwoDesigns() << 2
+                                   << "ends in .TDA, in capitals";
+        QTest::newRow("a directory's name")
+            << QStringList{"--catalogue", "sub/"} << "" << QByteArray() << 2 << "\"sub/\" names no catalogue";
+        QTest::newRow("a colon") << QStringList{"--catalogue", "c:shop.TDA"} << "" << QByteArray() << 2
+                                 << "cannot hold a backslash or a colon";
+        QTest::newRow("missing directory") << exportNr1 + QStringList{"missing/shop.TDA"} << "" << QByteArray() << 1
+                                           << "no catalogue missing/shop.TDA";
+        QTest::newRow("not a catalogue") << exportNr1 + QStringList{"notes.TDA"} << "notes.TDA"
+                                         << QByteArray("shopping list\n") << 1
+                                         << "./notes.TDA was not read: it is not a catalogue file";
+    }
+    void catalogueFailures()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, catalogue);
+        QFETCH(int, exitCode);
+        QFETCH(QString, names);
+        expectFailure(file, catalogue, arguments, exitCode, names);
+    }
+
+private:
+    // Each refusal and failure: one line on stderr that names the problem,
+    // the status, and no file written, made or changed.
+    void expectFailure(const QString& file, const QByteArray& catalogue, const QStringList& arguments, int exitCode,
+                       const QString& names)
+    {
         if (!catalogue.isEmpty())
-            WriteCatalogue(dir_.filePath("board2.TDA"), catalogue);
+            WriteCatalogue(dir_.filePath(file), catalogue);
         const QStringList before = Entries(dir_.path());
 
         const Run run = board(arguments);
@@ -164,7 +263,7 @@ private slots:
         QCOMPARE(run.out, QString());
         QCOMPARE(Entries(dir_.path()), before);
         if (!catalogue.isEmpty())
-            QCOMPARE(read("board2.TDA"), catalogue);
+            QCOMPARE(read(file), catalogue);
     }
 };
 

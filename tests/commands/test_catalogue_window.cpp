@@ -58,11 +58,15 @@ private slots:
     void descriptionDialog_data();
     void descriptionDialog();
     void catalogueThatCannotOpen();
+    void storesInTheCatalogueNamed();
+    void namedCatalogueThatCannotOpen_data();
+    void namedCatalogueThatCannotOpen();
 
 private:
-    void Start()
+    // The windows on the catalogue `catalogue`, a path as --catalogue takes it.
+    void Start(const QString& catalogue = "board2.TDA")
     {
-        windows_ = std::make_unique<Windows>();
+        windows_ = std::make_unique<Windows>(DesignCatalogue::filenameOf(catalogue));
         Form1 = &windows_->Form1;
         Form2 = &windows_->Form2;
         Form3 = &windows_->Form3;
@@ -251,6 +255,64 @@ void CatalogueWindowTest::catalogueThatCannotOpen()
     silent.arm();
     Press("Button5"); // Delete finds nothing and says nothing
     QVERIFY(!silent.shown);
+}
+
+// A design added goes to the catalogue the window was given, made at
+// start-up, and ./board2.TDA is never made.
+void CatalogueWindowTest::storesInTheCatalogueNamed()
+{
+    QVERIFY(QDir(workingDirectory_->path()).mkdir("sub"));
+    Start("sub/shop.TDA");
+    QVERIFY(Form1->data2.isOpen());
+    Press("Button3");
+    QCOMPARE(Form1->data2.Count(), 1);
+    Form1->close();
+    QFile file(workingDirectory_->path() + "/sub/shop.TDA");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.size(), 500 + 268);
+    QCOMPARE(ShortString(file.readAll(), 500), QString("Board nr 0"));
+    QVERIFY(!QFile::exists(workingDirectory_->catalogue()));
+}
+
+// A catalogue given to the window that cannot be opened stays closed: the
+// window draws, and storing a design tells which file and why, leaving the
+// file as it was.
+void CatalogueWindowTest::namedCatalogueThatCannotOpen_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    QTest::addColumn<QByteArray>("content"); // empty: no file
+    QTest::addColumn<QString>("why");        // after the path the catalogue shows
+    QTest::newRow("missing directory") << "missing/shop.TDA" << QByteArray()
+                                       << "missing/shop.TDA: it could not be opened (No such file or directory)";
+    QTest::newRow("not a catalogue") << "notes.TDA" << QByteArray("shopping list\n")
+                                     << "./notes.TDA: it is not a catalogue file";
+}
+void CatalogueWindowTest::namedCatalogueThatCannotOpen()
+{
+    QFETCH(QString, catalogue);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, why);
+    const QString path = workingDirectory_->path() + '/' + catalogue;
+    if (!content.isEmpty())
+        WriteCatalogue(path, content);
+    Start(catalogue);
+    QVERIFY(!Form1->data2.isOpen());
+    QTRY_COMPARE(Form1->Edit1->text(), QString("1200"));
+
+    ErrorBoxWatcher watcher;
+    watcher.arm();
+    Press("Button3");
+    QVERIFY(watcher.shown);
+    QVERIFY2(watcher.text.contains("was not stored in " + why), qPrintable(watcher.text));
+    CloseQuestion user(QMessageBox::Discard);
+    Form1->close();
+    QCOMPARE(QFile::exists(path), !content.isEmpty());
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+    }
+    QVERIFY(!QFile::exists(workingDirectory_->catalogue()));
 }
 
 QTEST_MAIN(CatalogueWindowTest)
