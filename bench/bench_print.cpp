@@ -14,6 +14,7 @@
 // every font size a job asks for is then loaded through fontconfig and
 // FreeType. Argument 0 repeats jobs with the cache as the last job left it.
 #include "platform/PainterCanvas.h"
+#include "platform/Question.h"
 #include "platform/QtPrinter.h"
 #include "platform/SetupDialog.h"
 #include "printing/CalibrationBoxes.h"
@@ -66,6 +67,20 @@ public:
     bool Execute() override { return true; }
 };
 
+// The default board is 8 sheets: no question is asked, and none is answered.
+class NoLargeJob : public Question {
+public:
+    bool Ask(const QString&) override { return false; }
+};
+
+PrintedBoard defaultBoard()
+{
+    PrintedBoard board;
+    board.outlinePoints = ComputeOutline(Sliders{});
+    board.description = DescriptionLines{QStringLiteral("Board nr 7"), QString(), QString(), QString()};
+    return board;
+}
+
 // A Printer that is nothing but a QPdfWriter and a painter with a fixed font.
 class BarePdfPrinter : public Printer {
 public:
@@ -117,8 +132,6 @@ private:
     std::unique_ptr<PainterCanvas> canvas_;
 };
 
-const DescriptionLines kDescription{QStringLiteral("Board nr 7"), QString(), QString(), QString()};
-
 void emptyFontCache(benchmark::State& state)
 {
     if (state.range(0) == 0)
@@ -132,14 +145,15 @@ void BM_PrintDefaultBoard(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("outline.pdf"));
-    const Outline outline = ComputeOutline(Sliders{});
+    const PrintedBoard board = defaultBoard();
     Boxes boxes;
+    NoLargeJob largeJob;
     for (auto _ : state) {
         emptyFontCache(state);
         QtPrinter printer;
         ChoosePdf dialog(printer, pdf);
         Outline printPoints{};
-        PrintOutline(printer, dialog, boxes, outline, Sliders{}, kDescription, printPoints);
+        OutlinePrint::print(printer, dialog, largeJob, boxes, board, printPoints);
         benchmark::DoNotOptimize(printPoints);
     }
 }
@@ -148,8 +162,9 @@ void BM_PrintBarePdfWriter(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("outline.pdf"));
-    const Outline outline = ComputeOutline(Sliders{});
+    const PrintedBoard board = defaultBoard();
     Boxes boxes;
+    NoLargeJob largeJob;
     // The page size and the font the printer uses, found once outside the
     // timed loop.
     int width = 0, height = 0, fontPixels = 0;
@@ -178,7 +193,7 @@ void BM_PrintBarePdfWriter(benchmark::State& state)
         BarePdfPrinter printer(pdf, fontPixels);
         printer.setPageSize(width, height);
         Outline printPoints{};
-        PrintOutline(printer, dialog, boxes, outline, Sliders{}, kDescription, printPoints);
+        OutlinePrint::print(printer, dialog, largeJob, boxes, board, printPoints);
         benchmark::DoNotOptimize(printPoints);
     }
     state.counters["font_px"] = fontPixels;
