@@ -44,7 +44,8 @@ private slots:
         store::putI32(&expect[20], 1);
         store::putI32(&expect[24], 1);
         store::putI32(&expect[28], -1);
-        expect.insert(expect.end(), a.begin(), a.end());
+        expect.resize(500 + a.size());
+        std::copy(a.begin(), a.end(), expect.begin() + 500);
         QCOMPARE(m.fs.file(kPath), expect);
     }
 
