@@ -11,7 +11,9 @@
 // Counters: rss_MB = resident memory after Open, peak_MB = the peak resident
 // memory during Open (VmHWM, reset before each Open through
 // /proc/self/clear_refs), both above the resident memory before Open;
-// index_MB = bytes the key index holds. Files live in $TMPDIR (or /tmp) and
+// index_MB = bytes the key index holds. BM_OpenCrafted opens a hostile
+// file: a 256 MiB sparse catalogue of 8-byte slots whose free marks all name
+// slot 0 (it is refused as a free chain and kept browse-able). Files live in $TMPDIR (or /tmp) and
 // are read warm from the page cache.
 #include "catalogue/StoreFormat.h"
 #include "catalogue/Tdata.h"
@@ -165,6 +167,51 @@ void BM_Open(benchmark::State& state, bool shuffled)
     state.counters["rss_MB"] = rss;
     state.counters["peak_MB"] = peak;
     state.counters["index_MB"] = index;
+}
+
+// A 256 MiB sparse file: a header claiming 8-byte records and nothing else.
+std::string craftedCatalogue()
+{
+    static const std::string name = [] {
+        constexpr int64_t kSize = int64_t(256) << 20;
+        const std::string base = dirName() + "/crafted";
+        store::StoreHeader h;
+        h.currIndex = -1;
+        h.dataSize = 8;
+        h.keySize = 4;
+        h.slotCount = int32_t((kSize - store::kHeaderSize) / 8);
+        const auto block = store::encodeHeader(h);
+        FILE* f = std::fopen((base + ".TDA").c_str(), "wb");
+        if (!f || std::fwrite(block.data(), 1, block.size(), f) != block.size() || std::fclose(f) != 0 ||
+            ::truncate((base + ".TDA").c_str(), kSize) != 0)
+            std::abort();
+        return base;
+    }();
+    return name;
+}
+
+void BM_OpenCrafted(benchmark::State& state)
+{
+    const std::string file = craftedCatalogue();
+    double peak = 0;
+    for (auto _ : state) {
+        Tdata t;
+        setUp(t, file);
+        t.setDataSize(8);
+        t.setKeySize(4);
+        state.PauseTiming();
+        const long before = statusKb("VmRSS:");
+        resetPeak();
+        state.ResumeTiming();
+        if (!t.Open() || t.entries() != 0)
+            state.SkipWithError("the crafted file did not open as an empty catalogue");
+        state.PauseTiming();
+        peak = std::max(peak, double(statusKb("VmHWM:") - before) / 1024.0);
+        t.Close();
+        malloc_trim(0);
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = peak;
 }
 
 // An open catalogue of n records, kept for the benchmarks of one size.
@@ -334,6 +381,7 @@ BENCHMARK_CAPTURE(BM_Open, Shuffled, true)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(BM_OpenCrafted)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadFile)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Find)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteFind)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
