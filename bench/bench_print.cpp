@@ -14,8 +14,8 @@
 // every font size a job asks for is then loaded through fontconfig and
 // FreeType. Argument 0 repeats jobs with the cache as the last job left it.
 #include "platform/PainterCanvas.h"
-#include "platform/Question.h"
 #include "platform/QtPrinter.h"
+#include "platform/Question.h"
 #include "platform/SetupDialog.h"
 #include "printing/CalibrationBoxes.h"
 #include "printing/OutlinePrint.h"
