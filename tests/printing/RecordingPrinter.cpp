@@ -106,3 +106,13 @@ Canvas& RecordingPrinter::Canvas()
         throw std::logic_error("canvas used outside a print job");
     return *surface_;
 }
+
+QStringList RecordingPrinter::labels() const
+{
+    QStringList result;
+    for (const auto& page : pages)
+        for (const Drawn& d : page)
+            if (d.kind == Drawn::Text && d.points[0] == TPoint{100, 100})
+                result << d.text;
+    return result;
+}

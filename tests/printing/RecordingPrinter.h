@@ -37,6 +37,8 @@ public:
     // NewPage raises the printer error when the job would reach this page.
     void FailAtPage(int page) { failAtPage_ = page; }
     void Log(const QString& call) { calls.append(call); }
+    // The label of each page ("Page N"), in the order printed.
+    QStringList labels() const;
 
     QStringList calls;
     std::vector<std::vector<Drawn>> pages;

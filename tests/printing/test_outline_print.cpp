@@ -1,4 +1,5 @@
 #include "FakeBoxes.h"
+#include "OutlineOfLength.h"
 #include "RecordingPrinter.h"
 #include "ScriptedDialog.h"
 #include "ScriptedQuestion.h"
@@ -19,25 +20,6 @@ const DescriptionLines kDescription{QStringLiteral("Board nr 7"), QStringLiteral
 Outline DefaultOutline()
 {
     return ComputeOutline(Sliders{});
-}
-
-// An outline whose corners 0 and 3 lie `length` design units apart; the
-// rest of the points play no part in how many pages are printed.
-Outline OutlineOfLength(int32_t length)
-{
-    Outline points = DefaultOutline();
-    points[3].X = points[0].X + length;
-    return points;
-}
-
-QStringList Labels(const RecordingPrinter& printer)
-{
-    QStringList labels;
-    for (const auto& page : printer.pages)
-        for (const Drawn& d : page)
-            if (d.kind == Drawn::Text && d.points[0] == TPoint{100, 100})
-                labels << d.text;
-    return labels;
 }
 
 const Drawn* FirstBezier(const std::vector<Drawn>& page)
@@ -161,7 +143,7 @@ private slots:
         QCOMPARE(printer.calls,
                  (QStringList{"SetPrinterIndex -1", "SetOrientation portrait", "Execute", "BeginDoc", "NewPage",
                               "NewPage", "NewPage", "NewPage", "NewPage", "NewPage", "NewPage", "EndDoc"}));
-        QCOMPARE(Labels(printer),
+        QCOMPARE(printer.labels(),
                  (QStringList{"Page 8", "Page 7", "Page 6", "Page 5", "Page 4", "Page 3", "Page 2", "Page 1"}));
         // L = R(600 x 2 x 4800 / 203) = 28374; Yb = 7234 and Yt = 482 lowered
         // by 2267; a third of 6752 is 2250; the hatch step is 28374 div 30.
@@ -201,7 +183,7 @@ private slots:
         OutlinePrint::print(printer, dialog, question, boxes, {OutlineOfLength(length), Sliders{}, kDescription},
                             printPoints);
 
-        QCOMPARE(Labels(printer), labels);
+        QCOMPARE(printer.labels(), labels);
         QCOMPARE(FirstBezier(printer.pages.front())->points[0].X, -shift * 2000);
     }
 

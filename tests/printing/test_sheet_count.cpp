@@ -1,6 +1,7 @@
 // How many sheets a full-size print takes: the question before a large job,
 // the half-length template, and the preview that shows the same sheets.
 #include "FakeBoxes.h"
+#include "OutlineOfLength.h"
 #include "RecordingPrinter.h"
 #include "ScriptedDialog.h"
 #include "ScriptedQuestion.h"
@@ -12,25 +13,6 @@
 namespace {
 
 const DescriptionLines kDescription{QStringLiteral("Board nr 7"), QString(), QString(), QString()};
-
-// An outline whose corners 0 and 3 lie `length` design units apart; the
-// rest of the points play no part in how many sheets are printed.
-Outline OutlineOfLength(int32_t length)
-{
-    Outline points = ComputeOutline(Sliders{});
-    points[3].X = points[0].X + length;
-    return points;
-}
-
-QStringList Labels(const RecordingPrinter& printer)
-{
-    QStringList labels;
-    for (const auto& page : printer.pages)
-        for (const Drawn& d : page)
-            if (d.kind == Drawn::Text && d.points[0] == TPoint{100, 100})
-                labels << d.text;
-    return labels;
-}
 
 QStringList Describe(const std::vector<Drawn>& page)
 {
@@ -144,7 +126,7 @@ private slots:
         }
         if (asked.isEmpty() || answer) {
             QCOMPARE(printer.pages.size(), size_t(sheets));
-            QCOMPARE(Labels(printer).first(), QStringLiteral("Page %1").arg(sheets));
+            QCOMPARE(printer.labels().first(), QStringLiteral("Page %1").arg(sheets));
         } else {
             QVERIFY(!printer.calls.contains(QStringLiteral("BeginDoc")));
         }
@@ -194,7 +176,7 @@ private slots:
         QStringList labels;
         for (int k = half; k >= 1; --k)
             labels << QStringLiteral("Page %1").arg(k);
-        QCOMPARE(Labels(*halfJob), labels);
+        QCOMPARE(halfJob->labels(), labels);
         // The same sheets, with the fold line and its name added; the last
         // sheet printed loses its right-hand neighbour's marks.
         for (int k = 1; k <= half; ++k) {
