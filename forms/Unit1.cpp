@@ -139,11 +139,6 @@ void TForm1::layOut()
     setWindowTitle(ProgramCaption);
     move(19, 65);
     resize(1048, 608);
-    // The redraw erases in white and measures by black pixels.
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
     // The layout's face is 14 px high and narrow; DejaVu Sans runs a sixth
     // wider, and at 12 px its texts take the widths laid out for them
     // ("Calibrate Printer", "Refresh" and the labels are cut at 14 px).

@@ -6,10 +6,6 @@ TForm2::TForm2(QWidget* parent) : PictureWindow(parent)
     setWindowTitle("Form2");
     move(888, 6);
     resize(391, 945);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
-    setAutoFillBackground(true);
     QFont face("DejaVu Sans");
     face.setStyleHint(QFont::SansSerif);
     face.setPixelSize(10); // 11 px in the narrower face of the layout

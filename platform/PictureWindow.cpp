@@ -2,10 +2,17 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QWindow>
 
 PictureWindow::PictureWindow(QWidget* parent) : QWidget(parent)
 {
+    // White, as the surface is: the redraw erases in white and measures by
+    // black pixels, and nothing else shows between the surface and a child.
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
     // The native window exists from the start so that the filter sees its
     // very first expose.
     create();
