@@ -1,4 +1,5 @@
 #include "CatalogueFixture.h"
+#include "MemoryControls.h"
 #include "catalogue/CatalogueCommands.h"
 #include "tests/support/CatalogueFile.h"
 
@@ -9,46 +10,12 @@
 
 namespace {
 
-// The main window as the commands see it, without a window.
-struct Controls : DesignControls {
-    Sliders sliders;
-    QList<QPair<int, int>> moves; // (track bar, position) in call order
-    std::array<QString, 4> shown;
-    int shownCount = 0;
-    bool answerOk = true;
-    std::array<QString, 4> typed;
-    std::array<QString, 4> offered;
-    QStringList notStored;
-
-    Sliders SliderPositions() const override { return sliders; }
-    void SetSliderPosition(int trackBar, int32_t position) override
-    {
-        moves << qMakePair(trackBar, int(position));
-        std::array<int32_t, 7> positions = TrackBarOrder(sliders);
-        positions[trackBar - 1] = position;
-        sliders = std::apply([](auto... p) { return Sliders{p...}; }, positions);
-    }
-    void ShowDescription(const std::array<QString, 4>& lines) override
-    {
-        shown = lines;
-        ++shownCount;
-    }
-    bool EditDescription(std::array<QString, 4>& lines) override
-    {
-        offered = lines;
-        if (answerOk)
-            lines = typed;
-        return answerOk;
-    }
-    void ShowNotStored(const QString& reason) override { notStored << reason; }
-};
-
 // The catalogue opened as at start-up, in a fresh directory.
 struct Session {
     WorkingDirectory dir;
     Tdata data;
     BoardRecord current;
-    Controls controls;
+    MemoryControls controls;
     CatalogueCommands commands{data, current, controls};
 
     Session()
@@ -305,7 +272,7 @@ private slots:
 
         Tdata data;
         BoardRecord current;
-        Controls controls;
+        MemoryControls controls;
         CatalogueCommands second{data, current, controls};
         SetUpCatalogue(data);
         second.StartUp();

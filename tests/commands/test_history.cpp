@@ -1,6 +1,7 @@
 // The design window's undo history over the real catalogue commands and
 // catalogue file, with the window's controls in memory.
 #include "CatalogueFixture.h"
+#include "MemoryControls.h"
 #include "catalogue/CatalogueCommands.h"
 #include "design/DesignHistory.h"
 
@@ -8,46 +9,17 @@
 
 namespace {
 
-// The main window as the commands and the history see it: a slider that
-// changes reports its new position to the history, as the window's
-// sliders do.
-struct Controls : DesignControls {
-    DesignHistory* history = nullptr;
-    Sliders sliders;
-    std::array<QString, 4> shown;
-    std::array<QString, 4> typed;
-    QStringList notStored;
-
-    Sliders SliderPositions() const override { return sliders; }
-    void SetSliderPosition(int trackBar, int32_t position) override
-    {
-        std::array<int32_t, 7> p = TrackBarOrder(sliders);
-        if (p[trackBar - 1] == position)
-            return;
-        p[trackBar - 1] = position;
-        sliders = Sliders{p[0], p[1], p[2], p[3], p[4], p[5], p[6]};
-        history->sliderMoved(trackBar, position);
-    }
-    void ShowDescription(const std::array<QString, 4>& lines) override { shown = lines; }
-    bool EditDescription(std::array<QString, 4>& lines) override
-    {
-        lines = typed;
-        return true;
-    }
-    void ShowNotStored(const QString& reason) override { notStored << reason; }
-};
-
 struct Session {
     WorkingDirectory dir;
     Tdata data;
     BoardRecord current;
-    Controls controls;
+    MemoryControls controls;
     CatalogueCommands commands{data, current, controls};
     DesignHistory history{commands, current, controls};
 
     Session()
     {
-        controls.history = &history;
+        controls.sliderMoved = [this](int trackBar, int32_t position) { history.sliderMoved(trackBar, position); };
         SetUpCatalogue(data);
         commands.StartUp();
         history.start();
