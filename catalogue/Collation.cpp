@@ -106,11 +106,6 @@ void Collation::appendSortKey(std::string_view text, std::string& out) const
     ucol_getSortKey(collator_, src, len, reinterpret_cast<uint8_t*>(out.data() + at), n);
 }
 
-int Collation::fastBytes() const
-{
-    return int(std::count_if(std::begin(ranks_), std::end(ranks_), [](uint8_t r) { return r != 0; }));
-}
-
 // --- the fast path ------------------------------------------------------------
 
 void Collation::makeRanks()

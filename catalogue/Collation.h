@@ -105,8 +105,6 @@ public:
         }
         return (a.size() > n) - (b.size() > n);
     }
-    // Number of bytes with a rank (0 when the fast path is off).
-    int fastBytes() const;
 
 private:
     void makeRanks();
