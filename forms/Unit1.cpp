@@ -3,6 +3,7 @@
 #include "catalogue/DesignCatalogue.h"
 #include "design/ControlTexts.h"
 #include "forms/ExportDialog.h"
+#include "forms/LayoutFont.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "platform/HandlerGuard.h"
@@ -139,13 +140,8 @@ void TForm1::layOut()
     setWindowTitle(ProgramCaption);
     move(19, 65);
     resize(1048, 608);
-    // The layout's face is 14 px high and narrow; DejaVu Sans runs a sixth
-    // wider, and at 12 px its texts take the widths laid out for them
-    // ("Calibrate Printer", "Refresh" and the labels are cut at 14 px).
-    QFont face("DejaVu Sans");
-    face.setStyleHint(QFont::SansSerif);
-    face.setPixelSize(12);
-    setFont(face);
+    // At 14 px "Calibrate Printer", "Refresh" and the labels are cut.
+    setFont(LayoutFont(12));
 
     ListBox1 = addControl<QListWidget>(this, "ListBox1", "Description");
     ListBox1->setGeometry(10, 315, 346, 90);

@@ -1,5 +1,6 @@
 #include "forms/Unit3.h"
 
+#include "forms/LayoutFont.h"
 #include "platform/HandlerGuard.h"
 
 #include <QLabel>
@@ -36,10 +37,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent)
     setWindowTitle("Descripton");
     move(210, 234);
     resize(352, 116);
-    QFont face("DejaVu Sans");
-    face.setStyleHint(QFont::SansSerif);
-    face.setPixelSize(10); // 11 px in the narrower face of the layout
-    setFont(face);
+    setFont(LayoutFont(10));
     // Only the main window's closing ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
 
