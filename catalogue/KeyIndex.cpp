@@ -5,78 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
-#include <sys/mman.h>
+#include <thread>
 
 namespace catalogue {
-
-// --- memory -------------------------------------------------------------------
-
-namespace memory {
-
-namespace {
-
-size_t roundUp(size_t bytes)
-{
-    return (bytes + kLargeBytes - 1) & ~(kLargeBytes - 1);
-}
-
-} // namespace
-
-void* allocate(size_t bytes)
-{
-    if (bytes < kMappedBytes) {
-        if (void* p = std::malloc(bytes ? bytes : 1))
-            return p;
-        throw std::bad_alloc();
-    }
-    // Mapped with a spare 2 MB page to find an aligned start, then trimmed,
-    // so that release() can unmap from the size alone.
-    const size_t size = roundUp(bytes);
-    void* m = ::mmap(nullptr, size + kLargeBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED)
-        throw std::bad_alloc();
-    char* raw = static_cast<char*>(m);
-    char* start = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(raw) + kLargeBytes - 1) & ~(kLargeBytes - 1));
-    if (start > raw)
-        ::munmap(raw, size_t(start - raw));
-    if (char* end = start + size; end < raw + size + kLargeBytes)
-        ::munmap(end, size_t(raw + size + kLargeBytes - end));
-#ifdef MADV_HUGEPAGE
-    (void)::madvise(start, size, MADV_HUGEPAGE); // a hint: without it, 4 KB pages
-#endif
-    return start;
-}
-
-void release(void* p, size_t bytes) noexcept
-{
-    if (!p)
-        return;
-    if (bytes < kMappedBytes)
-        std::free(p);
-    else
-        ::munmap(p, roundUp(bytes));
-}
-
-void Arena::reset(size_t bytes)
-{
-    release(base, size);
-    base = bytes ? static_cast<char*>(allocate(bytes)) : nullptr;
-    size = bytes;
-    used = 0;
-}
-
-void* Arena::take(size_t bytes)
-{
-    if (base && size - used >= bytes) {
-        void* p = base + used;
-        used += bytes;
-        return p;
-    }
-    return allocate(bytes);
-}
-
-} // namespace memory
 
 // A key looked up: a fast key compares with fast keys by its ranks; any other
 // comparison goes to ICU with both keys in UTF-16, this one decoded once.
@@ -511,6 +444,22 @@ namespace {
 
 constexpr uint32_t kEqualToPrevious = 0x80000000u;
 
+// The 8 ranks from `depth` of the key whose length byte is at pool[at],
+// big-endian, 0 past its end. Eight characters are read, some perhaps past
+// the key (the pool's slack or the next key); their ranks are cut off.
+uint64_t poolWord(const unsigned char* pool, const uint8_t* ranks, uint32_t at, size_t depth)
+{
+    const size_t length = pool[at];
+    if (depth >= length)
+        return 0;
+    const unsigned char* c = pool + at + 1 + depth;
+    const uint64_t word = uint64_t(ranks[c[0]]) << 56 | uint64_t(ranks[c[1]]) << 48 | uint64_t(ranks[c[2]]) << 40 |
+                          uint64_t(ranks[c[3]]) << 32 | uint64_t(ranks[c[4]]) << 24 | uint64_t(ranks[c[5]]) << 16 |
+                          uint64_t(ranks[c[6]]) << 8 | uint64_t(ranks[c[7]]);
+    const size_t n = length - depth;
+    return n >= 8 ? word : word & ~(~uint64_t(0) >> (8 * n));
+}
+
 // Sorts fast keys by their rank strings, equal keys by slot: an MSD radix
 // sort on the 8-byte rank words that the items carry, refilled from the key
 // texts 8 ranks further on where a whole word is shared, with insertion sort
@@ -530,34 +479,22 @@ public:
     // `scratch` has room for the items; the distribution steps write it
     // before they read it.
     template <class Items>
-    void sort(Items& items, size_t depth, Item* scratch)
+    void sort(Items& items, size_t depth, size_t ranked, Item* scratch)
     {
-        for (auto& it : items)
-            it.ranks = load(it.text, depth);
+        for (size_t i = ranked; i < items.size(); ++i)
+            items[i].ranks = load(items[i].text, depth);
+        split_ = items.size() >= kSplit;
         sortRange(items.data(), scratch, items.size(), depth, 0, false);
     }
 
 private:
     static constexpr size_t kSmall = 24;
     static constexpr size_t kWide = size_t(1) << 16;
+    static constexpr size_t kSplit = size_t(1) << 17; // items worth a second thread
 
     std::string_view text(uint32_t at) const { return {reinterpret_cast<const char*>(pool_ + at + 1), pool_[at]}; }
 
-    uint64_t load(uint32_t at, size_t depth) const
-    {
-        const size_t length = pool_[at];
-        if (depth >= length)
-            return 0;
-        // Eight characters, some perhaps past the key (the pool's slack or
-        // the next key), their ranks cut off after the key's end.
-        const unsigned char* c = pool_ + at + 1 + depth;
-        const uint64_t word = uint64_t(ranks_[c[0]]) << 56 | uint64_t(ranks_[c[1]]) << 48 |
-                              uint64_t(ranks_[c[2]]) << 40 | uint64_t(ranks_[c[3]]) << 32 |
-                              uint64_t(ranks_[c[4]]) << 24 | uint64_t(ranks_[c[5]]) << 16 |
-                              uint64_t(ranks_[c[6]]) << 8 | uint64_t(ranks_[c[7]]);
-        const size_t n = length - depth;
-        return n >= 8 ? word : word & ~(~uint64_t(0) >> (8 * n));
-    }
+    uint64_t load(uint32_t at, size_t depth) const { return poolWord(pool_, ranks_, at, depth); }
 
     // The keys of x and y, which share `depth` ranks and carry the next 8.
     int compareFrom(const Item& x, const Item& y, size_t depth) const
@@ -676,10 +613,6 @@ private:
             }
             return;
         }
-        struct Bucket {
-            unsigned pair;
-            uint32_t start, size;
-        };
         std::vector<Bucket> buckets;
         uint32_t at = 0;
         for (unsigned d = lo; d <= hi; ++d) {
@@ -693,16 +626,57 @@ private:
             other[count[digit(a[i])]++] = a[i];
         for (const Bucket& b : buckets)
             count[b.pair] = 0;
+        const Bucket* begin = buckets.data();
+        const Bucket* end = begin + buckets.size();
+        if (!split_) {
+            sortBuckets(begin, end, a, other, depth, byte, inScratch);
+            return;
+        }
+        // The first step of a large sort: the groups that hold the second
+        // half of the items are sorted on a second core. Equal keys share a
+        // group, so the halves meet between keys that differ.
+        split_ = false;
+        const Bucket* middle = begin + 1;
+        for (size_t before = begin->size; middle + 1 < end && 2 * (before + middle->size) <= n; ++middle)
+            before += middle->size;
+        RankSort helper(*this); // its own counts, all zero as here
+        std::exception_ptr failed;
+        std::thread second([&] {
+            try {
+                helper.sortBuckets(middle, end, a, other, depth, byte, inScratch);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+        try {
+            sortBuckets(begin, middle, a, other, depth, byte, inScratch);
+        } catch (...) {
+            second.join();
+            throw;
+        }
+        second.join();
+        if (failed)
+            std::rethrow_exception(failed);
+    }
+
+    struct Bucket {
+        unsigned pair;
+        uint32_t start, size;
+    };
+
+    // The groups of a step of sortWide, now at `other`, each sorted on its own.
+    void sortBuckets(const Bucket* from, const Bucket* to, Item* a, Item* other, size_t depth, int byte, bool inScratch)
+    {
         const bool moved = !inScratch;
-        for (const Bucket& b : buckets) {
-            if (b.size > 1 && (b.pair & 0xff) != 0) {
-                sortRange(other + b.start, a + b.start, b.size, depth, byte + 2, moved);
+        for (const Bucket* b = from; b != to; ++b) {
+            if (b->size > 1 && (b->pair & 0xff) != 0) {
+                sortRange(other + b->start, a + b->start, b->size, depth, byte + 2, moved);
                 continue;
             }
-            if (b.size > 1)
-                markEqual(other + b.start, b.size); // keys that end within the pair
+            if (b->size > 1)
+                markEqual(other + b->start, b->size); // keys that end within the pair
             if (moved)
-                std::copy(other + b.start, other + b.start + b.size, a + b.start);
+                std::copy(other + b->start, other + b->start + b->size, a + b->start);
         }
     }
 
@@ -739,6 +713,7 @@ private:
     const Collation& collation_;
     const uint8_t* ranks_;
     bool highSlotFirst_;
+    bool split_ = false;         // the next step of sortWide shares its groups with a second thread
     std::vector<uint32_t> wide_; // sortWide's counts, all zero between steps
     uint32_t count_[256] = {};   // the same for the steps on one rank
 };
@@ -753,6 +728,11 @@ void KeyIndex::Builder::reserve(size_t keys, size_t maxChars)
     pool_.reserve(keys * (1 + std::min<size_t>(maxChars, 255)) + Pool::kSlack);
 }
 
+uint64_t KeyIndex::Builder::wordOf(uint32_t text) const
+{
+    return poolWord(reinterpret_cast<const unsigned char*>(pool_.data()), collation_->ranks(), text, shared_);
+}
+
 void KeyIndex::Builder::add(int32_t slot, std::string_view key)
 {
     if (key.size() > 255)
@@ -761,6 +741,7 @@ void KeyIndex::Builder::add(int32_t slot, std::string_view key)
     if (collation_->isFast(key)) {
         if (fast_.empty()) {
             shared_ = key.size();
+            ranked_ = 0;
         } else {
             // Equal bytes have equal ranks: skip them a word at a time.
             const char* first = pool_.data() + fast_.front().text + 1;
@@ -783,9 +764,18 @@ void KeyIndex::Builder::add(int32_t slot, std::string_view key)
                     break;
                 ++i;
             }
-            shared_ = i;
+            if (i < shared_) {
+                // The words so far start too far in: the first few keys are
+                // loaded again now, many are left to the sort.
+                shared_ = i;
+                ranked_ = fast_.size() <= kRerank ? fast_.size() : 0;
+                for (size_t k = 0; k < ranked_; ++k)
+                    fast_[k].ranks = wordOf(fast_[k].text);
+            }
         }
-        fast_.push_back(FastItem{0, text, uint32_t(slot)});
+        // The word the sort starts from, while the key is at hand.
+        ranked_ += ranked_ == fast_.size();
+        fast_.push_back(FastItem{wordOf(text), text, uint32_t(slot)});
         return;
     }
     slow_.push_back(SlowItem{uint32_t(sortKeys_.size()), text, slot});
@@ -810,7 +800,7 @@ std::vector<int32_t> KeyIndex::assign(Builder&& builder, TDuplicates handling, B
     const size_t total = fast.size() + slow.size();
     bulk_.reset((total + kFillBlock - 1) / kFillBlock * kFillBlock * (sizeof(Entry) + sizeof(uint64_t)));
     RankSort<Builder::FastItem>(pool_, *collation_, accept)
-        .sort(fast, builder.shared_, reinterpret_cast<Builder::FastItem*>(bulk_.base));
+        .sort(fast, builder.shared_, builder.ranked_, reinterpret_cast<Builder::FastItem*>(bulk_.base));
     auto slotBefore = [accept](uint32_t a, uint32_t b) { return accept ? a > b : a < b; };
     std::sort(slow.begin(), slow.end(), [&](const Builder::SlowItem& a, const Builder::SlowItem& b) {
         const int c = std::strcmp(sortKeys + a.sortKey, sortKeys + b.sortKey);

@@ -19,11 +19,10 @@
 // ranks (see Builder).
 //
 // Large arrays (the pool, the entries of a bulk build, the builder's sort
-// items) are mapped in 2 MB pages where the system offers them: on a
-// virtual machine a first touch of a 4 KB page can cost tens of
-// microseconds, which for a million keys outweighs all the other work.
+// items) come from LargeMemory.
 
 #include "catalogue/Collation.h"
+#include "catalogue/LargeMemory.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -36,78 +35,6 @@
 enum TDuplicates { dupIgnore = 0, dupAccept = 1, dupError = 2 };
 
 namespace catalogue {
-
-namespace memory {
-
-// From kMappedBytes up, memory is mapped in huge pages of kLargeBytes where
-// possible (the size rounded up to whole pages); below, it comes from malloc.
-constexpr size_t kLargeBytes = size_t(2) << 20;
-constexpr size_t kMappedBytes = kLargeBytes / 4;
-void* allocate(size_t bytes);
-void release(void* p, size_t bytes) noexcept;
-
-template <class T>
-struct LargeAllocator {
-    using value_type = T;
-    LargeAllocator() = default;
-    template <class U>
-    LargeAllocator(const LargeAllocator<U>&)
-    {
-    }
-    T* allocate(size_t n) { return static_cast<T*>(memory::allocate(n * sizeof(T))); }
-    void deallocate(T* p, size_t n) noexcept { memory::release(p, n * sizeof(T)); }
-    template <class U>
-    bool operator==(const LargeAllocator<U>&) const
-    {
-        return true;
-    }
-};
-
-// One allocation that hands out consecutive pieces and never takes one back;
-// what does not fit comes from malloc.
-struct Arena {
-    char* base = nullptr;
-    size_t size = 0;
-    size_t used = 0;
-    bool owns(const void* p) const
-    {
-        return base && static_cast<const char*>(p) >= base && static_cast<const char*>(p) < base + size;
-    }
-    void reset(size_t bytes);
-    // `bytes` from the arena, or from allocate() when they do not fit.
-    void* take(size_t bytes);
-    ~Arena() { reset(0); }
-};
-
-template <class T>
-struct ArenaAllocator {
-    using value_type = T;
-    using propagate_on_container_move_assignment = std::true_type;
-    using propagate_on_container_swap = std::true_type;
-    Arena* arena = nullptr;
-    ArenaAllocator() = default;
-    explicit ArenaAllocator(Arena* a) : arena(a) {}
-    template <class U>
-    ArenaAllocator(const ArenaAllocator<U>& other) : arena(other.arena)
-    {
-    }
-    T* allocate(size_t n)
-    {
-        return static_cast<T*>(arena ? arena->take(n * sizeof(T)) : memory::allocate(n * sizeof(T)));
-    }
-    void deallocate(T* p, size_t n) noexcept
-    {
-        if (!arena || !arena->owns(p)) // a piece of the arena goes with the arena
-            memory::release(p, n * sizeof(T));
-    }
-    template <class U>
-    bool operator==(const ArenaAllocator<U>& other) const
-    {
-        return arena == other.arena;
-    }
-};
-
-} // namespace memory
 
 class KeyIndex {
 public:
@@ -225,10 +152,13 @@ public:
             uint32_t text;
             int32_t slot;
         };
+        static constexpr size_t kRerank = 64; // keys whose words are loaded anew when shared_ shrinks
+        uint64_t wordOf(uint32_t text) const; // the ranks word at shared_ of the key at `text`
         const Collation* collation_;
         Pool pool_;
         std::vector<FastItem, memory::LargeAllocator<FastItem>> fast_;
         size_t shared_ = 0; // leading ranks that all fast keys share
+        size_t ranked_ = 0; // leading fast keys whose ranks word starts at shared_
         std::vector<SlowItem> slow_;
         std::string sortKeys_;
     };

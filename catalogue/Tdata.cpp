@@ -1,5 +1,6 @@
 #include "catalogue/Tdata.h"
 
+#include "catalogue/FieldReader.h"
 #include "catalogue/StoreFormat.h"
 
 #include <algorithm>
@@ -309,21 +310,21 @@ int Tdata::loadSlots(File& file, int64_t fileSize, const Layout& layout, Loaded&
         else
             bits.set(next, next > s);
     };
+    const int32_t fieldBytes = std::max(h.keySize, store::kFreeMarkSize);
     if (ds <= kBulkSlotLimit) {
-        const int64_t perRead = std::max<int64_t>(1, kLoadBlockBytes / ds);
-        std::vector<uint8_t> buffer(size_t(std::min(perRead, std::max<int64_t>(slots, 1)) * ds));
-        for (int64_t s = 0; s < slots; s += perRead) {
-            const int64_t n = std::min(perRead, slots - s);
-            if (int err = file.readAt(store::slotOffset(int32_t(s), ds), buffer.data(), size_t(n * ds)))
+        const catalogue::FieldReader::Shape shape{store::slotOffset(0, ds), slots, ds, h.keyPos, fieldBytes};
+        catalogue::FieldReader reader(file, shape, kLoadBlockBytes);
+        catalogue::FieldReader::Batch batch;
+        do {
+            if (int err = reader.next(batch))
                 return err;
-            for (int64_t j = 0; j < n; ++j)
-                take(int32_t(s + j), buffer.data() + j * ds + h.keyPos);
-        }
+            for (int64_t j = 0; j < batch.count; ++j)
+                take(int32_t(batch.first + j), batch.data + j * fieldBytes);
+        } while (batch.count > 0);
     } else {
         uint8_t keyField[store::kMaxKeySize];
-        const size_t bytes = size_t(std::max(h.keySize, store::kFreeMarkSize));
         for (int64_t s = 0; s < slots; ++s) {
-            if (int err = file.readAt(store::slotOffset(int32_t(s), ds) + h.keyPos, keyField, bytes))
+            if (int err = file.readAt(store::slotOffset(int32_t(s), ds) + h.keyPos, keyField, size_t(fieldBytes)))
                 return err;
             take(int32_t(s), keyField);
         }

@@ -146,6 +146,16 @@ std::vector<std::string> makeKeys(const QString& kind, const Collation& collatio
                 k.push_back("ab "[rng() % 3]);
             keys.push_back(caseMix(k));
         }
+    } else if (kind == "shared ranks shrink late") { // the keys' common start shortens after many keys
+        for (int i = 0; i < 3000; ++i) {
+            const std::string start = i < 100    ? "Catalogue of shapes, model 2019 no. "
+                                      : i < 2000 ? "Catalogue of shapes, "
+                                                 : "Cat";
+            keys.push_back(caseMix(start + std::to_string(rng() % 700)));
+        }
+    } else if (kind == "enough for two threads") { // a sort that shares its groups with a second thread
+        for (int i = 0; i < 140000; ++i)
+            keys.push_back(caseMix("Board nr " + std::to_string(rng() % 100000)));
     } else if (kind == "many equal keys") { // large groups of equal keys
         for (int i = 0; i < 6000; ++i)
             keys.push_back(caseMix(std::string("Same ") + "xyz"[rng() % 3] + (rng() % 2 ? "" : " again")));
@@ -327,8 +337,10 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("kind");
         for (const char* l : {"en_US", "da", "cs", "hu"})
-            for (const char* k : {"board numbers", "long shared prefix", "many equal keys", "mixed"})
+            for (const char* k :
+                 {"board numbers", "long shared prefix", "shared ranks shrink late", "many equal keys", "mixed"})
                 QTest::newRow(qPrintable(QString("%1, %2").arg(l, k))) << QString(l) << QString(k);
+        QTest::newRow("en_US, enough for two threads") << QString("en_US") << QString("enough for two threads");
     }
     void bulkBuildOrdersAsIcu()
     {

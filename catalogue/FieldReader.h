@@ -1,0 +1,69 @@
+#pragma once
+// Reads a run of equal-sized slots of a file front to back on a thread of
+// its own and hands the caller one field of each slot, packed, a batch at a
+// time. Open spends as long in read() as in building its index; on two cores
+// the two now overlap. The thread reads into one buffer that stays in its
+// core's cache and copies out only the fields, so the caller touches few
+// bytes and the cores share little. While a FieldReader lives, only
+// its thread uses the file.
+#include "catalogue/File.h"
+#include "catalogue/LargeMemory.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+namespace catalogue {
+
+class FieldReader {
+public:
+    struct Shape {
+        int64_t offset;     // of the first slot in the file
+        int64_t slotCount;  // how many
+        int32_t slotBytes;  // size of a slot
+        int32_t fieldAt;    // where the field lies in a slot
+        int32_t fieldBytes; // size of the field
+    };
+    // Reads `readBytes` of the file at a time (at least one slot).
+    FieldReader(File& file, const Shape& shape, size_t readBytes);
+    ~FieldReader(); // stops the reading and waits for it
+    FieldReader(const FieldReader&) = delete;
+    FieldReader& operator=(const FieldReader&) = delete;
+
+    struct Batch {
+        int64_t first = 0;             // the slot of the first field
+        int64_t count = 0;             // fields; 0 past the last slot
+        const uint8_t* data = nullptr; // count * fieldBytes bytes, valid until the next call
+    };
+    // The next batch, or the error of its read; after an error every call
+    // returns it again.
+    int next(Batch& batch);
+
+private:
+    static constexpr int64_t kBatches = 3; // read ahead of the caller
+
+    int fill(int64_t batch); // reads it and packs its fields
+    void run();              // the reading thread
+    int64_t countOf(int64_t batch) const;
+
+    File& file_;
+    const Shape shape_;
+    const int64_t perBatch_; // slots
+    const int64_t batches_;
+    const size_t batchBytes_; // the room of a batch of fields
+    // What one read brings in, then kBatches batches of packed fields.
+    std::vector<uint8_t, memory::LargeAllocator<uint8_t>> memory_;
+    uint8_t* buffer_ = nullptr;
+    uint8_t* fields_ = nullptr;
+    int64_t taken_ = 0;                 // batches handed to the caller
+    int failed_ = 0;                    // the error handed to the caller
+    std::atomic<int64_t> filled_{0};    // batches packed, or ended by an error
+    std::atomic<int64_t> released_{0};  // batches whose room may be filled again
+    std::atomic<int64_t> failedAt_{-1}; // the batch whose read failed
+    std::atomic<int> error_{0};
+    std::thread reader_; // none for a single batch: the caller reads it
+};
+
+} // namespace catalogue

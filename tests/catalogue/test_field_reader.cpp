@@ -1,0 +1,179 @@
+// FieldReader: the fields of every slot, in order and intact, however the
+// slots fall into reads; a failed read ends the run with its error; a caller
+// that stops early stops the reading thread.
+#include "catalogue/FieldReader.h"
+#include "tests/catalogue/MemoryFileSystem.h"
+
+#include <QtTest>
+
+#include <cerrno>
+
+using catalogue::FieldReader;
+using fake::Bytes;
+
+namespace {
+
+const std::string kFile = "/slots";
+
+// A file of `head` bytes and then the slots; every byte tells its offset apart.
+Bytes slotFile(int64_t head, const FieldReader::Shape& s)
+{
+    Bytes b(size_t(head + s.slotCount * s.slotBytes));
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = uint8_t(i * 7 + i / 251);
+    return b;
+}
+
+// The fields as the caller should get them, packed.
+Bytes expectedFields(const Bytes& file, const FieldReader::Shape& s)
+{
+    Bytes out;
+    for (int64_t i = 0; i < s.slotCount; ++i) {
+        const auto at = file.begin() + ptrdiff_t(s.offset + i * s.slotBytes + s.fieldAt);
+        out.insert(out.end(), at, at + s.fieldBytes);
+    }
+    return out;
+}
+
+struct Run {
+    Bytes fields;
+    int64_t batches = 0;
+    int error = 0;
+};
+
+// Takes batches until the end, an error, or `stopAfter` batches.
+Run readAll(fake::MemoryFileSystem& fs, const FieldReader::Shape& s, size_t readBytes, int64_t stopAfter = -1)
+{
+    std::unique_ptr<catalogue::File> file;
+    if (fs.openExisting(kFile, catalogue::FileSystem::Access::ReadOnly, file) != 0)
+        qFatal("no file");
+    Run run;
+    FieldReader reader(*file, s, readBytes);
+    FieldReader::Batch batch;
+    while (run.batches != stopAfter) {
+        if ((run.error = reader.next(batch)) != 0) {
+            FieldReader::Batch again;
+            if (reader.next(again) != run.error || again.count != 0)
+                qFatal("an error is not returned again");
+            break;
+        }
+        if (batch.count == 0)
+            break;
+        if (batch.first * s.fieldBytes != int64_t(run.fields.size()))
+            qFatal("batch out of order");
+        run.fields.insert(run.fields.end(), batch.data, batch.data + batch.count * s.fieldBytes);
+        ++run.batches;
+    }
+    return run;
+}
+
+} // namespace
+
+class TestFieldReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fieldsArriveInOrder_data()
+    {
+        QTest::addColumn<int>("slotCount");
+        QTest::addColumn<int>("slotBytes");
+        QTest::addColumn<int>("fieldAt");
+        QTest::addColumn<int>("fieldBytes");
+        QTest::addColumn<int>("readBytes");
+        QTest::addColumn<int>("batches");
+        QTest::newRow("no slots") << 0 << 268 << 0 << 21 << 4096 << 0;
+        QTest::newRow("one read, no thread") << 10 << 268 << 0 << 21 << 4096 << 1;
+        QTest::newRow("many reads, the last short") << 1000 << 268 << 0 << 21 << 268 * 7 << 143;
+        QTest::newRow("a slot a read") << 50 << 268 << 5 << 21 << 1 << 50;
+        QTest::newRow("field at the slot's end") << 300 << 29 << 8 << 21 << 29 * 4 << 75;
+        QTest::newRow("field as long as the slot") << 64 << 8 << 0 << 8 << 8 * 5 << 13;
+        QTest::newRow("long field") << 40 << 300 << 20 << 256 << 1000 << 14;
+    }
+    void fieldsArriveInOrder()
+    {
+        QFETCH(int, slotCount);
+        QFETCH(int, slotBytes);
+        QFETCH(int, fieldAt);
+        QFETCH(int, fieldBytes);
+        QFETCH(int, readBytes);
+        QFETCH(int, batches);
+        const FieldReader::Shape s{500, slotCount, slotBytes, fieldAt, fieldBytes};
+        fake::MemoryFileSystem fs;
+        const Bytes file = slotFile(500, s);
+        fs.put(kFile, file);
+        const Run run = readAll(fs, s, size_t(readBytes));
+        QCOMPARE(run.error, 0);
+        QCOMPARE(run.batches, int64_t(batches));
+        QVERIFY(run.fields == expectedFields(file, s));
+        // each slot read once, front to back
+        int64_t next = s.offset;
+        for (const fake::Op& op : fs.log) {
+            if (op.kind != 'r')
+                continue;
+            QCOMPARE(op.offset, next);
+            next += int64_t(op.size);
+        }
+        QCOMPARE(next, s.offset + int64_t(slotCount) * slotBytes);
+    }
+
+    void failedReadEndsTheRun_data()
+    {
+        QTest::addColumn<int>("failingRead");
+        QTest::addColumn<int>("readBytes");
+        QTest::newRow("the only read") << 0 << 268 * 100;
+        QTest::newRow("the first of many") << 0 << 268 * 10;
+        QTest::newRow("one in the middle") << 7 << 268 * 10;
+        QTest::newRow("the last") << 9 << 268 * 10;
+    }
+    void failedReadEndsTheRun()
+    {
+        QFETCH(int, failingRead);
+        QFETCH(int, readBytes);
+        const FieldReader::Shape s{0, 100, 268, 0, 21};
+        fake::MemoryFileSystem fs;
+        const Bytes file = slotFile(0, s);
+        fs.put(kFile, file);
+        fs.readFault.arm(failingRead, EIO);
+        const Run run = readAll(fs, s, size_t(readBytes));
+        QCOMPARE(run.error, EIO);
+        QCOMPARE(run.batches, int64_t(failingRead));
+        const Bytes all = expectedFields(file, s);
+        QVERIFY(run.fields == Bytes(all.begin(), all.begin() + ptrdiff_t(run.fields.size())));
+        QCOMPARE(fs.count('r'), size_t(failingRead + 1)); // nothing read after the failure
+    }
+
+    // The thread runs ahead until every other batch is full; none of that
+    // may touch the batch the caller holds.
+    void heldBatchStaysIntact()
+    {
+        const FieldReader::Shape s{0, 100, 268, 0, 21};
+        fake::MemoryFileSystem fs;
+        const Bytes file = slotFile(0, s);
+        fs.put(kFile, file);
+        std::unique_ptr<catalogue::File> f;
+        QCOMPARE(fs.openExisting(kFile, catalogue::FileSystem::Access::ReadOnly, f), 0);
+        FieldReader reader(*f, s, 268 * 10);
+        for (int64_t n = 0; n < 10; ++n) {
+            FieldReader::Batch batch;
+            QCOMPARE(reader.next(batch), 0);
+            QThread::msleep(20); // time for the thread to fill what it may
+            const Bytes all = expectedFields(file, s);
+            const auto from = all.begin() + ptrdiff_t(batch.first * s.fieldBytes);
+            QVERIFY(Bytes(batch.data, batch.data + batch.count * s.fieldBytes) ==
+                    Bytes(from, from + ptrdiff_t(batch.count * s.fieldBytes)));
+        }
+    }
+
+    void callerThatStopsEarlyStopsTheReading()
+    {
+        const FieldReader::Shape s{0, 10000, 268, 0, 21};
+        fake::MemoryFileSystem fs;
+        fs.put(kFile, slotFile(0, s));
+        const Run run = readAll(fs, s, 268, 2);
+        QCOMPARE(run.batches, int64_t(2));
+        QVERIFY(fs.count('r') < 10); // a few batches ahead at most, not the whole file
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFieldReader)
+#include "test_field_reader.moc"
