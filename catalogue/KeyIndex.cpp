@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
 #include <thread>
+#include <utility>
 
 namespace catalogue {
 
@@ -490,7 +492,8 @@ public:
 private:
     static constexpr size_t kSmall = 24;
     static constexpr size_t kWide = size_t(1) << 16;
-    static constexpr size_t kSplit = size_t(1) << 17; // items worth a second thread
+    static constexpr size_t kSplit = size_t(1) << 17;      // items worth a second thread
+    static constexpr size_t kWithinWord = size_t(1) << 14; // items that sortWithinWord keeps in the cache
 
     std::string_view text(uint32_t at) const { return {reinterpret_cast<const char*>(pool_ + at + 1), pool_[at]}; }
 
@@ -519,6 +522,8 @@ private:
                     std::copy(a, a + n, other);
                 return;
             }
+            if (n <= kWithinWord && byte < 8 && sortWithinWord(a, other, n, byte, inScratch))
+                return;
             if (byte == 8) {
                 // All share the 8 ranks: sort by the next 8, then give the
                 // items their first word back, which the blocks keep.
@@ -591,19 +596,28 @@ private:
     void sortWide(Item* a, Item* other, size_t n, size_t depth, int byte, bool inScratch)
     {
         const int shift = 48 - 8 * byte;
-        auto digit = [shift](const Item& it) { return unsigned(it.ranks >> shift) & 0xffff; };
         if (wide_.empty())
             wide_.assign(65536, 0);
-        uint32_t* count = wide_.data();
-        unsigned lo = 0xffff, hi = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const unsigned d = digit(a[i]);
-            ++count[d];
-            lo = std::min(lo, d);
-            hi = std::max(hi, d);
+        // The first step of a large sort runs on two threads: each counts and
+        // deals out half of the items, the second half after the first in
+        // every group, so that the step stays stable.
+        std::unique_ptr<RankSort> helper;
+        if (split_) {
+            helper = std::make_unique<RankSort>(*this); // its own counts, all zero as here
+            helper->split_ = false;
         }
+        const size_t half = helper ? n / 2 : n;
+        uint32_t* count = wide_.data();
+        uint32_t* count2 = helper ? helper->wide_.data() : nullptr;
+        Span span, span2;
+        onTwo(
+            helper != nullptr, [&] { span = countPairs(a, half, shift, count); },
+            [&] { span2 = countPairs(a + half, n - half, shift, count2); });
+        const unsigned lo = std::min(span.lo, span2.lo), hi = std::max(span.hi, span2.hi);
         if (lo == hi) { // one pair of ranks for all
             count[lo] = 0;
+            if (count2)
+                count2[lo] = 0;
             if ((lo & 0xff) != 0) {
                 sortRange(a, other, n, depth, byte + 2, inScratch);
             } else { // every key ends here
@@ -616,45 +630,85 @@ private:
         std::vector<Bucket> buckets;
         uint32_t at = 0;
         for (unsigned d = lo; d <= hi; ++d) {
-            if (const uint32_t c = count[d]) {
-                buckets.push_back({d, at, c});
+            const uint32_t first = count[d], second = count2 ? count2[d] : 0;
+            if (first + second != 0) {
+                buckets.push_back({d, at, first + second});
                 count[d] = at; // from here on, where the next item of the pair goes
-                at += c;
+                if (count2)
+                    count2[d] = at + first;
+                at += first + second;
             }
         }
-        for (size_t i = 0; i < n; ++i)
-            other[count[digit(a[i])]++] = a[i];
-        for (const Bucket& b : buckets)
+        onTwo(
+            helper != nullptr, [&] { dealPairs(a, half, shift, count, other); },
+            [&] { dealPairs(a + half, n - half, shift, count2, other); });
+        for (const Bucket& b : buckets) {
             count[b.pair] = 0;
+            if (count2)
+                count2[b.pair] = 0;
+        }
         const Bucket* begin = buckets.data();
         const Bucket* end = begin + buckets.size();
-        if (!split_) {
+        if (!helper) {
             sortBuckets(begin, end, a, other, depth, byte, inScratch);
             return;
         }
-        // The first step of a large sort: the groups that hold the second
-        // half of the items are sorted on a second core. Equal keys share a
-        // group, so the halves meet between keys that differ.
+        // Then each thread sorts the groups that hold half of the items.
+        // Equal keys share a group, so the halves meet between keys that differ.
         split_ = false;
         const Bucket* middle = begin + 1;
         for (size_t before = begin->size; middle + 1 < end && 2 * (before + middle->size) <= n; ++middle)
             before += middle->size;
-        RankSort helper(*this); // its own counts, all zero as here
+        onTwo(
+            true, [&] { sortBuckets(begin, middle, a, other, depth, byte, inScratch); },
+            [&] { helper->sortBuckets(middle, end, a, other, depth, byte, inScratch); });
+    }
+
+    // The pairs of ranks from `shift` of n items, counted; the lowest and highest.
+    struct Span {
+        unsigned lo = 0xffff, hi = 0;
+    };
+    static Span countPairs(const Item* a, size_t n, int shift, uint32_t* count)
+    {
+        Span s;
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned d = unsigned(a[i].ranks >> shift) & 0xffff;
+            ++count[d];
+            s.lo = std::min(s.lo, d);
+            s.hi = std::max(s.hi, d);
+        }
+        return s;
+    }
+    // Each item to the next place of its pair, `next` holding those places.
+    static void dealPairs(const Item* a, size_t n, int shift, uint32_t* next, Item* to)
+    {
+        for (size_t i = 0; i < n; ++i)
+            to[next[unsigned(a[i].ranks >> shift) & 0xffff]++] = a[i];
+    }
+
+    // Runs `first` here and, if `two`, `second` on another thread at the same time.
+    template <class First, class Second>
+    static void onTwo(bool two, First first, Second second)
+    {
+        if (!two) {
+            first();
+            return;
+        }
         std::exception_ptr failed;
-        std::thread second([&] {
+        std::thread other([&] {
             try {
-                helper.sortBuckets(middle, end, a, other, depth, byte, inScratch);
+                second();
             } catch (...) {
                 failed = std::current_exception();
             }
         });
         try {
-            sortBuckets(begin, middle, a, other, depth, byte, inScratch);
+            first();
         } catch (...) {
-            second.join();
+            other.join();
             throw;
         }
-        second.join();
+        other.join();
         if (failed)
             std::rethrow_exception(failed);
     }
@@ -678,6 +732,51 @@ private:
             if (moved)
                 std::copy(other + b->start, other + b->start + b->size, a + b->start);
         }
+    }
+
+    // Keys that all end within their word are in order once their words
+    // are. A group of them small enough to stay in the cache is sorted by an
+    // LSD radix sort on the word's ranks from `byte` on that differ, one
+    // stable step per rank; unlike the steps of sortRange and the insertion
+    // sort below them, it takes no branch that depends on the order the keys
+    // come in, which is random for keys added in random order. False, and
+    // nothing done, when a key goes on past its word.
+    bool sortWithinWord(Item* a, Item* other, size_t n, int byte, bool inScratch)
+    {
+        uint32_t counts[8][256] = {};
+        uint64_t goOn = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const uint64_t r = a[i].ranks;
+            goOn |= r & 0xff;
+            for (int b = byte; b < 8; ++b)
+                ++counts[b][(r >> (56 - 8 * b)) & 0xff];
+        }
+        if (goOn != 0)
+            return false;
+        Item* from = a;
+        Item* to = other;
+        for (int b = 7; b >= byte; --b) {
+            const int shift = 56 - 8 * b;
+            uint32_t* count = counts[b];
+            if (count[(from[0].ranks >> shift) & 0xff] == n)
+                continue; // one rank for all
+            uint32_t at = 0;
+            for (unsigned d = 0; d < 256; ++d)
+                at += std::exchange(count[d], at);
+            for (size_t i = 0; i < n; ++i)
+                to[count[(from[i].ranks >> shift) & 0xff]++] = from[i];
+            std::swap(from, to);
+        }
+        Item* sorted = inScratch ? other : a;
+        if (from != sorted)
+            std::copy(from, from + n, sorted);
+        for (size_t i = 0, j; i < n; i = j) {
+            for (j = i + 1; j < n && sorted[j].ranks == sorted[i].ranks; ++j) {
+            }
+            if (j - i > 1)
+                markEqual(sorted + i, j - i); // equal words: equal keys
+        }
+        return true;
     }
 
     // Keys that are all equal, in ascending slot order.
