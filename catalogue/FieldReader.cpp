@@ -10,19 +10,24 @@ namespace catalogue {
 namespace {
 
 constexpr size_t kWord = sizeof(uint64_t);
+// Fields per batch at most, in bytes: where fields are most of a slot, the
+// batches would otherwise hold as much as the reads.
+constexpr int64_t kBatchFieldBytes = 256 << 10;
 constexpr int64_t kGone = std::numeric_limits<int64_t>::max(); // released_ once the caller has gone
 
 } // namespace
 
 FieldReader::FieldReader(File& file, const Shape& shape, size_t readBytes)
-    : file_(file), shape_(shape), perBatch_(std::max<int64_t>(1, int64_t(readBytes) / shape.slotBytes)),
+    : file_(file), shape_(shape),
+      perBatch_(
+          std::max<int64_t>(1, std::min(int64_t(readBytes) / shape.slotBytes, kBatchFieldBytes / shape.fieldBytes))),
       batches_((std::max<int64_t>(shape.slotCount, 0) + perBatch_ - 1) / perBatch_),
       batchBytes_(size_t(perBatch_ * shape.fieldBytes) + kWord)
 {
     const int64_t slots = std::min(perBatch_, std::max<int64_t>(shape.slotCount, 0));
     const size_t bufferBytes = size_t(slots * shape.slotBytes) + kWord;
-    memory_.resize(bufferBytes + size_t(std::min(batches_, kBatches)) * batchBytes_);
-    buffer_ = memory_.data();
+    memory_ = memory::allocateBytes(bufferBytes + size_t(std::min(batches_, kBatches)) * batchBytes_);
+    buffer_ = memory_.get();
     fields_ = buffer_ + bufferBytes;
     if (batches_ > 1)
         reader_ = std::thread(&FieldReader::run, this);
@@ -56,6 +61,7 @@ int FieldReader::fill(int64_t batch)
     // running into the next field (written next) or the batch's room to
     // spare, never into the batch the caller may be reading.
     const size_t bytes = size_t(shape_.fieldBytes);
+    std::memset(buffer_ + n * shape_.slotBytes, 0, kWord); // what the last word may read past the slots
     uint8_t* to = fields_ + size_t(batch % kBatches) * batchBytes_;
     const uint8_t* from = buffer_ + shape_.fieldAt;
     for (int64_t i = 0; i < n; ++i, to += bytes, from += shape_.slotBytes) {

@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <thread>
-#include <vector>
 
 namespace catalogue {
 
@@ -26,7 +25,7 @@ public:
         int32_t fieldAt;    // where the field lies in a slot
         int32_t fieldBytes; // size of the field
     };
-    // Reads `readBytes` of the file at a time (at least one slot).
+    // Reads up to `readBytes` of the file at a time (at least one slot).
     FieldReader(File& file, const Shape& shape, size_t readBytes);
     ~FieldReader(); // stops the reading and waits for it
     FieldReader(const FieldReader&) = delete;
@@ -54,7 +53,7 @@ private:
     const int64_t batches_;
     const size_t batchBytes_; // the room of a batch of fields
     // What one read brings in, then kBatches batches of packed fields.
-    std::vector<uint8_t, memory::LargeAllocator<uint8_t>> memory_;
+    memory::Bytes memory_;
     uint8_t* buffer_ = nullptr;
     uint8_t* fields_ = nullptr;
     int64_t taken_ = 0;                 // batches handed to the caller

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 
 namespace catalogue {
@@ -18,6 +19,17 @@ constexpr size_t kLargeBytes = size_t(2) << 20;
 constexpr size_t kMappedBytes = kLargeBytes / 4;
 void* allocate(size_t bytes);
 void release(void* p, size_t bytes) noexcept;
+
+// Memory from allocate(), not cleared, given back when the pointer goes.
+struct Release {
+    size_t bytes = 0;
+    void operator()(void* p) const noexcept { release(p, bytes); }
+};
+using Bytes = std::unique_ptr<uint8_t[], Release>;
+inline Bytes allocateBytes(size_t bytes)
+{
+    return Bytes(static_cast<uint8_t*>(allocate(bytes)), Release{bytes});
+}
 
 template <class T>
 struct LargeAllocator {
