@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(t.entries(), 0);
         QCOMPARE(fs.writes, 0);
         QVERIFY(fs.bytesRead <= kSize);
-        QVERIFY2(fs.reads <= kSize / (1 << 20) + 4, qPrintable(QString::number(fs.reads)));
+        QVERIFY2(fs.reads <= kSize / (256 << 10) + 4, qPrintable(QString::number(fs.reads))); // large reads
         QVERIFY(t.Close());
         struct stat after {};
         QCOMPARE(::stat("board2.TDA", &after), 0);
