@@ -464,11 +464,13 @@ uint64_t poolWord(const unsigned char* pool, const uint8_t* ranks, uint32_t at, 
 
 // Sorts fast keys by their rank strings, equal keys by slot: an MSD radix
 // sort on the 8-byte rank words that the items carry, refilled from the key
-// texts 8 ranks further on where a whole word is shared, with insertion sort
-// for small groups. Its distribution steps are stable, and keys come in
-// ascending slot order, so equal keys stay in slot order. Every key equal to
-// the key before it gets kEqualToPrevious in its slot. The items end with
-// the word they started with.
+// texts 8 ranks further on where a whole word is shared; groups whose keys
+// end within their word go to an LSD radix sort, other small groups to an
+// insertion sort. The first step of a large sort, and the groups it makes,
+// are shared with a second thread. Its distribution steps are stable, and
+// keys come in ascending slot order, so equal keys stay in slot order. Every
+// key equal to the key before it gets kEqualToPrevious in its slot. The
+// items end with the word they started with.
 template <class Item>
 class RankSort {
 public:
