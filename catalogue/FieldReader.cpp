@@ -26,7 +26,8 @@ FieldReader::FieldReader(File& file, const Shape& shape, size_t readBytes)
 {
     const int64_t slots = std::min(perBatch_, std::max<int64_t>(shape.slotCount, 0));
     const size_t bufferBytes = size_t(slots * shape.slotBytes) + kWord;
-    memory_ = memory::allocateBytes(bufferBytes + size_t(std::min(batches_, kBatches)) * batchBytes_);
+    const size_t rooms = batches_ > 1 ? size_t(std::min(batches_, kBatches)) : 0;
+    memory_ = memory::allocateBytes(bufferBytes + rooms * batchBytes_);
     buffer_ = memory_.get();
     fields_ = buffer_ + bufferBytes;
     if (batches_ > 1)
@@ -47,16 +48,21 @@ int64_t FieldReader::countOf(int64_t batch) const
     return std::min(perBatch_, shape_.slotCount - batch * perBatch_);
 }
 
-int FieldReader::fill(int64_t batch)
+int FieldReader::read(int64_t batch)
 {
-    const int64_t n = countOf(batch);
     try {
-        if (int err = file_.readAt(shape_.offset + batch * perBatch_ * shape_.slotBytes, buffer_,
-                                   size_t(n * shape_.slotBytes)))
-            return err;
+        return file_.readAt(shape_.offset + batch * perBatch_ * shape_.slotBytes, buffer_,
+                            size_t(countOf(batch) * shape_.slotBytes));
     } catch (const std::bad_alloc&) { // a file that logs what it does
         return ENOMEM;
     }
+}
+
+int FieldReader::fill(int64_t batch)
+{
+    if (int err = read(batch))
+        return err;
+    const int64_t n = countOf(batch);
     // Fields are short: each is copied a word at a time, its last word
     // running into the next field (written next) or the batch's room to
     // spare, never into the batch the caller may be reading.
@@ -101,7 +107,7 @@ int FieldReader::next(Batch& batch)
     if (failed_ || taken_ == batches_)
         return failed_;
     if (!reader_.joinable()) {
-        failed_ = fill(taken_);
+        failed_ = read(taken_); // the fields are left where they are
     } else {
         released_.store(taken_, std::memory_order_release); // the batch before is done with
         released_.notify_one();
@@ -115,7 +121,13 @@ int FieldReader::next(Batch& batch)
         return failed_;
     batch.first = taken_ * perBatch_;
     batch.count = countOf(taken_);
-    batch.data = fields_ + size_t(taken_ % kBatches) * batchBytes_;
+    if (reader_.joinable()) {
+        batch.data = fields_ + size_t(taken_ % kBatches) * batchBytes_;
+        batch.stride = shape_.fieldBytes;
+    } else {
+        batch.data = buffer_ + shape_.fieldAt;
+        batch.stride = shape_.slotBytes;
+    }
     ++taken_;
     return 0;
 }

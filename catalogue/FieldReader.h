@@ -5,7 +5,8 @@
 // the two now overlap. The thread reads into one buffer that stays in its
 // core's cache and copies out only the fields, so the caller touches few
 // bytes and the cores share little. While a FieldReader lives, only
-// its thread uses the file.
+// its thread uses the file. A run of a single read needs no thread: the
+// caller reads it and gets the fields where they lie.
 #include "catalogue/File.h"
 #include "catalogue/LargeMemory.h"
 
@@ -34,7 +35,8 @@ public:
     struct Batch {
         int64_t first = 0;             // the slot of the first field
         int64_t count = 0;             // fields; 0 past the last slot
-        const uint8_t* data = nullptr; // count * fieldBytes bytes, valid until the next call
+        const uint8_t* data = nullptr; // the first field, valid until the next call
+        int32_t stride = 0;            // bytes from one field to the next
     };
     // The next batch, or the error of its read; after an error every call
     // returns it again.
@@ -43,6 +45,7 @@ public:
 private:
     static constexpr int64_t kBatches = 3; // read ahead of the caller
 
+    int read(int64_t batch); // into the buffer
     int fill(int64_t batch); // reads it and packs its fields
     void run();              // the reading thread
     int64_t countOf(int64_t batch) const;

@@ -319,7 +319,7 @@ int Tdata::loadSlots(File& file, int64_t fileSize, const Layout& layout, Loaded&
             if (int err = reader.next(batch))
                 return err;
             for (int64_t j = 0; j < batch.count; ++j)
-                take(int32_t(batch.first + j), batch.data + j * fieldBytes);
+                take(int32_t(batch.first + j), batch.data + j * batch.stride);
         } while (batch.count > 0);
     } else {
         uint8_t keyField[store::kMaxKeySize];

@@ -35,6 +35,15 @@ Bytes expectedFields(const Bytes& file, const FieldReader::Shape& s)
     return out;
 }
 
+// The fields of a batch, packed.
+Bytes fieldsOf(const FieldReader::Batch& b, int32_t fieldBytes)
+{
+    Bytes out;
+    for (int64_t i = 0; i < b.count; ++i)
+        out.insert(out.end(), b.data + i * b.stride, b.data + i * b.stride + fieldBytes);
+    return out;
+}
+
 struct Run {
     Bytes fields;
     int64_t batches = 0;
@@ -61,7 +70,8 @@ Run readAll(fake::MemoryFileSystem& fs, const FieldReader::Shape& s, size_t read
             break;
         if (batch.first * s.fieldBytes != int64_t(run.fields.size()))
             qFatal("batch out of order");
-        run.fields.insert(run.fields.end(), batch.data, batch.data + batch.count * s.fieldBytes);
+        const Bytes fields = fieldsOf(batch, s.fieldBytes);
+        run.fields.insert(run.fields.end(), fields.begin(), fields.end());
         ++run.batches;
     }
     return run;
@@ -159,8 +169,7 @@ private slots:
             QThread::msleep(20); // time for the thread to fill what it may
             const Bytes all = expectedFields(file, s);
             const auto from = all.begin() + ptrdiff_t(batch.first * s.fieldBytes);
-            QVERIFY(Bytes(batch.data, batch.data + batch.count * s.fieldBytes) ==
-                    Bytes(from, from + ptrdiff_t(batch.count * s.fieldBytes)));
+            QVERIFY(fieldsOf(batch, s.fieldBytes) == Bytes(from, from + ptrdiff_t(batch.count * s.fieldBytes)));
         }
     }
 
