@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <system_error>
 
 namespace catalogue {
 
@@ -30,8 +31,13 @@ FieldReader::FieldReader(File& file, const Shape& shape, size_t readBytes)
     memory_ = memory::allocateBytes(bufferBytes + rooms * batchBytes_);
     buffer_ = memory_.get();
     fields_ = buffer_ + bufferBytes;
-    if (batches_ > 1)
-        reader_ = std::thread(&FieldReader::run, this);
+    if (batches_ > 1) {
+        try {
+            reader_ = std::thread(&FieldReader::run, this);
+        } catch (const std::system_error&) {
+            // No thread to be had: the caller reads each batch, as it does a single one.
+        }
+    }
 }
 
 FieldReader::~FieldReader()

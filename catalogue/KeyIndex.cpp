@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -688,7 +689,8 @@ private:
             to[next[unsigned(a[i].ranks >> shift) & 0xffff]++] = a[i];
     }
 
-    // Runs `first` here and, if `two`, `second` on another thread at the same time.
+    // Runs `first` here and, if `two`, `second` on another thread at the same
+    // time, or after `first` where no thread is to be had.
     template <class First, class Second>
     static void onTwo(bool two, First first, Second second)
     {
@@ -697,13 +699,20 @@ private:
             return;
         }
         std::exception_ptr failed;
-        std::thread other([&] {
-            try {
-                second();
-            } catch (...) {
-                failed = std::current_exception();
-            }
-        });
+        std::thread other;
+        try {
+            other = std::thread([&] {
+                try {
+                    second();
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            first();
+            second();
+            return;
+        }
         try {
             first();
         } catch (...) {
