@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 
@@ -532,6 +533,12 @@ bool TForm1::EditDescription(std::array<QString, 4>& lines)
 void TForm1::ShowNotStored(const QString& reason)
 {
     HandlerGuard::showErrorBox(reason);
+}
+
+void TForm1::ShowNotice(const QString& text)
+{
+    QTimer::singleShot(0, this,
+                       [this, text] { QMessageBox::warning(this, QGuiApplication::applicationDisplayName(), text); });
 }
 
 Sliders TForm1::SliderPositions() const
