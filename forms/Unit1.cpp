@@ -262,7 +262,8 @@ void TForm1::exportOutline()
     if (fileName.isEmpty())
         return;
     // The shape the sliders show now, and the description as it is printed.
-    OutlineExport::save(fileName, ExportDrawing(ComputeOutline(SliderPositions()), PrintedDescription()));
+    OutlineExport::save(fileName, ExportDrawing(ComputeOutline(SliderPositions()), PrintedDescription()),
+                        DesignCatalogue::files(data2.Filename()));
 }
 
 std::array<TrackBar*, 7> TForm1::trackBars() const
