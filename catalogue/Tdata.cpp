@@ -176,7 +176,7 @@ bool Tdata::claimWriteAccess()
     if (!openFile(std::move(file)))
         return false;
     if (!current.empty())
-        currIndex_ = std::max(keyList_.find(current), -1);
+        currIndex_ = keyList_.find(current); // -1 where it is gone
     key_ = key;
     return writeAccess().ok();
 }
