@@ -58,4 +58,13 @@ std::string fromQString(const QString& text)
     return out;
 }
 
+QString unencodable(const QString& text)
+{
+    QList<char32_t> found;
+    for (char32_t ch : text.normalized(QString::NormalizationForm_C).toUcs4())
+        if (fromUnicode(ch) == '?' && ch != U'?' && !found.contains(ch))
+            found.append(ch);
+    return QString::fromUcs4(found.constData(), found.size());
+}
+
 } // namespace ansi

@@ -28,4 +28,9 @@ QString toQString(std::string_view text);
 // character that the code page cannot hold (one per code point) becomes '?'.
 std::string fromQString(const QString& text);
 
+// The characters of `text` (composed as fromQString composes it) that
+// Windows-1252 cannot hold, each once, in the order they first come; empty
+// when the whole text can be stored as it is.
+QString unencodable(const QString& text);
+
 } // namespace ansi

@@ -1,5 +1,6 @@
 #include "catalogue/CatalogueCommands.h"
 
+#include "catalogue/Ansi.h"
 #include "catalogue/DesignCatalogue.h"
 #include "catalogue/Tdata.h"
 
@@ -11,6 +12,7 @@ CatalogueCommands::CatalogueCommands(Tdata& catalogue, BoardRecord& currentBoard
 void CatalogueCommands::StartUp()
 {
     closedBecause_ = DesignCatalogue::open(catalogue_);
+    TellNotice();
 }
 
 void CatalogueCommands::ShutDown()
@@ -18,43 +20,75 @@ void CatalogueCommands::ShutDown()
     catalogue_.Close();
 }
 
-void CatalogueCommands::TakeSliders()
+void CatalogueCommands::TellNotice()
 {
-    current_.SetPositions(controls_.SliderPositions());
+    if (const QString text = DesignCatalogue::notice(catalogue_); !text.isEmpty())
+        controls_.ShowNotice(text);
+}
+
+void CatalogueCommands::ClaimWriteAccess()
+{
+    if (catalogue_.writeAccess().status != StoreResult::HeldByAnotherCopy)
+        return;
+    if (const QString closed = DesignCatalogue::claimWriteAccess(catalogue_); !closed.isEmpty())
+        closedBecause_ = closed;
+    if (catalogue_.isOpen() && catalogue_.writeAccess().status != StoreResult::HeldByAnotherCopy)
+        TellNotice(); // opened anew
+}
+
+BoardRecord CatalogueCommands::WithSliders() const
+{
+    BoardRecord design = current_;
+    design.SetPositions(controls_.SliderPositions());
+    return design;
+}
+
+QString CatalogueCommands::Naming(const BoardRecord& design) const
+{
+    return design.Name().isEmpty() ? QStringLiteral("The design shown")
+                                   : QStringLiteral("The design \"%1\"").arg(design.Name());
 }
 
 bool CatalogueCommands::Add()
 {
-    TakeSliders();
-    return StoreAsNew();
+    ClaimWriteAccess();
+    return StoreAsNew(WithSliders());
 }
 
 // Names the design after the catalogue's count and tries the following
-// numbers while the name is taken.
-bool CatalogueCommands::StoreAsNew()
+// numbers while the name is taken. The design shown takes the name only
+// once it is stored under it.
+bool CatalogueCommands::StoreAsNew(BoardRecord design)
 {
     for (int k = 0;; ++k) {
-        current_.SetName("Board nr " + QString::number(catalogue_.Count() + k));
-        const StoreResult stored = catalogue_.insert(current_.data());
+        design.SetName("Board nr " + QString::number(catalogue_.Count() + k));
+        const StoreResult stored = catalogue_.insert(design.data());
         if (stored.status == StoreResult::NameTaken)
             continue;
         // Saying nothing here would let the user believe the design is kept.
-        if (!stored.ok())
-            ShowFailure(current_.Name(), QStringLiteral("was not stored in"), stored);
-        return stored.ok();
+        if (!stored.ok()) {
+            ShowFailure(Naming(current_), QStringLiteral("was not stored in"), stored);
+            return false;
+        }
+        current_ = design;
+        return true;
     }
 }
 
 bool CatalogueCommands::Save()
 {
-    TakeSliders();
-    const int32_t index = catalogue_.Find(current_.Key());
+    ClaimWriteAccess();
+    const BoardRecord design = WithSliders();
+    const int32_t index = catalogue_.Find(design.Key());
     if (index < 0)
-        return StoreAsNew();
-    const StoreResult stored = catalogue_.replace(index, current_.data());
-    if (!stored.ok())
-        ShowFailure(current_.Name(), QStringLiteral("was not stored in"), stored);
-    return stored.ok();
+        return StoreAsNew(design);
+    const StoreResult stored = catalogue_.replace(index, design.data());
+    if (!stored.ok()) {
+        ShowFailure(Naming(design), QStringLiteral("was not stored in"), stored);
+        return false;
+    }
+    current_ = design;
+    return true;
 }
 
 std::optional<BoardRecord> CatalogueCommands::Delete()
@@ -64,16 +98,23 @@ std::optional<BoardRecord> CatalogueCommands::Delete()
 
 std::optional<BoardRecord> CatalogueCommands::Remove(const BoardRecord& naming)
 {
+    ClaimWriteAccess();
     const int32_t index = catalogue_.Find(naming.Key());
-    if (index < 0)
+    if (index < 0) {
+        if (!catalogue_.isOpen())
+            ShowFailure(Naming(naming), QStringLiteral("was not deleted from"), StoreResult{StoreResult::Closed});
+        else
+            controls_.ShowNotStored(QStringLiteral("%1 is not stored in %2, so there is nothing to delete.")
+                                        .arg(Naming(naming), QString::fromStdString(catalogue_.path())));
         return std::nullopt;
+    }
     // Kept for undo: what the catalogue holds may differ from the sliders.
     BoardRecord stored;
     if (!catalogue_.Get(index, stored.data()))
         return std::nullopt;
     const StoreResult deleted = catalogue_.remove(index);
     if (!deleted.ok()) {
-        ShowFailure(naming.Name(), QStringLiteral("was not deleted from"), deleted);
+        ShowFailure(Naming(naming), QStringLiteral("was not deleted from"), deleted);
         return std::nullopt;
     }
     return stored;
@@ -81,9 +122,10 @@ std::optional<BoardRecord> CatalogueCommands::Remove(const BoardRecord& naming)
 
 bool CatalogueCommands::Restore(const BoardRecord& record)
 {
+    ClaimWriteAccess();
     const StoreResult stored = catalogue_.insert(record.data());
     if (!stored.ok())
-        ShowFailure(record.Name(), QStringLiteral("was not put back into"), stored);
+        ShowFailure(Naming(record), QStringLiteral("was not put back into"), stored);
     return stored.ok();
 }
 
@@ -113,11 +155,27 @@ void CatalogueCommands::SetSliders(const Sliders& positions)
         controls_.SetSliderPosition(trackBar, inOrder[trackBar - 1]);
 }
 
+// The dialog opens again, with what was typed, until every character can
+// be stored: the catalogue would keep a '?' for each of the others.
 bool CatalogueCommands::Describe()
 {
     std::array<QString, 4> lines = current_.Descriptions();
-    if (!controls_.EditDescription(lines))
-        return false;
+    for (;;) {
+        if (!controls_.EditDescription(lines))
+            return false;
+        const QString refused = ansi::unencodable(lines[0] + lines[1] + lines[2] + lines[3]);
+        if (refused.isEmpty())
+            break;
+        QStringList named;
+        for (char32_t ch : refused.toUcs4())
+            named << QStringLiteral("\"%1\" (U+%2)")
+                         .arg(QString::fromUcs4(&ch, 1),
+                              QString::number(uint(ch), 16).toUpper().rightJustified(4, '0'));
+        controls_.ShowNotStored(QStringLiteral("The description was not changed: the catalogue cannot store %1. "
+                                               "Change or remove them and press Ok again, or press Close to keep "
+                                               "the description as it was.")
+                                    .arg(named.join(QStringLiteral(", "))));
+    }
     SetDescription(lines);
     return true;
 }
@@ -138,11 +196,11 @@ QString CatalogueCommands::Reason(const StoreResult& result) const
 {
     if (result.status == StoreResult::Closed && !closedBecause_.isEmpty())
         return closedBecause_;
-    return DesignCatalogue::reason(result);
+    return DesignCatalogue::reason(catalogue_, result);
 }
 
-void CatalogueCommands::ShowFailure(const QString& name, const QString& what, const StoreResult& result)
+void CatalogueCommands::ShowFailure(const QString& naming, const QString& what, const StoreResult& result)
 {
-    controls_.ShowNotStored(QStringLiteral("The design \"%1\" %2 %3: %4.")
-                                .arg(name, what, QString::fromStdString(catalogue_.path()), Reason(result)));
+    controls_.ShowNotStored(
+        QStringLiteral("%1 %2 %3: %4.").arg(naming, what, QString::fromStdString(catalogue_.path()), Reason(result)));
 }

@@ -2,6 +2,7 @@
 #include "catalogue/BoardRecord.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -23,6 +24,9 @@ public:
     virtual bool EditDescription(std::array<QString, 4>& lines) = 0;
     // Tells the user that a change to the catalogue was not stored, and why.
     virtual void ShowNotStored(const QString& reason) = 0;
+    // Tells the user once what they must know of the catalogue, such as a
+    // journal that was set aside when it was opened.
+    virtual void ShowNotice(const QString& text) = 0;
 };
 
 // The commands that move designs between the sliders, the current design
@@ -38,7 +42,10 @@ public:
 
     // Each tells whether it did its work: stored the design, deleted it,
     // showed another one, changed the description. A refusal of the
-    // catalogue has been reported to the user.
+    // catalogue has been reported to the user. A command that stores
+    // nothing leaves the design shown, and its name, as they were; one that
+    // stores first takes the catalogue over where this copy browsed it
+    // because another copy held it, and that copy is gone.
     bool Add();
     bool Save();
     // The record as the catalogue held it, when one was deleted.
@@ -59,12 +66,17 @@ public:
     std::optional<BoardRecord> Remove(const BoardRecord& naming);
 
 private:
-    void TakeSliders();
-    bool StoreAsNew();
+    void ClaimWriteAccess();
+    void TellNotice();
+    // The current design with the sliders' positions.
+    BoardRecord WithSliders() const;
+    bool StoreAsNew(BoardRecord design);
+    // The design's name in a message; the design shown when it has none.
+    QString Naming(const BoardRecord& design) const;
     void SetSliders(const Sliders& positions);
     void ShowDescription();
     QString Reason(const StoreResult& result) const;
-    void ShowFailure(const QString& name, const QString& what, const StoreResult& result);
+    void ShowFailure(const QString& naming, const QString& what, const StoreResult& result);
 
     Tdata& catalogue_;
     BoardRecord& current_;

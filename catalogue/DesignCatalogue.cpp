@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
@@ -47,28 +48,90 @@ void DesignCatalogue::setUp(Tdata& catalogue, const std::string& filename)
     catalogue.setFilename(filename);
 }
 
+namespace {
+
+// A file's own header decides its record size. Records of another size or
+// key place are not designs: reading one into a design would run past its
+// 268 bytes, and writing one would cut it short. Closes such a file, which
+// Open wrote nothing to and Close writes nothing either; says why.
+QString keepOnlyDesigns(Tdata& catalogue)
+{
+    if (catalogue.DataSize() == BoardRecord::Size && catalogue.keyPos() == 0)
+        return {};
+    const QString why = QStringLiteral("it holds records of %1 bytes, not board designs").arg(catalogue.DataSize());
+    catalogue.Close();
+    return why;
+}
+
+QString pathText(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+QString folderOf(const std::string& path)
+{
+    return QFileInfo(pathText(path)).absolutePath();
+}
+
+// What could not be done with what lay at the journal's place, and what the
+// user can do about it.
+QString journalTrouble(const JournalReport& report)
+{
+    const QString journal = pathText(report.path);
+    const QString cause = systemReason(report.error);
+    const bool folderRefuses = report.error == EACCES || report.error == EROFS || report.error == EPERM;
+    const QString remedy =
+        folderRefuses
+            ? QStringLiteral("make the folder %1 writable, then start the program again").arg(folderOf(report.path))
+            : QStringLiteral("start the program again once that is mended");
+    switch (report.found) {
+    case catalogue::JournalFinding::Fits:
+        return QStringLiteral("the rollback journal %1 of an interrupted change could not be finished (%2); the "
+                              "designs are shown as they were before that change; %3")
+            .arg(journal, cause, remedy);
+    case catalogue::JournalFinding::CutShort:
+        return QStringLiteral("the rollback journal %1, left unfinished by an interrupted change, could not be "
+                              "removed (%2); %3")
+            .arg(journal, cause, remedy);
+    case catalogue::JournalFinding::Unreadable:
+        return QStringLiteral("its rollback journal %1 could not be read (%2); make it readable or move it away, "
+                              "then start the program again")
+            .arg(journal, cause);
+    default:
+        return QStringLiteral("%1, which is no rollback journal of this catalogue, could not be moved out of the "
+                              "way (%2); %3")
+            .arg(journal, cause, remedy);
+    }
+}
+
+// Why the last Open failed.
+QString openFailure(const Tdata& catalogue)
+{
+    const StoreResult& why = catalogue.openResult();
+    return why.status == StoreResult::IoError
+               ? QStringLiteral("it could not be opened (%1)").arg(systemReason(why.error))
+               : DesignCatalogue::reason(catalogue, why);
+}
+
+} // namespace
+
 QString DesignCatalogue::open(Tdata& catalogue)
 {
     catalogue.setDataSize(BoardRecord::Size);
     catalogue.setKeySize(BoardRecord::NameCapacity + 1);
-    if (!catalogue.Open()) {
-        const StoreResult& why = catalogue.openResult();
-        return why.status == StoreResult::IoError
-                   ? QStringLiteral("it could not be opened (%1)").arg(systemReason(why.error))
-                   : reason(why);
-    }
-    // A file's own header decides its record size. Records of another size
-    // or key place are not designs: reading one into a design would run past
-    // its 268 bytes, and writing one would cut it short.
-    if (catalogue.DataSize() != BoardRecord::Size || catalogue.keyPos() != 0) {
-        const QString why = QStringLiteral("it holds records of %1 bytes, not board designs").arg(catalogue.DataSize());
-        catalogue.Close();
-        return why;
-    }
-    return {};
+    if (!catalogue.Open())
+        return openFailure(catalogue);
+    return keepOnlyDesigns(catalogue);
 }
 
-QString DesignCatalogue::reason(const StoreResult& result)
+QString DesignCatalogue::claimWriteAccess(Tdata& catalogue)
+{
+    if (!catalogue.claimWriteAccess())
+        return catalogue.isOpen() ? QString() : openFailure(catalogue);
+    return keepOnlyDesigns(catalogue);
+}
+
+QString DesignCatalogue::reason(const Tdata& catalogue, const StoreResult& result)
 {
     switch (result.status) {
     case StoreResult::Closed:
@@ -79,6 +142,14 @@ QString DesignCatalogue::reason(const StoreResult& result)
         return QStringLiteral("another running copy of the program holds the catalogue; here it can only be browsed");
     case StoreResult::NoWriteAccess:
         return QStringLiteral("the file is read-only here; its designs can only be browsed");
+    case StoreResult::OpenedForReading:
+        return QStringLiteral("the catalogue was opened for reading only");
+    case StoreResult::JournalInTheWay:
+        return QStringLiteral("it can only be browsed: ") + journalTrouble(catalogue.journalReport());
+    case StoreResult::Replaced:
+        return QStringLiteral("the file was replaced or moved away since the program opened it, and what is "
+                              "stored here would be lost; start the program again to work on the catalogue now "
+                              "at that place");
     case StoreResult::NameTaken:
         return QStringLiteral("another design in the catalogue has that name now");
     case StoreResult::TooLarge:
@@ -90,15 +161,54 @@ QString DesignCatalogue::reason(const StoreResult& result)
     }
 }
 
+QString DesignCatalogue::notice(const Tdata& catalogue)
+{
+    const JournalReport& report = catalogue.journalReport();
+    const QString file = QString::fromStdString(catalogue.path());
+    const QString journal = pathText(report.path);
+    const QString aside = pathText(report.asidePath);
+    if (report.action == JournalReport::Failed)
+        return QStringLiteral("The catalogue %1 can only be browsed: %2.").arg(file, journalTrouble(report));
+    if (report.action != JournalReport::SetAside)
+        return {};
+    switch (report.found) {
+    case catalogue::JournalFinding::NotForThisFile:
+        return QStringLiteral("The rollback journal %1 was not written for the catalogue %2 as it is now (it may have "
+                              "come with a restored backup, or from another catalogue). It was not applied: it "
+                              "was renamed to %3, and the catalogue was opened as it is. If it belongs with "
+                              "another copy of the catalogue, put it back beside that copy; else delete it.")
+            .arg(journal, file, aside);
+    case catalogue::JournalFinding::NotAFile:
+        return QStringLiteral("%1, the place of the rollback journal of the catalogue %2, held no file (a FIFO, a "
+                              "device or a folder). It was not read: it was renamed to %3, and the catalogue was "
+                              "opened as it is.")
+            .arg(journal, file, aside);
+    default:
+        return QStringLiteral("The file %1 beside the catalogue %2 is not a rollback journal this program wrote. It "
+                              "was not applied: it was renamed to %3, and the catalogue was opened as it is.")
+            .arg(journal, file, aside);
+    }
+}
+
 std::optional<BoardRecord> DesignCatalogue::find(Tdata& catalogue, const QString& name)
 {
     // A name the record's field cannot hold is no stored name: cutting it
-    // to fit could find another design.
-    if (name.isEmpty() || ansi::fromQString(name).size() > size_t(BoardRecord::NameCapacity))
+    // to fit, or writing '?' for a character the catalogue cannot store,
+    // could find another design.
+    if (name.isEmpty() || !ansi::unencodable(name).isEmpty() ||
+        ansi::fromQString(name).size() > size_t(BoardRecord::NameCapacity))
         return std::nullopt;
     const int32_t index = catalogue.Find(ansi::fromQString(name));
     BoardRecord design;
     if (index < 0 || !catalogue.Get(index, design.data()))
         return std::nullopt;
     return design;
+}
+
+QStringList DesignCatalogue::files(const std::string& filename)
+{
+    const std::string path = Tdata::resolvePath(filename);
+    if (path.empty())
+        return {};
+    return {pathText(path), pathText(catalogue::RollbackJournal::pathFor(catalogue::FileSystem::posix(), path))};
 }

@@ -2,6 +2,7 @@
 #include "catalogue/BoardRecord.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <string>
 
@@ -33,12 +34,28 @@ void setUp(Tdata& catalogue, const std::string& filename = DefaultFilename);
 // closed, or an empty text when it is open.
 QString open(Tdata& catalogue);
 
-// Why the catalogue did not do what was asked, in words for the user.
-QString reason(const StoreResult& result);
+// A copy that browsed because another copy held the catalogue takes it
+// over once that copy is gone (Tdata::claimWriteAccess), and closes it
+// where the file it finds holds no designs. Returns why it was closed, or
+// an empty text.
+QString claimWriteAccess(Tdata& catalogue);
+
+// Why the catalogue did not do what was asked, in words for the user:
+// which file, and what the user can do about it.
+QString reason(const Tdata& catalogue, const StoreResult& result);
+
+// What the user must be told once after Open: a journal set aside, or one
+// that keeps the catalogue from being changed. Empty when there is nothing.
+QString notice(const Tdata& catalogue);
 
 // The stored design named `name`, letter case ignored as Find ignores it;
-// none when the catalogue holds no such name. Throws EInOutError when the
-// record cannot be read.
+// none when the catalogue holds no such name, nor can hold it (a name too
+// long, or with characters the catalogue cannot store). Throws EInOutError
+// when the record cannot be read.
 std::optional<BoardRecord> find(Tdata& catalogue, const QString& name);
+
+// The files of the catalogue that `filename` names, which no export may
+// overwrite: the catalogue file and its journal, as paths.
+QStringList files(const std::string& filename);
 
 } // namespace DesignCatalogue

@@ -16,6 +16,22 @@ namespace catalogue {
 // Error code of a read that meets the end of the file before `size` bytes.
 constexpr int kShortRead = EIO;
 
+// Which file a path or an open file is: the same device and inode number
+// (what stat gives) is the same file, whatever path reached it.
+struct FileId {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    friend bool operator==(const FileId&, const FileId&) = default;
+};
+
+// What a path names, following symbolic links.
+enum class FileKind {
+    Missing, // nothing, or a symbolic link to nothing
+    Regular, // a file
+    Directory,
+    Other, // a FIFO, a device node or a socket: never opened as a file
+};
+
 class File {
 public:
     virtual ~File() = default;
@@ -30,6 +46,8 @@ public:
     // holds it. Closing the file releases it, and so does the end of the
     // process, however it ends.
     virtual int tryLock() = 0;
+    // Which file this is, however it was reached.
+    virtual int identity(FileId& id) = 0;
     // Releases the file also when it fails; closing a closed file returns 0.
     // Any other operation on a closed file fails with EBADF.
     virtual int close() = 0;
@@ -40,13 +58,26 @@ public:
     enum class Access { ReadWrite, ReadOnly };
 
     virtual ~FileSystem() = default;
-    // Opens an existing regular file, following symbolic links.
+    // Opens an existing regular file, following symbolic links. Anything
+    // else is refused without waiting (opening a FIFO for reading would
+    // wait for a writer): a directory with EISDIR, a FIFO or a device with
+    // EINVAL.
     virtual int openExisting(const std::string& path, Access access, std::unique_ptr<File>& file) = 0;
     // Creates a new, empty file for reading and writing; fails (EEXIST) when
     // the path exists already, so an existing file is never emptied.
     virtual int createNew(const std::string& path, std::unique_ptr<File>& file) = 0;
-    // ENOENT when there is nothing at the path.
+    // ENOENT when there is nothing at the path. A symbolic link is removed,
+    // not the file it names.
     virtual int remove(const std::string& path) = 0;
+    // Gives the file (or link, or anything else) at `from` the name `to` in
+    // one step; fails with EEXIST, changing nothing, when `to` exists.
+    virtual int rename(const std::string& from, const std::string& to) = 0;
+    // What `path` names, following symbolic links, and which file it is;
+    // 0 with FileKind::Missing when there is nothing.
+    virtual int kindOf(const std::string& path, FileKind& kind, FileId& id) = 0;
+    // The path of the file `path` names with every symbolic link resolved:
+    // the one place of the file, whatever path reached it.
+    virtual int realPath(const std::string& path, std::string& real) = 0;
     // Makes the creation and removal of files in the directory that holds
     // `path` survive a power cut.
     virtual int syncDirectoryOf(const std::string& path) = 0;

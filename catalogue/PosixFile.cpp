@@ -1,5 +1,8 @@
 #include "catalogue/File.h"
 
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -7,6 +10,11 @@
 
 namespace catalogue {
 namespace {
+
+FileId idOf(const struct stat& st)
+{
+    return {uint64_t(st.st_dev), uint64_t(st.st_ino)};
+}
 
 int retryOpen(const char* path, int flags, mode_t mode = 0)
 {
@@ -107,6 +115,17 @@ public:
         return 0;
     }
 
+    int identity(FileId& id) override
+    {
+        if (fd_ < 0)
+            return EBADF;
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0)
+            return errno;
+        id = idOf(st);
+        return 0;
+    }
+
     int close() override
     {
         if (fd_ < 0)
@@ -124,18 +143,26 @@ class PosixFileSystem final : public FileSystem {
 public:
     int openExisting(const std::string& path, Access access, std::unique_ptr<File>& file) override
     {
-        const int fd = retryOpen(path.c_str(), access == Access::ReadWrite ? O_RDWR : O_RDONLY);
+        // A device or FIFO is no catalogue file, and opening a FIFO for
+        // reading waits for a writer: look before opening, and open without
+        // waiting in case the path changed in between.
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0)
+            return errno;
+        if (S_ISDIR(st.st_mode))
+            return EISDIR;
+        if (!S_ISREG(st.st_mode))
+            return EINVAL;
+        const int fd =
+            retryOpen(path.c_str(), (access == Access::ReadWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY);
         if (fd < 0)
             return errno;
-        struct stat st {};
-        if (::fstat(fd, &st) != 0) {
-            int err = errno;
+        int err = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+        if (!err && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+            err = errno;
+        if (err) {
             ::close(fd);
             return err;
-        }
-        if (!S_ISREG(st.st_mode)) { // a device or pipe is no catalogue file
-            ::close(fd);
-            return EINVAL;
         }
         file = std::make_unique<PosixFile>(fd);
         return 0;
@@ -151,6 +178,44 @@ public:
     }
 
     int remove(const std::string& path) override { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+
+    int rename(const std::string& from, const std::string& to) override
+    {
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+            return 0;
+        if (errno != EINVAL && errno != ENOSYS)
+            return errno;
+        // A file system without RENAME_NOREPLACE: a second name that cannot
+        // replace anything, then the first one removed.
+        if (::link(from.c_str(), to.c_str()) != 0)
+            return errno;
+        return ::unlink(from.c_str()) == 0 ? 0 : errno;
+    }
+
+    int kindOf(const std::string& path, FileKind& kind, FileId& id) override
+    {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) {
+            if (errno != ENOENT)
+                return errno;
+            kind = FileKind::Missing;
+            id = {};
+            return 0;
+        }
+        kind = S_ISREG(st.st_mode) ? FileKind::Regular : S_ISDIR(st.st_mode) ? FileKind::Directory : FileKind::Other;
+        id = idOf(st);
+        return 0;
+    }
+
+    int realPath(const std::string& path, std::string& real) override
+    {
+        char* resolved = ::realpath(path.c_str(), nullptr);
+        if (!resolved)
+            return errno;
+        real = resolved;
+        std::free(resolved);
+        return 0;
+    }
 
     int syncDirectoryOf(const std::string& path) override
     {

@@ -165,29 +165,45 @@ inline std::string_view loadedKeyText(const uint8_t* keyField, int32_t keySize)
 }
 
 // --- The rollback journal ------------------------------------------------------
-// Beside the catalogue while one command changes it: the bytes that the
-// command overwrites, as they were, and the file's size before it.
+// Beside the catalogue while one command changes it: where the command
+// writes, the bytes it overwrites as they were and the bytes it writes, and
+// the file's size before it. The old bytes undo the change; the new ones
+// tell the file the journal was written for from any other: every byte the
+// change touches must be one of the two (see JournalFit.h).
 //
-//   offset 0   8 bytes  kJournalMagic
+//   offset 0   8 bytes  kJournalMagic ("TDAJRNL2")
 //   offset 8   int64    size of the catalogue file before the change
 //   offset 16  int32    number of entries n
-//   then n entries: int64 offset, int32 length, that many old bytes
+//   then n entries:
+//       int64  offset in the catalogue file
+//       int32  length L of the change
+//       the old bytes: of the L bytes from the offset, those that lay inside
+//                      the file before the change (all L, fewer where the
+//                      change runs past its old end, none beyond it)
+//       the L new bytes
 //   then       uint32   CRC-32 of every byte before it
+//
+// The previous version wrote "TDAJRNL1" journals: the same head, then for
+// each entry only an offset, the number of old bytes and the old bytes, with
+// no entry for a change wholly past the old end. They are still read.
 //
 // A journal whose length or checksum does not match was cut short while it
 // was being written, before the catalogue was touched: it is no journal.
 
-constexpr char kJournalMagic[8] = {'T', 'D', 'A', 'J', 'R', 'N', 'L', '1'};
+constexpr char kJournalMagic[8] = {'T', 'D', 'A', 'J', 'R', 'N', 'L', '2'};
+constexpr char kJournalMagicV1[8] = {'T', 'D', 'A', 'J', 'R', 'N', 'L', '1'};
 constexpr size_t kJournalHeadSize = 20;
 constexpr size_t kJournalEntryHeadSize = 12;
 
 struct JournalEntry {
     int64_t offset = 0;
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> oldBytes; // those inside the file before the change
+    std::vector<uint8_t> newBytes; // the change; empty in a journal of version 1, which does not hold them
     friend bool operator==(const JournalEntry&, const JournalEntry&) = default;
 };
 
 struct JournalContent {
+    int version = 2;
     int64_t originalSize = 0;
     std::vector<JournalEntry> entries;
     friend bool operator==(const JournalContent&, const JournalContent&) = default;
@@ -209,58 +225,101 @@ inline uint32_t journalChecksum(const uint8_t* data, size_t size)
     return uint32_t(crc32_z(crc32_z(0, nullptr, 0), data, size));
 }
 
+// How many of a change's `length` bytes from `offset` lay inside a file of
+// `originalSize` bytes: the old bytes a journal of version 2 keeps for it.
+inline size_t oldLength(int64_t offset, size_t length, int64_t originalSize)
+{
+    if (offset >= originalSize)
+        return 0;
+    return size_t(std::min<int64_t>(int64_t(length), originalSize - offset));
+}
+
+// A journal in the current layout (version 2), or in that of version 1 when
+// `j.version` is 1 (new bytes left out). Each entry's old bytes must be
+// oldLength() of its new ones.
 inline std::vector<uint8_t> encodeJournal(const JournalContent& j)
 {
+    const bool v1 = j.version == 1;
     size_t total = kJournalHeadSize + 4;
     for (const JournalEntry& e : j.entries)
-        total += kJournalEntryHeadSize + e.bytes.size();
+        total += kJournalEntryHeadSize + e.oldBytes.size() + (v1 ? 0 : e.newBytes.size());
     std::vector<uint8_t> b(total);
-    std::memcpy(b.data(), kJournalMagic, sizeof kJournalMagic);
+    std::memcpy(b.data(), v1 ? kJournalMagicV1 : kJournalMagic, sizeof kJournalMagic);
     putI64(&b[8], j.originalSize);
     putI32(&b[16], int32_t(j.entries.size()));
     size_t at = kJournalHeadSize;
     for (const JournalEntry& e : j.entries) {
         putI64(&b[at], e.offset);
-        putI32(&b[at + 8], int32_t(e.bytes.size()));
+        putI32(&b[at + 8], int32_t(v1 ? e.oldBytes.size() : e.newBytes.size()));
         at += kJournalEntryHeadSize;
-        if (!e.bytes.empty())
-            std::memcpy(&b[at], e.bytes.data(), e.bytes.size());
-        at += e.bytes.size();
+        for (const std::vector<uint8_t>* part : {&e.oldBytes, v1 ? nullptr : &e.newBytes}) {
+            if (part && !part->empty())
+                std::memcpy(&b[at], part->data(), part->size());
+            at += part ? part->size() : 0;
+        }
     }
     putI32(&b[at], int32_t(journalChecksum(b.data(), at)));
     return b;
 }
 
-// False for anything but a whole journal, whatever the bytes.
-inline bool decodeJournal(const uint8_t* b, size_t size, JournalContent& out)
+// What a file at the journal's place holds, as far as its bytes tell.
+enum class JournalBytes {
+    Whole,    // a journal, length and checksum matching
+    CutShort, // empty, zeros where it begins, or a journal's start without its end
+    Foreign,  // anything else: no journal of ours
+};
+
+// Whether the bytes begin as a journal of either version does, so far as
+// there are bytes.
+inline bool startsAsJournal(const uint8_t* b, size_t size)
 {
-    if (size < kJournalHeadSize + 4 || std::memcmp(b, kJournalMagic, sizeof kJournalMagic) != 0)
-        return false;
-    if (uint32_t(getI32(b + size - 4)) != journalChecksum(b, size - 4))
-        return false;
+    const size_t n = std::min(size, sizeof kJournalMagic);
+    return std::memcmp(b, kJournalMagic, n) == 0 || std::memcmp(b, kJournalMagicV1, n) == 0;
+}
+
+// Decodes a whole journal of either version into `out`; anything else says
+// how it fails, whatever the bytes.
+inline JournalBytes decodeJournal(const uint8_t* b, size_t size, JournalContent& out)
+{
+    const size_t sector = std::min<size_t>(size, 512);
+    if (size == 0 || std::all_of(b, b + sector, [](uint8_t x) { return x == 0; }))
+        return JournalBytes::CutShort; // its first sector never reached the disk
+    if (!startsAsJournal(b, size))
+        return JournalBytes::Foreign;
+    if (size < kJournalHeadSize + 4 || uint32_t(getI32(b + size - 4)) != journalChecksum(b, size - 4))
+        return JournalBytes::CutShort;
     JournalContent j;
+    j.version = std::memcmp(b, kJournalMagic, sizeof kJournalMagic) == 0 ? 2 : 1;
     j.originalSize = getI64(b + 8);
     const int32_t n = getI32(b + 16);
+    // A whole journal (its checksum holds) that makes no sense is not ours.
     if (j.originalSize < 0 || n < 0)
-        return false;
+        return JournalBytes::Foreign;
+    const size_t end = size - 4;
     size_t at = kJournalHeadSize;
     for (int32_t i = 0; i < n; ++i) {
-        if (size - 4 - at < kJournalEntryHeadSize)
-            return false;
+        if (end - at < kJournalEntryHeadSize)
+            return JournalBytes::Foreign;
         JournalEntry e;
         e.offset = getI64(b + at);
         const int32_t length = getI32(b + at + 8);
         at += kJournalEntryHeadSize;
-        if (e.offset < 0 || length < 0 || size_t(length) > size - 4 - at)
-            return false;
-        e.bytes.assign(b + at, b + at + length);
-        at += size_t(length);
+        if (e.offset < 0 || length < 0)
+            return JournalBytes::Foreign;
+        const size_t oldBytes = j.version == 1 ? size_t(length) : oldLength(e.offset, size_t(length), j.originalSize);
+        const size_t newBytes = j.version == 1 ? 0 : size_t(length);
+        if (oldBytes + newBytes > end - at)
+            return JournalBytes::Foreign;
+        e.oldBytes.assign(b + at, b + at + oldBytes);
+        at += oldBytes;
+        e.newBytes.assign(b + at, b + at + newBytes);
+        at += newBytes;
         j.entries.push_back(std::move(e));
     }
-    if (at != size - 4)
-        return false;
+    if (at != end)
+        return JournalBytes::Foreign;
     out = std::move(j);
-    return true;
+    return JournalBytes::Whole;
 }
 
 } // namespace store

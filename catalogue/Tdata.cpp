@@ -9,6 +9,7 @@
 using catalogue::Change;
 using catalogue::File;
 using catalogue::FileSystem;
+using catalogue::JournalFinding;
 
 namespace {
 
@@ -30,6 +31,19 @@ constexpr int64_t kReservedKeys = 1 << 20;
 StoreResult fail(StoreResult::Status status, int error = 0)
 {
     return {status, error};
+}
+
+// The name a thing at the journal's place is set aside under.
+std::string asideSuffix(JournalFinding::Kind kind)
+{
+    switch (kind) {
+    case JournalFinding::NotForThisFile:
+        return ".not-for-this-catalogue";
+    case JournalFinding::NotAFile:
+        return ".not-a-file";
+    default:
+        return ".not-a-journal";
+    }
 }
 
 bool allZero(const uint8_t* bytes, size_t size)
@@ -126,10 +140,45 @@ StoreResult Tdata::writeAccess() const
     if (!isOpen_ || !file_)
         return {StoreResult::Closed};
     if (readOnly_ != StoreResult::Done)
-        return {readOnly_};
+        return {readOnly_, readOnly_ == StoreResult::JournalInTheWay ? journalReport_.error : 0};
     if (journal_->unfinished())
         return {StoreResult::IoError, EIO};
+    // The lock holds the file, not the path: a file renamed over it since
+    // Open would be locked by the next copy, and what is stored here lost.
+    catalogue::FileId held, named;
+    catalogue::FileKind kind = catalogue::FileKind::Missing;
+    if (int err = file_->identity(held))
+        return {StoreResult::IoError, err};
+    if (int err = fs_->kindOf(path(), kind, named))
+        return {StoreResult::IoError, err};
+    if (kind != catalogue::FileKind::Regular || named != held)
+        return {StoreResult::Replaced};
     return {};
+}
+
+bool Tdata::claimWriteAccess()
+{
+    if (!isOpen_ || readOnly_ != StoreResult::HeldByAnotherCopy)
+        return false;
+    std::unique_ptr<File> file;
+    if (fs_->openExisting(path(), FileSystem::Access::ReadWrite, file) != 0 || file->tryLock() != 0)
+        return false;
+    const std::string current(currIndex_ >= 0 && currIndex_ < keyList_.size() ? keyList_.keyAt(currIndex_)
+                                                                              : std::string_view());
+    const std::string key = key_;
+    (void)file_->close();
+    file_.reset();
+    journal_.reset();
+    keyList_.clear();
+    hidden_.clear();
+    isOpen_ = false;
+    readOnly_ = StoreResult::Done;
+    if (!openFile(std::move(file)))
+        return false;
+    if (!current.empty())
+        currIndex_ = keyList_.find(current); // -1 where it is gone
+    key_ = key;
+    return writeAccess().ok();
 }
 
 // --- Open --------------------------------------------------------------------
@@ -162,11 +211,13 @@ bool Tdata::Open()
         openResult_ = {StoreResult::Closed};
         return false;
     }
+    journalReport_ = {};
     std::unique_ptr<File> file;
     if (int err = openForWriting(filePath, file)) {
-        if (err == ENOENT)
+        if (err == ENOENT && !readOnlyMode_)
             return createFile(filePath);
-        return refuse(StoreResult::IoError, err);
+        // A FIFO or a device: no catalogue, and left as it is
+        return refuse(err == EINVAL ? StoreResult::NotACatalogue : StoreResult::IoError, err);
     }
     return openFile(std::move(file));
 }
@@ -176,6 +227,10 @@ bool Tdata::Open()
 int Tdata::openForWriting(const std::string& filePath, std::unique_ptr<File>& file)
 {
     readOnly_ = StoreResult::Done;
+    if (readOnlyMode_) {
+        readOnly_ = StoreResult::OpenedForReading;
+        return fs_->openExisting(filePath, FileSystem::Access::ReadOnly, file);
+    }
     int err = fs_->openExisting(filePath, FileSystem::Access::ReadWrite, file);
     if (err == EACCES || err == EROFS || err == EPERM) {
         if (fs_->openExisting(filePath, FileSystem::Access::ReadOnly, file) != 0)
@@ -207,9 +262,9 @@ bool Tdata::createFile(const std::string& filePath)
     if (err)
         return refuse(StoreResult::IoError, err);
     readOnly_ = file->tryLock() == EWOULDBLOCK ? StoreResult::HeldByAnotherCopy : StoreResult::Done;
-    // A journal beside a file that is gone belongs to no file of ours.
-    if (readOnly_ == StoreResult::Done)
-        (void)fs_->remove(filePath + "-journal");
+    // A journal beside a file that is gone belongs to no file of ours: it
+    // fits no empty file, and is set aside.
+    settleJournal(file);
     return startEmpty(std::move(file), true);
 }
 
@@ -231,14 +286,58 @@ bool Tdata::startEmpty(std::unique_ptr<File> file, bool makeAnew)
     return true;
 }
 
+// What lies at the journal's place is dealt with before the file is read.
+// A copy that writes rolls back a journal that fits, removes one cut short
+// and sets aside anything else; one that may not write reads the file as
+// the rollback would leave it. What cannot be done leaves the file browsed
+// only, as the rollback would leave it.
+void Tdata::settleJournal(std::unique_ptr<File>& file)
+{
+    const std::string journalPath = catalogue::RollbackJournal::pathFor(*fs_, path());
+    catalogue::RollbackJournal journal(*fs_, journalPath);
+    store::StoreHeader callerLayout;
+    callerLayout.dataSize = dataSize_;
+    callerLayout.keySize = keySize_;
+    callerLayout.keyPos = keyPos_;
+    const JournalFinding found = journal.find(*file, callerLayout);
+    journalReport_ = {found.kind, JournalReport::Nothing, found.error, journalPath, {}};
+    const bool writes = readOnly_ == StoreResult::Done;
+    int err = 0;
+    switch (found.kind) {
+    case JournalFinding::None:
+        return;
+    case JournalFinding::Fits:
+        if (writes && (err = journal.rollBack(*file, found.content)) == 0) {
+            journalReport_.action = JournalReport::RolledBack;
+            return;
+        }
+        file = catalogue::RollbackJournal::rolledBackView(std::move(file), found.content);
+        journalReport_.action = JournalReport::ReadRolledBack;
+        break;
+    case JournalFinding::CutShort:
+        if (writes && (err = journal.removeJournal()) == 0)
+            journalReport_.action = JournalReport::Removed;
+        break;
+    case JournalFinding::NotForThisFile:
+    case JournalFinding::NotAJournal:
+    case JournalFinding::NotAFile:
+        if (writes && (err = journal.setAside(asideSuffix(found.kind), journalReport_.asidePath)) == 0)
+            journalReport_.action = JournalReport::SetAside;
+        break;
+    case JournalFinding::Unreadable:
+        err = found.error;
+        break;
+    }
+    if (writes && err) {
+        journalReport_.action = JournalReport::Failed;
+        journalReport_.error = err;
+        readOnly_ = StoreResult::JournalInTheWay;
+    }
+}
+
 bool Tdata::openFile(std::unique_ptr<File> file)
 {
-    const std::string filePath = path();
-    if (readOnly_ == StoreResult::Done) {
-        catalogue::RollbackJournal journal(*fs_, filePath);
-        if (int err = journal.recover(*file))
-            return refuse(StoreResult::IoError, err);
-    }
+    settleJournal(file);
     int64_t size = 0;
     if (int err = file->size(size))
         return refuse(StoreResult::IoError, err);
@@ -343,7 +442,7 @@ void Tdata::adopt(std::unique_ptr<File> file, const Layout& layout, Loaded&& loa
     keyList_.assign(std::move(loaded.keys), indexDup_, &left);
     hidden_.assign(std::move(left), dupError); // the lowest slot of each key
     file_ = std::move(file);
-    journal_ = std::make_unique<catalogue::RollbackJournal>(*fs_, path());
+    journal_ = std::make_unique<catalogue::RollbackJournal>(*fs_, journalReport_.path);
     isOpen_ = true;
     reserved_ = h.reserved;
     keyPos_ = h.keyPos;

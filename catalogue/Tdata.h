@@ -11,10 +11,28 @@
 //    through a rollback journal (RollbackJournal.h) and returns only once
 //    they are durable; a power cut at any moment leaves the old state or the
 //    new one, and Open rolls back what an interrupted command left.
+//  - A journal is rolled back only into the file it was written for, told
+//    by content (JournalFit.h), and only as Add, Put or Delete leave one.
+//    Anything else at the journal's place (a journal of another file, one
+//    that makes no sense, no journal at all, a FIFO) is never applied nor
+//    opened if it is no file: it is set aside under a name that says what it
+//    is, the file opens as it is, and journalReport() tells what was done.
+//  - One file has one journal, whatever path it is opened by: beside the
+//    file itself, every symbolic link resolved.
 //  - One running copy writes a file: Open takes an exclusive lock on it. A
 //    second copy, or a file without write access, is opened for reading
 //    only: browsing works, storing is refused with the reason
-//    (writeAccess()).
+//    (writeAccess()). So is a copy that could not put a leftover journal
+//    out of the way (a read-only directory): a file that can be read can
+//    always be browsed. A copy that reads only sees the records as the
+//    rollback of a journal that fits would leave them.
+//  - Before it stores, a copy checks that its path still names the file it
+//    holds; a file renamed over it (a backup restored, a sync tool) is
+//    refused as Replaced, and nothing is written to either file.
+//  - Opened with setReadOnly(true) (an export), Open only reads: no lock,
+//    no journal rolled back or set aside, no file made or made anew.
+//  - A copy that browses because another copy held the file takes the file
+//    over with claimWriteAccess() once that copy is gone, reading it anew.
 //  - Open decides whether a file is a catalogue before it writes anything,
 //    and writes nothing to one it refuses or loads. A file of at most 500
 //    bytes without a usable header is made anew only when every byte in it
@@ -61,6 +79,23 @@ namespace store {
 struct StoreHeader;
 }
 
+// What Open found at the catalogue's journal place, and what it did.
+struct JournalReport {
+    enum Action {
+        Nothing,        // nothing there; or nothing to do in a copy that may not write
+        RolledBack,     // an interrupted change undone
+        Removed,        // a journal cut short removed: the file had not been touched
+        SetAside,       // moved to `asidePath`, never applied
+        ReadRolledBack, // not written: the file is read as the rollback would leave it
+        Failed,         // could not be done (`error`): the file is browsed only
+    };
+    catalogue::JournalFinding::Kind found = catalogue::JournalFinding::None;
+    Action action = Nothing;
+    int error = 0;
+    std::string path;      // the journal's place
+    std::string asidePath; // SetAside
+};
+
 // A file error, with the operating system's error code (errno).
 class EInOutError : public std::runtime_error {
 public:
@@ -80,8 +115,11 @@ struct StoreResult {
         EmptyKey,
         KeyTooLong,
         NoSuchIndex,
-        TooLarge, // past the format's 32-bit offsets
-        IoError,  // `error` holds errno
+        TooLarge,         // past the format's 32-bit offsets
+        IoError,          // `error` holds errno
+        OpenedForReading, // Open was asked to read only
+        JournalInTheWay,  // Open could not deal with what lay at the journal's place (journalReport())
+        Replaced,         // the path names another file than the one this copy holds, or none
     };
     Status status = Done;
     int error = 0;
@@ -137,8 +175,21 @@ public:
     bool isOpen() const { return isOpen_; }
     // Why the last Open returned false (Done after one that succeeded).
     const StoreResult& openResult() const { return openResult_; }
+    // What the last Open found at the journal's place and did about it.
+    const JournalReport& journalReport() const { return journalReport_; }
     // Done when the open catalogue may be written; else why not.
     StoreResult writeAccess() const;
+
+    // Open only reads the file: it takes no lock, rolls back or sets aside
+    // no journal, and makes no file; the catalogue is browsed only.
+    bool readOnly() const { return readOnlyMode_; }
+    void setReadOnly(bool value) { readOnlyMode_ = value; }
+
+    // In a copy that browses because another copy held the file: takes the
+    // file over once that copy is gone, reading it anew as that copy left
+    // it (its journal rolled back). The cursor stays on the key it was on.
+    // True when this copy may now write; the index has changed then.
+    bool claimWriteAccess();
 
     // The file Open uses for Filename on Linux ("" when the name part is
     // empty): the directory part, "/", the name part, ".TDA".
@@ -159,6 +210,7 @@ private:
     bool createFile(const std::string& filePath);
     bool startEmpty(std::unique_ptr<catalogue::File> file, bool makeAnew);
     bool openFile(std::unique_ptr<catalogue::File> file);
+    void settleJournal(std::unique_ptr<catalogue::File>& file);
     int loadSlots(catalogue::File& file, int64_t fileSize, const Layout& layout, Loaded& loaded) const;
     void adopt(std::unique_ptr<catalogue::File> file, const Layout& layout, Loaded&& loaded);
 
@@ -183,7 +235,9 @@ private:
     int32_t slotCount_ = 0;
     int32_t freeHead_ = -1;
     bool isOpen_ = false;
+    bool readOnlyMode_ = false;                        // the property
     StoreResult::Status readOnly_ = StoreResult::Done; // or why the open file is not written
+    JournalReport journalReport_;
     std::string key_;
     std::string filename_;
     StoreResult openResult_;

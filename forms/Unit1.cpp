@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 
@@ -261,7 +262,8 @@ void TForm1::exportOutline()
     if (fileName.isEmpty())
         return;
     // The shape the sliders show now, and the description as it is printed.
-    OutlineExport::save(fileName, ExportDrawing(ComputeOutline(SliderPositions()), PrintedDescription()));
+    OutlineExport::save(fileName, ExportDrawing(ComputeOutline(SliderPositions()), PrintedDescription()),
+                        DesignCatalogue::files(data2.Filename()));
 }
 
 std::array<TrackBar*, 7> TForm1::trackBars() const
@@ -532,6 +534,12 @@ bool TForm1::EditDescription(std::array<QString, 4>& lines)
 void TForm1::ShowNotStored(const QString& reason)
 {
     HandlerGuard::showErrorBox(reason);
+}
+
+void TForm1::ShowNotice(const QString& text)
+{
+    QTimer::singleShot(0, this,
+                       [this, text] { QMessageBox::warning(this, QGuiApplication::applicationDisplayName(), text); });
 }
 
 Sliders TForm1::SliderPositions() const

@@ -144,6 +144,8 @@ public:
     void ShowDescription(const std::array<QString, 4>& lines) override;
     bool EditDescription(std::array<QString, 4>& lines) override;
     void ShowNotStored(const QString& reason) override;
+    // A warning box once the window is up: FormCreate runs before it shows.
+    void ShowNotice(const QString& text) override;
 
     Canvas& MainCanvas() override;
     int MainClientWidth() const override;

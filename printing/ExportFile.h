@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace ExportFile {
 
@@ -9,6 +10,11 @@ namespace ExportFile {
 // file in one step when every byte is written and synced: a failure leaves
 // no partial file and the old file, if any, untouched. Throws EExportError
 // naming the file and the system's reason.
-void write(const QString& fileName, const QByteArray& bytes);
+//
+// Only a new file, or a regular file that is none of `keep` (the catalogue
+// and its journal), is written, links followed to find out: anything else
+// (a FIFO, a device, a folder, a link to nothing or to one of `keep`) is
+// refused before anything is opened, and left as it was.
+void write(const QString& fileName, const QByteArray& bytes, const QStringList& keep = {});
 
 } // namespace ExportFile

@@ -33,12 +33,12 @@ QList<OutlineExport::FileType> OutlineExport::fileTypes()
     return types;
 }
 
-void OutlineExport::save(const QString& fileName, const ExportDrawing& drawing)
+void OutlineExport::save(const QString& fileName, const ExportDrawing& drawing, const QStringList& keep)
 {
     const QString suffix = QFileInfo(fileName).suffix();
     for (const Format& format : Formats) {
         if (suffix.compare(QLatin1String(format.suffix), Qt::CaseInsensitive) == 0) {
-            ExportFile::write(fileName, format.encode(drawing));
+            ExportFile::write(fileName, format.encode(drawing), keep);
             return;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class ExportDrawing;
 
@@ -17,7 +18,8 @@ QList<FileType> fileTypes();
 
 // Exports the drawing to `fileName` in the format its extension names
 // (.svg, .dxf or .pdf, in any letter case). A name without one of them is
-// refused before anything is written. Throws EExportError.
-void save(const QString& fileName, const ExportDrawing& drawing);
+// refused before anything is written, and so is a file of `keep` or one
+// that is no regular file (ExportFile::write). Throws EExportError.
+void save(const QString& fileName, const ExportDrawing& drawing, const QStringList& keep = {});
 
 } // namespace OutlineExport

@@ -4,20 +4,16 @@
 #include "printing/DxfExport.h"
 #include "printing/ExportDrawing.h"
 #include "printing/SvgExport.h"
+#include "tests/support/BoardProcess.h"
 #include "tests/support/CatalogueFile.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = BoardRun;
 
 // Two stored designs; the second with every shape slider moved, SideBezier
 // beyond its slider's range.
@@ -48,23 +44,7 @@ class TestCommandLine : public QObject {
 
     QTemporaryDir dir_;
 
-    Run board(const QStringList& arguments)
-    {
-        QProcess process;
-        process.setWorkingDirectory(dir_.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        process.setProcessEnvironment(env);
-        process.start(BOARD_PROGRAM, arguments);
-        Run run;
-        if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
-            run.exitCode = process.exitCode();
-        run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        run.err = QString::fromLocal8Bit(process.readAllStandardError());
-        return run;
-    }
+    Run board(const QStringList& arguments) { return RunBoard(BOARD_PROGRAM, dir_.path(), arguments); }
 
     QByteArray read(const QString& name)
     {

@@ -52,7 +52,7 @@ using Bytes = std::vector<uint8_t>;
 
 struct Op {
     char kind; // 'r' read, 'w' write, 's' size, 't' truncate, 'y' sync, 'l' lock, 'c' close,
-               // 'o' open, 'n' create, 'd' remove, 'D' directory sync
+               // 'o' open, 'n' create, 'd' remove, 'D' directory sync, 'm' rename, 'k' kind of a path
     std::string path;
     int64_t offset = 0;
     size_t size = 0;
@@ -78,6 +78,36 @@ public:
     // readOnlyError.
     std::set<std::string> readOnly;
     int readOnlyError = EROFS;
+
+    // --- paths that are no files of this file system's own -------------------------
+    // Symbolic links: a path and the path it leads to.
+    std::map<std::string, std::string> links;
+    // Paths that hold no file (a FIFO, a device, a folder): never opened,
+    // but each attempt is counted in specialOpens.
+    std::map<std::string, catalogue::FileKind> specials;
+    int specialOpens = 0;
+    // Directories whose names cannot be changed: creating, removing or
+    // renaming in them fails with EACCES.
+    std::set<std::string> readOnlyDirectories;
+    // Paths that cannot be opened at all (EACCES).
+    std::set<std::string> unreadable;
+
+    // What a path leads to once every link is followed.
+    std::string resolve(std::string path) const
+    {
+        for (int hops = 0; hops < 16 && links.count(path); ++hops)
+            path = links.at(path);
+        return path;
+    }
+    // Another file renamed over `to`, as a backup or sync tool does: `to`
+    // now names the file that was `from`.
+    void renameOver(const std::string& from, const std::string& to)
+    {
+        nodes_[to] = nodes_.at(from);
+        durableNames_[to] = nodes_[to];
+        nodes_.erase(from);
+        durableNames_.erase(from);
+    }
 
     // --- files as a test sets them up and looks at them ------------------------
     Bytes& file(const std::string& path) { return nodes_.at(path)->data; }
@@ -144,7 +174,13 @@ public:
         log.push_back({'o', path});
         if (int e = openFault.check())
             return e;
-        auto it = nodes_.find(path);
+        if (auto special = specials.find(resolve(path)); special != specials.end()) {
+            ++specialOpens;
+            return special->second == catalogue::FileKind::Directory ? EISDIR : EINVAL;
+        }
+        if (unreadable.count(resolve(path)))
+            return EACCES;
+        auto it = nodes_.find(resolve(path));
         if (it == nodes_.end())
             return ENOENT;
         if (access == Access::ReadWrite && readOnly.count(path))
@@ -160,7 +196,9 @@ public:
             return e;
         if (int e = createFault.check())
             return e;
-        if (nodes_.count(path))
+        if (readOnlyDirectories.count(directoryOf(path)))
+            return EACCES;
+        if (nodes_.count(path) || links.count(path) || specials.count(path))
             return EEXIST;
         auto node = std::make_shared<Node>();
         nodes_[path] = node;
@@ -173,7 +211,53 @@ public:
         log.push_back({'d', path});
         if (int e = mutate())
             return e;
+        if (readOnlyDirectories.count(directoryOf(path)))
+            return EACCES;
+        if (links.erase(path) || specials.erase(path))
+            return 0;
         return nodes_.erase(path) ? 0 : ENOENT;
+    }
+
+    int rename(const std::string& from, const std::string& to) override
+    {
+        log.push_back({'m', from});
+        if (int e = mutate())
+            return e;
+        if (readOnlyDirectories.count(directoryOf(from)) || readOnlyDirectories.count(directoryOf(to)))
+            return EACCES;
+        if (nodes_.count(to) || links.count(to) || specials.count(to))
+            return EEXIST;
+        if (auto link = links.extract(from))
+            links[to] = link.mapped();
+        else if (auto special = specials.extract(from))
+            specials[to] = special.mapped();
+        else if (auto node = nodes_.extract(from))
+            nodes_[to] = node.mapped();
+        else
+            return ENOENT;
+        return 0;
+    }
+
+    int kindOf(const std::string& path, catalogue::FileKind& kind, catalogue::FileId& id) override
+    {
+        log.push_back({'k', path});
+        const std::string real = resolve(path);
+        id = {};
+        if (auto special = specials.find(real); special != specials.end()) {
+            kind = special->second;
+            return 0;
+        }
+        auto it = nodes_.find(real);
+        kind = it == nodes_.end() ? catalogue::FileKind::Missing : catalogue::FileKind::Regular;
+        if (it != nodes_.end())
+            id = idOf(*it->second);
+        return 0;
+    }
+
+    int realPath(const std::string& path, std::string& real) override
+    {
+        real = resolve(path);
+        return nodes_.count(real) || specials.count(real) ? 0 : ENOENT;
     }
 
     int syncDirectoryOf(const std::string& path) override
@@ -191,6 +275,9 @@ public:
     }
 
 private:
+    // A node is its own inode number.
+    static catalogue::FileId idOf(const Node& node) { return {1, uint64_t(reinterpret_cast<uintptr_t>(&node))}; }
+
     static std::string directoryOf(const std::string& path)
     {
         const size_t slash = path.find_last_of('/');
@@ -336,6 +423,14 @@ private:
             if (int e = fs_->syncFault.check())
                 return e;
             node_->durable = node_->data;
+            return 0;
+        }
+
+        int identity(catalogue::FileId& id) override
+        {
+            if (closed_)
+                return EBADF;
+            id = idOf(*node_);
             return 0;
         }
 

@@ -60,6 +60,19 @@ public:
     {
         return catalogue::FileSystem::posix().syncDirectoryOf(path);
     }
+    int rename(const std::string& from, const std::string& to) override
+    {
+        ++writes;
+        return catalogue::FileSystem::posix().rename(from, to);
+    }
+    int kindOf(const std::string& path, catalogue::FileKind& kind, catalogue::FileId& id) override
+    {
+        return catalogue::FileSystem::posix().kindOf(path, kind, id);
+    }
+    int realPath(const std::string& path, std::string& real) override
+    {
+        return catalogue::FileSystem::posix().realPath(path, real);
+    }
 
 private:
     class Counted : public catalogue::File {
@@ -84,6 +97,7 @@ private:
         }
         int sync() override { return file_->sync(); }
         int tryLock() override { return file_->tryLock(); }
+        int identity(catalogue::FileId& id) override { return file_->identity(id); }
         int close() override { return file_->close(); }
 
     private:

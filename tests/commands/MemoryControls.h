@@ -18,8 +18,13 @@ struct MemoryControls : DesignControls {
     int shownCount = 0;
     bool answerOk = true;
     std::array<QString, 4> typed;
+    // What the user types at each opening of the dialog before `typed`,
+    // which answers the openings after them.
+    QList<std::array<QString, 4>> typedFirst;
     std::array<QString, 4> offered;
+    int dialogOpenings = 0;
     QStringList notStored;
+    QStringList notices;
 
     Sliders SliderPositions() const override { return sliders; }
     void SetSliderPosition(int trackBar, int32_t position) override
@@ -41,9 +46,15 @@ struct MemoryControls : DesignControls {
     bool EditDescription(std::array<QString, 4>& lines) override
     {
         offered = lines;
+        ++dialogOpenings;
+        if (!typedFirst.isEmpty()) {
+            lines = typedFirst.takeFirst();
+            return true;
+        }
         if (answerOk)
             lines = typed;
         return answerOk;
     }
     void ShowNotStored(const QString& reason) override { notStored << reason; }
+    void ShowNotice(const QString& text) override { notices << text; }
 };

@@ -74,6 +74,7 @@ private:
     TrackBar* slider(int n) const;
     Design shown() const;
     void pressExpectingNoError(QAbstractButton* button);
+    void pressExpectingNotStored(QAbstractButton* button, const QString& name);
     void moveSlider();
     void describeDesign();
     void checkCatalogue();
@@ -147,6 +148,25 @@ void CatalogueMonkeyTest::pressExpectingNoError(QAbstractButton* button)
     watch.start(0);
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY2(!errorShown, qPrintable(QString("action %1: %2").arg(actions_).arg(text)));
+}
+
+// A command that must say that the design shown is not stored, naming it.
+void CatalogueMonkeyTest::pressExpectingNotStored(QAbstractButton* button, const QString& name)
+{
+    QString text;
+    QTimer watch;
+    watch.setSingleShot(true);
+    connect(&watch, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            box->done(0);
+        }
+    });
+    watch.start(0);
+    QTest::mouseClick(button, Qt::LeftButton);
+    const QString naming = name.isEmpty() ? QStringLiteral("The design shown") : "\"" + name + "\"";
+    QVERIFY2(text.contains(naming) && text.contains("is not stored"),
+             qPrintable(QString("action %1: %2").arg(actions_).arg(text)));
 }
 
 void CatalogueMonkeyTest::moveSlider()
@@ -251,11 +271,15 @@ void CatalogueMonkeyTest::randomActionsLoseNoStoredDesign()
             pressExpectingNoError(f.Button4);
             stored_[f.CurrentBoard.Name()] = d;
             ++saves;
-        } else if (roll < 70) { // Delete
+        } else if (roll < 70) { // Delete: of a design not stored, it says so
             const QString name = f.CurrentBoard.Name();
-            pressExpectingNoError(f.Button5);
-            if (f.data2.keyIndex().find(name.toStdString()) < 0)
-                deletes += int(stored_.erase(name));
+            if (f.data2.keyIndex().find(name.toStdString()) < 0) {
+                pressExpectingNotStored(f.Button5, name);
+            } else {
+                pressExpectingNoError(f.Button5);
+                if (f.data2.keyIndex().find(name.toStdString()) < 0)
+                    deletes += int(stored_.erase(name));
+            }
         } else if (roll < 88) { // browse: the design shown is the one stored
             const bool up = rng_() % 3 != 0;
             const int32_t before = f.data2.curr_index();

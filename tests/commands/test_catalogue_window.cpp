@@ -251,10 +251,13 @@ void CatalogueWindowTest::catalogueThatCannotOpen()
     QVERIFY(watcher.text.contains("board2.TDA"));
     QCOMPARE(watcher.icon, QMessageBox::Critical);
 
-    ErrorBoxWatcher silent;
-    silent.arm();
-    Press("Button5"); // Delete finds nothing and says nothing
-    QVERIFY(!silent.shown);
+    QCOMPARE(Form1->CurrentBoard.Name(), QString()); // the design shown keeps its name
+
+    ErrorBoxWatcher deleting;
+    deleting.arm();
+    Press("Button5"); // Delete finds nothing, and says so
+    QVERIFY(deleting.shown);
+    QVERIFY2(deleting.text.contains("was not deleted from"), qPrintable(deleting.text));
 }
 
 // A design added goes to the catalogue the window was given, made at

@@ -239,7 +239,8 @@ private slots:
             QCOMPARE(int(copy.data()[i]), i & 0xFF);
     }
 
-    // A user who presses Add must learn when nothing was kept.
+    // A user who presses Add must learn when nothing was kept; the design
+    // shown keeps its name (none), and Delete says there is nothing stored.
     void addThatStoresNothingSaysSoAndWhy()
     {
         Session s;
@@ -253,12 +254,14 @@ private slots:
         s.commands.Save();
         QCOMPARE(s.controls.notStored.size(), 2);
         QVERIFY(s.controls.notStored[0].contains("board2.TDA"));
-        QVERIFY(s.controls.notStored[0].contains("Board nr 0"));
+        QVERIFY(s.controls.notStored[0].startsWith("The design shown was not stored in"));
         QVERIFY(s.controls.notStored[0].contains(QString::fromLocal8Bit(strerror(EISDIR))));
-        QCOMPARE(s.current.Name(), QString("Board nr 0"));
+        QCOMPARE(s.current.Name(), QString());
         s.commands.Delete();
+        QCOMPARE(s.controls.notStored.size(), 3);
+        QVERIFY2(s.controls.notStored[2].contains("was not deleted from"), qPrintable(s.controls.notStored[2]));
         s.commands.Browse(0);
-        QCOMPARE(s.controls.notStored.size(), 2); // no message for these
+        QCOMPARE(s.controls.notStored.size(), 3); // browsing an empty catalogue says nothing
     }
 
     // A second running copy of the program on the same catalogue browses

@@ -1,16 +1,27 @@
-// libFuzzer target: Tdata opens arbitrary file bytes and runs a sequence of
-// operations, with injected faults, over the in-memory file system.
+// libFuzzer target: Tdata opens arbitrary file bytes, with an arbitrary
+// journal beside it, and runs a sequence of operations, with injected
+// faults, over the in-memory file system.
 //
-// Input: byte 0 picks dupkeys, whether a file exists and the record layout;
-// bytes 1-3 give sizes for the free layout; byte 4 is the number of
-// operations, 4 bytes each; the rest is the file.
+// Input: byte 0 picks dupkeys (bits 0-1), whether a file exists (bit 2), the
+// record layout (bits 3-4), whether a journal lies beside the file (bit 5)
+// and whether the harness mends that journal's checksum (bit 6), so that
+// its shape and content are explored and not only its checksum; bytes 1-3
+// give sizes for the free layout; byte 4 is the number of operations, 4
+// bytes each; then, with a journal, its length (2 bytes, little-endian) and
+// its bytes; the rest is the file.
 //
-// Checked: Open writes nothing to a given file (but the zeros of one it
-// makes anew), and one that returns false leaves it as it was; Add of a
-// valid new key succeeds unless a fault was
-// injected; every record held (loaded, added or put with a key that is not
-// empty) is found again, byte for byte, after the operations and after Close
-// and Open, so no operation ever overwrites a record it did not target.
+// Checked: an Open that only reads (an export's) writes nothing and sees the
+// records that the Open of a window then holds; the window's Open writes
+// nothing to a given file (but the zeros of one it makes anew, and the
+// rollback of a journal), and one that returns false leaves it as it was; a
+// journal rolled back takes back only bytes its change could have written:
+// the file was no shorter than before the change, every byte past that
+// size lies in a change, and (version 2) every 512-byte sector of a change
+// held its old or its new bytes; a journal not rolled back leaves the file
+// as it was. Add of a valid new key succeeds unless a fault was injected;
+// every record held (loaded, added or put with a key that is not empty) is
+// found again, byte for byte, after the operations and after Close and
+// Open, so no operation ever overwrites a record it did not target.
 #include "catalogue/Tdata.h"
 #include "tests/catalogue/MemoryFileSystem.h"
 
@@ -18,13 +29,16 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 const std::string kPath = "./fuzz.TDA";
+const std::string kJournal = kPath + "-journal";
 
 [[noreturn]] void fail(const char* what)
 {
@@ -124,6 +138,93 @@ std::string makeKey(uint8_t a, uint8_t b, int32_t keySize)
     return k;
 }
 
+// Every sector of the change held its old or its new bytes, as a journal of
+// version 2 must find them before it is rolled back.
+bool sectorsWereOldOrNew(const store::JournalEntry& e, int64_t originalSize, const Bytes& file)
+{
+    const size_t length = e.newBytes.size();
+    for (size_t i = 0; i < length;) {
+        const int64_t at = e.offset + int64_t(i);
+        int64_t next = (at / 512 + 1) * 512;
+        if (at < originalSize)
+            next = std::min(next, originalSize);
+        const size_t end = std::min(length, size_t(next - e.offset));
+        bool isOld = at < originalSize, isNew = true, isZero = true;
+        for (size_t k = i; k < end; ++k) {
+            if (uint64_t(at) + (k - i) >= file.size())
+                break; // not written yet
+            const uint8_t b = file[size_t(at) + (k - i)];
+            isOld = isOld && k < e.oldBytes.size() && b == e.oldBytes[k];
+            isNew = isNew && b == e.newBytes[k];
+            isZero = isZero && b == 0;
+        }
+        if (!isOld && !isNew && !(at >= originalSize && isZero))
+            return false;
+        i = end;
+    }
+    return true;
+}
+
+// What rolling `journal` back into `original` gave is what it may give.
+void checkRollback(const Bytes& journal, const Bytes& original, const Bytes& after)
+{
+    store::JournalContent j;
+    if (store::decodeJournal(journal.data(), journal.size(), j) != store::JournalBytes::Whole)
+        fail("a journal that is not whole was rolled back");
+    if (int64_t(original.size()) < j.originalSize)
+        fail("a rollback made the file longer");
+    // Past the old end, a file shorter than its header grew zeros up to the
+    // record appended.
+    for (int64_t at = j.originalSize; at < int64_t(original.size()); ++at)
+        if (original[size_t(at)] != 0 &&
+            std::none_of(j.entries.begin(), j.entries.end(), [&](const store::JournalEntry& e) {
+                return at >= e.offset && at < e.offset + int64_t(std::max(e.oldBytes.size(), e.newBytes.size()));
+            }))
+            fail("a rollback cut off bytes that no change wrote");
+    Bytes expected = original;
+    for (const store::JournalEntry& e : j.entries) {
+        if (j.version == 2 && !sectorsWereOldOrNew(e, j.originalSize, original))
+            fail("a journal was rolled back into a file it was not written for");
+        if (expected.size() < size_t(e.offset) + e.oldBytes.size())
+            expected.resize(size_t(e.offset) + e.oldBytes.size(), 0);
+        std::copy(e.oldBytes.begin(), e.oldBytes.end(), expected.begin() + e.offset);
+    }
+    expected.resize(size_t(j.originalSize), 0);
+    if (after != expected)
+        fail("a rollback wrote other bytes than the journal's");
+}
+
+// The records an Open that only reads sees: no write, no file made.
+std::optional<std::vector<Bytes>> readOnlyView(Harness& h, bool fileGiven, const Bytes& original,
+                                               const Bytes& journal)
+{
+    Tdata reader(h.fs, collation());
+    reader.setDupkeys(h.dup);
+    reader.setDataSize(h.t.DataSize());
+    reader.setKeySize(h.t.keySize());
+    reader.setKeyPos(h.t.keyPos());
+    reader.setFilename(h.t.Filename());
+    reader.setReadOnly(true);
+    const size_t logged = h.fs.log.size();
+    const bool opened = reader.Open();
+    for (size_t i = logged; i < h.fs.log.size(); ++i)
+        if (std::string_view("wtnymdDl").find(h.fs.log[i].kind) != std::string_view::npos)
+            fail("an Open that only reads wrote");
+    if (h.fs.exists(kPath) != fileGiven || (fileGiven && h.fs.file(kPath) != original) ||
+        h.fs.file(kJournal) != journal)
+        fail("an Open that only reads changed a file");
+    if (!opened || reader.DataSize() > (1 << 16))
+        return std::nullopt;
+    std::vector<Bytes> records;
+    Bytes b(size_t(reader.DataSize()));
+    for (int32_t i = 0; i < reader.entries(); ++i) {
+        if (!reader.Get(i, b.data()))
+            fail("Get of a held index returned false");
+        records.push_back(b);
+    }
+    return records;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -162,18 +263,53 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (auto& b : op)
             b = in.byte();
     const bool fileGiven = cfg & 4;
+    const bool journalGiven = cfg & 0x20;
+    Bytes journal;
+    if (journalGiven) {
+        const size_t length = std::min<size_t>(in.byte() | size_t(in.byte()) << 8, in.n);
+        journal.assign(in.p, in.p + length);
+        in.p += length;
+        in.n -= length;
+        if ((cfg & 0x40) && journal.size() >= 4)
+            store::putI32(&journal[journal.size() - 4],
+                          int32_t(store::journalChecksum(journal.data(), journal.size() - 4)));
+        h.fs.put(kJournal, journal);
+    }
     const Bytes original(in.p, in.p + in.n);
     if (fileGiven)
         h.fs.put(kPath, original);
 
+    std::optional<std::vector<Bytes>> viewed;
+    if (journalGiven)
+        viewed = readOnlyView(h, fileGiven, original, journal);
     const bool opened = h.open();
-    // Open writes nothing, but the 500 zero bytes of a file it makes anew.
+    const JournalReport& report = h.t.journalReport();
+    static const bool trace = std::getenv("FUZZ_TRACE") != nullptr;
+    if (trace)
+        std::fprintf(stderr, "open %d, journal found %d, action %d\n", int(opened), int(report.found),
+                     int(report.action));
+    if (report.action == JournalReport::RolledBack)
+        checkRollback(journal, original, h.fs.file(kPath));
+    if (journalGiven && report.action == JournalReport::SetAside && h.fs.file(report.asidePath) != journal)
+        fail("a journal set aside changed");
+    if (h.fs.exists(kJournal) && report.action != JournalReport::Nothing && report.action != JournalReport::Failed)
+        fail("a journal dealt with was left in its place");
+    if (viewed && opened && h.t.DataSize() <= (1 << 16)) {
+        std::vector<Bytes> seen = *viewed, now = h.model;
+        std::sort(seen.begin(), seen.end());
+        std::sort(now.begin(), now.end());
+        if (seen != now)
+            fail("an Open that only reads saw other records than the window's Open");
+    }
+    // Open writes nothing, but the 500 zero bytes of a file it makes anew
+    // and the rollback of a journal.
     const bool madeAnew =
         original.size() <= 500 && std::all_of(original.begin(), original.end(), [](uint8_t b) { return b == 0; });
-    if (fileGiven && opened && !madeAnew && h.fs.file(kPath) != original)
+    if (fileGiven && opened && !madeAnew && report.action != JournalReport::RolledBack &&
+        h.fs.file(kPath) != original)
         fail("Open changed the file");
     if (!opened) {
-        if (fileGiven && h.fs.file(kPath) != original)
+        if (fileGiven && report.action != JournalReport::RolledBack && h.fs.file(kPath) != original)
             fail("a refused Open changed the file");
         if (!fileGiven && h.t.DataSize() > 0 && h.t.keySize() > 0 && h.fs.exists(kPath) &&
             h.fs.file(kPath).size() > 500)
@@ -189,7 +325,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int32_t entries = h.t.entries();
         const int32_t index = int32_t(op[1] % (entries + 2)) - 1; // -1 .. entries
         const bool open = h.t.isOpen();
-        static const bool trace = std::getenv("FUZZ_TRACE") != nullptr;
         if (trace)
             std::fprintf(stderr, "op %d index %d entries %d model %zu cur %d faulted %d\n", op[0] % 12, index, entries,
                          h.model.size(), h.t.curr_index(), int(h.faulted));
