@@ -1,7 +1,8 @@
 // Tdata on real files: the path rule in the current directory, files that
 // are no catalogue, a full and a read-only file system, a second running
 // copy, a crafted sparse file, and the kill test (a child killed with
-// SIGKILL at random moments loses no design whose command had returned).
+// SIGKILL inside a store, or at random moments, loses no design whose
+// command had returned).
 #include "catalogue/Tdata.h"
 #include "tests/catalogue/KillCycles.h"
 #include "tests/catalogue/TestUtil.h"
@@ -335,10 +336,24 @@ private slots:
         QCOMPARE(after.st_size, before.st_size);
     }
 
-    // Killed with SIGKILL at random moments while storing: every design
-    // whose command had returned is there, the one in flight is old or new,
-    // never torn. (bench/tdata_kill_cycles runs a thousand cycles.)
-    void killedWhileStoringLosesNothing()
+    // Killed with SIGKILL right after each step of an Add, a Put and a
+    // Delete: the nine of catalogue/FORMAT.md (the journal created, written,
+    // synced and its name made durable; the record and the header written
+    // and the file synced; the journal removed and its removal made
+    // durable). Every design whose command had returned is there, the one
+    // in flight is old or new, never torn; and each store returns after its
+    // ninth step.
+    void killedAtEveryStepOfAStoreLosesNothing()
+    {
+        const KillCycleResult r = runStepKills(9, 20240601);
+        QVERIFY2(r.failure.empty(), r.failure.c_str());
+        QCOMPARE(r.midStore, 3 * 9);
+        QCOMPARE(r.kills, r.cycles);
+    }
+
+    // The same at random moments, wherever they fall. (bench/tdata_kill_cycles
+    // runs a thousand cycles.)
+    void killedAtRandomMomentsLosesNothing()
     {
         const KillCycleResult r = runKillCycles(20, 20240601, -1);
         QVERIFY2(r.failure.empty(), r.failure.c_str());
