@@ -163,6 +163,42 @@ private slots:
         QCOMPARE(getRecord(s.m.t, s.m.t.Find("C")), s.c);
     }
 
+    // The journal of a copy that holds the catalogue is that copy's own
+    // business: a second copy, which only browses, writes nothing, leaves
+    // the journal where it is, and reads the records as the file holds them.
+    // Once the first copy is gone, the next writer rolls the change back.
+    void browsingCopyLeavesAnUnfinishedStoreAlone()
+    {
+        ThreeSlots s;
+        s.m.fs.writeFault.arm(2, EIO, true); // journal and record written; the header and the undo fail
+        QCOMPARE(s.m.t.replace(s.m.t.Find("C"), record("X", 9).data()).status, StoreResult::IoError);
+        s.m.fs.writeFault.disarm();
+        QVERIFY(s.m.fs.exists(kJournal));
+        const Bytes file = s.m.fs.file(kPath), journal = s.m.fs.file(kJournal);
+        QCOMPARE(slice(file, 1036, 268), record("X", 9)); // the unfinished change is in the file
+
+        s.m.fs.log.clear();
+        Tdata second(s.m.fs, collation());
+        setUp(second);
+        QVERIFY(second.Open());
+        QCOMPARE(second.writeAccess().status, StoreResult::HeldByAnotherCopy);
+        QCOMPARE(s.m.fs.count('w') + s.m.fs.count('t') + s.m.fs.count('y') + s.m.fs.count('d') + s.m.fs.count('n') +
+                     s.m.fs.count('D'),
+                 size_t(0));
+        QCOMPARE(s.m.fs.file(kPath), file);
+        QVERIFY(s.m.fs.exists(kJournal));
+        QCOMPARE(s.m.fs.file(kJournal), journal);
+        QCOMPARE(getRecord(second, second.Find("A")), s.a);
+        QVERIFY(second.Close());
+
+        QVERIFY(s.m.t.Close());
+        Tdata next(s.m.fs, collation());
+        setUp(next);
+        QVERIFY(next.Open());
+        QVERIFY(!s.m.fs.exists(kJournal));
+        QCOMPARE(getRecord(next, next.Find("C")), s.c);
+    }
+
     // Add taking the free slot: a failing read of its mark changes nothing
     // and the slot is offered again.
     void markReadFailureKeepsTheFreeSlot()
