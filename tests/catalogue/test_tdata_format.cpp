@@ -49,35 +49,91 @@ private slots:
         QCOMPARE(m.fs.file(kPath), expect);
     }
 
+    // The header as the last command that stored left it, each field at its
+    // offset and each with a value of its own: Put of the record that Get
+    // read, with its Key.
     void headerKeyAndFields()
     {
         MemoryTdata m;
+        m.t.setKeyPos(8);
         QVERIFY(m.t.Open());
-        Bytes a = record("Board nr 0", 1), b = record("Board nr 1", 2);
-        QCOMPARE(m.t.Add(a.data()), 0);
-        QCOMPARE(m.t.Add(b.data()), 1);
-        // the header as the last command that stored left it: Put of the
-        // record that Get read, with its Key
-        QCOMPARE(getRecord(m.t, 0), a);
-        m.t.Put(0, a.data());
-        QCOMPARE(m.t.Find("board nr 1"), 1);
+        std::vector<Bytes> r;
+        for (int i = 0; i < 4; ++i) {
+            r.push_back(record("Board nr " + std::to_string(i), uint32_t(i), 268, 8));
+            QCOMPARE(m.t.Add(r.back().data()), i);
+        }
+        QCOMPARE(m.t.Delete(m.t.Find("Board nr 1")), 0); // slot 1 free
+        QCOMPARE(getRecord(m.t, 2), r[3]);
+        m.t.Put(2, r[3].data());
+        QCOMPARE(m.t.Find("board nr 0"), 0);
         QVERIFY(m.t.Close());
-        store::StoreHeader h = store::decodeHeader(m.fs.file(kPath).data());
-        store::StoreHeader e = header(268, 21, 0, 2, 2, -1);
-        e.currIndex = 0;
-        e.key = "Board nr 0";
-        QCOMPARE(h, e);
-        // bytes after the key's characters are zero, and 288..499 too
         const Bytes& f = m.fs.file(kPath);
+        QCOMPARE(le32(f, 0), 2);    // curr_index
+        QCOMPARE(le32(f, 4), 0);    // reserved, 0 in a new file
+        QCOMPARE(le32(f, 8), 8);    // keyPos
+        QCOMPARE(le32(f, 12), 268); // DataSize
+        QCOMPARE(le32(f, 16), 21);  // keySize
+        QCOMPARE(le32(f, 20), 3);   // Count
+        QCOMPARE(le32(f, 24), 4);   // slotCount
+        QCOMPARE(le32(f, 28), 1);   // freeHead
+        QCOMPARE(keyOf(f, 32), std::string("Board nr 3"));
+        // bytes after the key's characters are zero, and 288..499 too
         for (size_t i = 32 + 1 + 10; i < 500; ++i)
             QCOMPARE(int(f[i]), 0);
         // Open takes the stored Key
         Tdata u(m.fs, collation());
         setUp(u);
         QVERIFY(u.Open());
-        QCOMPARE(u.Key(), std::string("Board nr 0"));
+        QCOMPARE(u.Key(), std::string("Board nr 3"));
+        QCOMPARE(u.keyPos(), 8);
         QCOMPARE(u.curr_index(), -1);
-        QCOMPARE(u.Count(), 2);
+        QCOMPARE(u.Count(), 3);
+    }
+
+    // A header written elsewhere, byte by byte at the offsets of the format,
+    // each field with a value of its own: Open takes the layout and Key from
+    // it, and the next store writes every field back to its own offset, the
+    // reserved word as it was read.
+    void storedHeaderFieldsAtTheirOffsets()
+    {
+        const Bytes alpha = record("Alpha", 1, 64, 40), gamma = record("Gamma", 3, 64, 40);
+        Bytes f(500, 0);
+        putLE32(f, 0, 7);      // curr_index
+        putLE32(f, 4, 0x5EED); // reserved
+        putLE32(f, 8, 40);     // keyPos
+        putLE32(f, 12, 64);    // DataSize
+        putLE32(f, 16, 16);    // keySize
+        putLE32(f, 20, 9);     // Count, stale
+        putLE32(f, 24, 4);     // slotCount
+        putLE32(f, 28, 1);     // freeHead
+        const std::string key = "Beta";
+        f[32] = uint8_t(key.size());
+        std::copy(key.begin(), key.end(), f.begin() + 33);
+        for (const Bytes& slot :
+             {alpha, freed(record("Old", 2, 64, 40), 3, 40), gamma, freed(record("Older", 4, 64, 40), -1, 40)})
+            f.insert(f.end(), slot.begin(), slot.end());
+        MemoryTdata m(f);
+        QVERIFY(m.t.Open());
+        QCOMPARE(m.t.DataSize(), 64);
+        QCOMPARE(m.t.keySize(), 16);
+        QCOMPARE(m.t.keyPos(), 40);
+        QCOMPARE(m.t.Count(), 2);
+        QCOMPARE(m.t.Key(), key);
+        QCOMPARE(getRecord(m.t, m.t.Find("Gamma")), gamma);
+
+        const Bytes delta = record("Delta", 5, 64, 40);
+        QCOMPARE(m.t.Add(delta.data()), 1); // into slot 1, the head of the free chain
+        const Bytes& g = m.fs.file(kPath);
+        QCOMPARE(slice(g, 500 + 64, 64), delta);
+        QCOMPARE(le32(g, 0), 1);
+        QCOMPARE(le32(g, 4), 0x5EED);
+        QCOMPARE(le32(g, 8), 40);
+        QCOMPARE(le32(g, 12), 64);
+        QCOMPARE(le32(g, 16), 16);
+        QCOMPARE(le32(g, 20), 3);
+        QCOMPARE(le32(g, 24), 4);
+        QCOMPARE(le32(g, 28), 3);
+        QCOMPARE(keyOf(g, 32), std::string("Gamma")); // the Key as the Get before left it
     }
 
     // Count is the number of records in the file: a stored one that differs

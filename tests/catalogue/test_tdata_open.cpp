@@ -183,10 +183,10 @@ private slots:
     void caseDuplicatesUnderDupError()
     {
         Bytes a = record("board nr 1", 1), b = record("BOARD NR 1", 2), c = record("Board nr 2", 3);
-        MemoryTdata m(image(header(268, 21, 0, 3, 3, -1), {a, b, c}));
+        MemoryTdata m(image(header(268, 21, 0, 5, 3, -1), {a, b, c}));
         QVERIFY(m.t.Open());
         QCOMPARE(m.t.entries(), 2);
-        QCOMPARE(m.t.Count(), 3); // stored, never recounted
+        QCOMPARE(m.t.Count(), 3); // the records in the file, the one left out too; not the stored 5
         QCOMPARE(m.t.Find("Board NR 1"), 0);
         QCOMPARE(m.t.Key(), std::string("board nr 1"));
         QCOMPARE(getRecord(m.t, 0), a);
