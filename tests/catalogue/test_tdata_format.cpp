@@ -251,38 +251,36 @@ private slots:
         QCOMPARE(f.size(), size_t(500 + 2 * 268)); // never shrinks
     }
 
-    void slotReuseIsLastFreedFirst()
+    // Freed slots are taken again, the one freed last first, before the
+    // file grows: `records` designs in slots 0 on, the slots in `freed`
+    // freed in that order, then new designs go to `taken`.
+    void freedSlotsAreTakenLastFreedFirst_data()
     {
-        MemoryTdata m;
-        QVERIFY(m.t.Open());
-        for (int i = 0; i < 7; ++i) {
-            Bytes r = record("Board nr " + std::to_string(i), uint32_t(i));
-            QVERIFY(m.t.Add(r.data()) >= 0);
-        }
-        const size_t size = m.fs.file(kPath).size();
-        QCOMPARE(m.t.Delete(m.t.Find("Board nr 5")), 0);
-        QCOMPARE(m.t.Delete(m.t.Find("Board nr 2")), 0);
-        Bytes x = record("Board nr 7", 70), y = record("Board nr 8", 80), z = record("Board nr 9", 90);
-        QVERIFY(m.t.Add(x.data()) >= 0);
-        QCOMPARE(slice(m.fs.file(kPath), 500 + 2 * 268, 268), x);
-        QVERIFY(m.t.Add(y.data()) >= 0);
-        QCOMPARE(slice(m.fs.file(kPath), 500 + 5 * 268, 268), y);
-        QCOMPARE(m.fs.file(kPath).size(), size);
-        QVERIFY(m.t.Add(z.data()) >= 0);
-        QCOMPARE(m.fs.file(kPath).size(), size + 268);
-        QCOMPARE(slice(m.fs.file(kPath), 500 + 7 * 268, 268), z);
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QList<int>>("freed");
+        QTest::addColumn<QList<int>>("taken");
+        QTest::newRow("two in the middle, then the end") << 7 << QList<int>{5, 2} << QList<int>{2, 5, 7};
+        QTest::newRow("slot 0") << 2 << QList<int>{0} << QList<int>{0, 2};
+        QTest::newRow("the last slot, then the first") << 3 << QList<int>{2, 0} << QList<int>{0, 2, 3};
     }
-
-    void slotZeroReused()
+    void freedSlotsAreTakenLastFreedFirst()
     {
+        QFETCH(int, records);
+        QFETCH(QList<int>, freed);
+        QFETCH(QList<int>, taken);
         MemoryTdata m;
         QVERIFY(m.t.Open());
-        Bytes a = record("Board nr 0", 1), b = record("Board nr 1", 2), c = record("Board nr 2", 3);
-        m.t.Add(a.data());
-        m.t.Add(b.data());
-        QCOMPARE(m.t.Delete(m.t.Find("Board nr 0")), 0);
-        QVERIFY(m.t.Add(c.data()) >= 0);
-        QCOMPARE(slice(m.fs.file(kPath), 500, 268), c);
+        for (int i = 0; i < records; ++i)
+            QCOMPARE(m.t.Add(record("Board nr " + std::to_string(i), uint32_t(i)).data()), i);
+        for (int slot : freed)
+            QCOMPARE(m.t.Delete(m.t.Find("Board nr " + std::to_string(slot))), 0);
+        for (qsizetype i = 0; i < taken.size(); ++i) {
+            const Bytes r = record("New " + std::to_string(i), uint32_t(100 + i));
+            QVERIFY(m.t.Add(r.data()) >= 0);
+            const int inFile = std::max(records, taken[i] + 1);
+            QCOMPARE(m.fs.file(kPath).size(), size_t(500 + inFile * 268));
+            QCOMPARE(slice(m.fs.file(kPath), 500 + taken[i] * 268, 268), r);
+        }
     }
 
     void shortTailIsOverwritten()
