@@ -83,10 +83,17 @@ void ExportFile::write(const QString& fileName, const QByteArray& bytes, const Q
     // Until commit() the bytes go to a temporary file beside the target,
     // which the QSaveFile removes when it is destroyed uncommitted.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, with a write that takes only part of the bytes going on
+    // with the rest: the write that fails then says why. A buffered flush
+    // reports a file grown past its size limit as "Unknown error".
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(fileName, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        fail(fileName, file.errorString());
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 step = file.write(bytes.constData() + written, bytes.size() - written);
+        if (step <= 0)
+            fail(fileName, file.errorString());
+        written += step;
+    }
     // commit() syncs too, but goes on when the sync fails: a disk that
     // fails to store the bytes must stop the export here.
     if (::fsync(file.handle()) != 0)

@@ -2,9 +2,11 @@
 // A FileSystem over memory, for the catalogue's tests and its fuzz target:
 // faults to inject, locks held per open file, files without write access,
 // and power cuts. It remembers what would survive a power cut (the bytes as
-// of each file's last sync, the names as of each directory's last sync), can
-// stop dead at any mutating operation, tearing a write at a 512-byte sector
-// boundary, and then gives the disk as a power cut would leave it.
+// of each file's last sync, the names as of each directory's last sync) and
+// every change since, can stop dead at any mutating operation, and then
+// gives the disk as a power cut would leave it: with any subset of the
+// unsynced changes, a write's 512-byte sectors each kept or lost on its own,
+// as a disk's write-back cache may order them.
 
 #include "catalogue/File.h"
 
@@ -137,36 +139,86 @@ public:
     int mutations() const { return mutations_; }
     // Stops dead at mutation number `at` (counted from now, 0 = the next):
     // it and every operation after it fail with EIO, as in a machine whose
-    // power is gone. A write stopped so may leave some of its sectors:
-    // `tornBytes` of it (cut at a 512-byte boundary of the file) from its
-    // start, or, with `tornFromEnd`, from its end.
-    void stopAt(int at, size_t tornBytes = 0, bool tornFromEnd = false)
-    {
-        stopAt_ = mutations_ + at;
-        tornBytes_ = tornBytes;
-        tornFromEnd_ = tornFromEnd;
-    }
+    // power is gone. A write stopped so is still on its way to the disk: its
+    // sectors are among the unsynced pieces a cut may keep.
+    void stopAt(int at) { stopAt_ = mutations_ + at; }
     bool stopped() const { return stopped_; }
-    // The disk after the power cut: each file's durable bytes (and with
-    // `keepUnsynced`, all that was written since), plus what the stopped
-    // write left; the names of the last directory sync (or, with
-    // `keepUnsynced`, the current ones). Locks are gone with the process.
-    void cutPower(bool keepUnsynced)
+
+    // One piece of what is not yet durable, in the order it was done: a
+    // 512-byte sector of the file (or the part of one) that an unsynced write
+    // covers, a truncation, or a name created or removed since its
+    // directory's last sync.
+    struct Piece {
+        char kind; // 'w', 't', 'n' or 'd', as in Op
+        std::string path;
+        int64_t offset = 0; // 'w': where the piece starts in the file; 't': the new size
+        size_t size = 0;    // 'w': its length
+        int change = 0;     // the operation it comes from: the sectors of one write share it
+    };
+    std::vector<Piece> unsynced() const
     {
-        std::map<std::string, std::shared_ptr<Node>> names = keepUnsynced ? nodes_ : durableNames_;
+        std::vector<Piece> pieces;
+        for (size_t c = 0; c < unsynced_.size(); ++c) {
+            const Change& u = unsynced_[c];
+            if (u.kind != 'w') {
+                pieces.push_back({u.kind, u.path, u.offset, 0, int(c)});
+                continue;
+            }
+            const int64_t end = u.offset + int64_t(u.bytes.size());
+            for (int64_t from = u.offset; from < end;) {
+                const int64_t to = std::min(end, (from / kSector + 1) * kSector);
+                pieces.push_back({'w', u.path, from, size_t(to - from), int(c)});
+                from = to;
+            }
+        }
+        return pieces;
+    }
+
+    // The disk after the power cut: the names as of each directory's last
+    // sync and each file's bytes as of its last sync, then the pieces of
+    // unsynced() whose `keep` is true, applied in their order. Locks are gone
+    // with the process.
+    void cutPower(const std::vector<bool>& keep)
+    {
+        const std::vector<Piece> pieces = unsynced();
+        std::map<std::string, std::shared_ptr<Node>> names = durableNames_;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const Change& u = unsynced_[size_t(pieces[i].change)];
+            if (keep[i] && u.kind == 'n')
+                names[u.path] = u.node;
+            if (keep[i] && u.kind == 'd')
+                names.erase(u.path);
+        }
+        std::set<Node*> done;
         for (auto& [path, node] : names) {
-            if (!keepUnsynced)
-                node->data = node->durable;
-            applyTorn(path, *node);
-            node->durable = node->data;
+            if (!done.insert(node.get()).second)
+                continue;
+            Bytes disk = node->durable;
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                const Change& u = unsynced_[size_t(pieces[i].change)];
+                if (!keep[i] || u.node != node)
+                    continue;
+                if (u.kind == 't')
+                    disk.resize(size_t(u.offset), 0);
+                if (u.kind != 'w')
+                    continue;
+                const Piece& p = pieces[i];
+                if (disk.size() < size_t(p.offset) + p.size)
+                    disk.resize(size_t(p.offset) + p.size, 0);
+                std::memcpy(disk.data() + p.offset, u.bytes.data() + (p.offset - u.offset), p.size);
+            }
+            node->data = disk;
+            node->durable = std::move(disk);
             node->lockHolder = nullptr;
         }
         nodes_ = names;
-        durableNames_ = names;
+        durableNames_ = std::move(names);
+        unsynced_.clear();
         stopAt_ = -1;
         stopped_ = false;
-        torn_.reset();
     }
+    // Keeps all that was not yet durable, or none of it.
+    void cutPower(bool keepUnsynced) { cutPower(std::vector<bool>(unsynced().size(), keepUnsynced)); }
 
     // --- FileSystem ---------------------------------------------------------------
     int openExisting(const std::string& path, Access access, std::unique_ptr<catalogue::File>& out) override
@@ -202,6 +254,7 @@ public:
             return EEXIST;
         auto node = std::make_shared<Node>();
         nodes_[path] = node;
+        unsynced_.push_back({'n', path, node, 0, {}});
         out = std::make_unique<MemFile>(this, path, node, true);
         return 0;
     }
@@ -215,7 +268,12 @@ public:
             return EACCES;
         if (links.erase(path) || specials.erase(path))
             return 0;
-        return nodes_.erase(path) ? 0 : ENOENT;
+        auto it = nodes_.find(path);
+        if (it == nodes_.end())
+            return ENOENT;
+        unsynced_.push_back({'d', path, it->second, 0, {}});
+        nodes_.erase(it);
+        return 0;
     }
 
     int rename(const std::string& from, const std::string& to) override
@@ -271,6 +329,8 @@ public:
         for (auto& [p, node] : nodes_)
             if (directoryOf(p) == dir)
                 durableNames_[p] = node;
+        std::erase_if(unsynced_,
+                      [&](const Change& u) { return (u.kind == 'n' || u.kind == 'd') && directoryOf(u.path) == dir; });
         return 0;
     }
 
@@ -292,43 +352,35 @@ private:
         return n;
     }
 
-    // Counts a mutating operation; EIO once the power is gone.
-    int mutate(const std::string& path = {}, int64_t offset = 0, const void* data = nullptr, size_t size = 0)
+    // Counts a mutating operation; EIO once the power is gone. A write
+    // stopped so stays among the unsynced changes.
+    int mutate(const std::shared_ptr<Node>& node = nullptr, const std::string& path = {}, int64_t offset = 0,
+               const void* data = nullptr, size_t size = 0)
     {
         if (stopped_)
             return EIO;
         if (stopAt_ >= 0 && mutations_ == stopAt_) {
             stopped_ = true;
-            if (data && tornBytes_ > 0)
-                torn_ = std::make_unique<Torn>(Torn{
-                    path, offset, Bytes(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size)});
+            if (data && size > 0 && offset >= 0) {
+                const auto* bytes = static_cast<const uint8_t*>(data);
+                unsynced_.push_back({'w', path, node, offset, Bytes(bytes, bytes + size)});
+            }
             return EIO;
         }
         ++mutations_;
         return mutationFault.check();
     }
 
-    // The sectors of the stopped write that reached the disk.
-    void applyTorn(const std::string& path, Node& node) const
-    {
-        if (!torn_ || torn_->path != path)
-            return;
-        const int64_t begin = torn_->offset, end = begin + int64_t(torn_->bytes.size());
-        const int64_t cut = tornFromEnd_ ? std::max(begin, (end - int64_t(tornBytes_) + 511) / 512 * 512)
-                                         : std::min(end, (begin + int64_t(tornBytes_)) / 512 * 512);
-        const int64_t from = tornFromEnd_ ? cut : begin, to = tornFromEnd_ ? end : cut;
-        if (from >= to)
-            return;
-        if (node.data.size() < size_t(to))
-            node.data.resize(size_t(to), 0);
-        std::memcpy(node.data.data() + from, torn_->bytes.data() + (from - begin), size_t(to - from));
-    }
-
-    struct Torn {
+    // A change since the last sync of its file (write, truncation) or of
+    // its directory (creation, removal).
+    struct Change {
+        char kind;
         std::string path;
-        int64_t offset;
-        Bytes bytes;
+        std::shared_ptr<Node> node;
+        int64_t offset = 0; // a write's start; a truncation's new size
+        Bytes bytes;        // a write's bytes
     };
+    static constexpr int64_t kSector = 512;
 
     class MemFile : public catalogue::File {
     public:
@@ -365,7 +417,7 @@ private:
                 return EBADF;
             if (!writable_)
                 return EBADF;
-            if (int e = fs_->mutate(path_, offset, data, size))
+            if (int e = fs_->mutate(node_, path_, offset, data, size))
                 return e;
             if (int e = fs_->writeFault.check())
                 return e;
@@ -386,8 +438,11 @@ private:
             }
             if (end > d.size())
                 d.resize(size_t(end), 0);
-            if (size)
+            if (size) {
                 std::memcpy(d.data() + offset, data, size);
+                const auto* bytes = static_cast<const uint8_t*>(data);
+                fs_->unsynced_.push_back({'w', path_, node_, offset, Bytes(bytes, bytes + size)});
+            }
             return result;
         }
 
@@ -410,6 +465,7 @@ private:
             if (int e = fs_->mutate())
                 return e;
             node_->data.resize(size_t(size), 0);
+            fs_->unsynced_.push_back({'t', path_, node_, size, {}});
             return 0;
         }
 
@@ -423,6 +479,8 @@ private:
             if (int e = fs_->syncFault.check())
                 return e;
             node_->durable = node_->data;
+            std::erase_if(fs_->unsynced_,
+                          [&](const Change& u) { return (u.kind == 'w' || u.kind == 't') && u.node == node_; });
             return 0;
         }
 
@@ -466,12 +524,10 @@ private:
 
     std::map<std::string, std::shared_ptr<Node>> nodes_;
     std::map<std::string, std::shared_ptr<Node>> durableNames_;
+    std::vector<Change> unsynced_; // in the order they were made
     int mutations_ = 0;
     int stopAt_ = -1;
     bool stopped_ = false;
-    size_t tornBytes_ = 0;
-    bool tornFromEnd_ = false;
-    std::unique_ptr<Torn> torn_;
 };
 
 } // namespace fake

@@ -28,6 +28,21 @@ inline Bytes record(const std::string& key, uint32_t seed, int32_t size = 268, i
     return r;
 }
 
+// A little-endian int32 at a byte offset, written and read without the
+// format's own code, so that a test states the offsets itself.
+inline void putLE32(Bytes& b, size_t at, int32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + size_t(i)] = uint8_t(uint32_t(value) >> (8 * i));
+}
+inline int32_t le32(const Bytes& b, size_t at)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= uint32_t(b[at + size_t(i)]) << (8 * i);
+    return int32_t(v);
+}
+
 inline Bytes slice(const Bytes& b, int64_t offset, size_t n)
 {
     return Bytes(b.begin() + offset, b.begin() + offset + int64_t(n));

@@ -4,9 +4,14 @@
 #include "catalogue/FieldReader.h"
 #include "tests/catalogue/MemoryFileSystem.h"
 
+#include <QDir>
+#include <QFile>
 #include <QtTest>
 
 #include <cerrno>
+#include <cstring>
+#include <set>
+#include <thread>
 
 using catalogue::FieldReader;
 using fake::Bytes;
@@ -75,6 +80,61 @@ Run readAll(fake::MemoryFileSystem& fs, const FieldReader::Shape& s, size_t read
         ++run.batches;
     }
     return run;
+}
+
+// A file in memory that reads without allocating or locking, so that its
+// reader thread sleeps only where it waits for the caller.
+class BytesFile : public catalogue::File {
+public:
+    explicit BytesFile(const Bytes& bytes) : bytes_(bytes) {}
+    int readAt(int64_t offset, void* buffer, size_t size) override
+    {
+        if (offset < 0 || uint64_t(offset) + size > bytes_.size())
+            return catalogue::kShortRead;
+        std::memcpy(buffer, bytes_.data() + offset, size);
+        return 0;
+    }
+    int writeAt(int64_t, const void*, size_t) override { return EBADF; }
+    int size(int64_t& size) override
+    {
+        size = int64_t(bytes_.size());
+        return 0;
+    }
+    int truncate(int64_t) override { return EBADF; }
+    int sync() override { return 0; }
+    int tryLock() override { return 0; }
+    int close() override { return 0; }
+
+private:
+    const Bytes& bytes_;
+};
+
+// The threads of this process.
+std::set<pid_t> threads()
+{
+    std::set<pid_t> ids;
+    for (const QString& id : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        ids.insert(pid_t(id.toInt()));
+    return ids;
+}
+
+// Returns once thread `id` sleeps or has ended: a thread that only computes
+// and copies sleeps only when it waits for another.
+void waitUntilAsleep(pid_t id)
+{
+    for (;;) {
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(id));
+        if (!stat.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray line = stat.readAll();
+        const qsizetype name = line.lastIndexOf(')'); // the state follows the thread's name
+        if (name < 0 || name + 2 >= line.size())
+            return;
+        const char state = line[name + 2];
+        if (state != 'R' && state != 'D')
+            return;
+        std::this_thread::yield();
+    }
 }
 
 } // namespace
@@ -153,21 +213,26 @@ private slots:
     }
 
     // The thread runs ahead until every other batch is full; none of that
-    // may touch the batch the caller holds.
+    // may touch the batch the caller holds. Each batch is checked once the
+    // thread has done all it may and sleeps.
     void heldBatchStaysIntact()
     {
         const FieldReader::Shape s{0, 100, 268, 0, 21};
-        fake::MemoryFileSystem fs;
         const Bytes file = slotFile(0, s);
-        fs.put(kFile, file);
-        std::unique_ptr<catalogue::File> f;
-        QCOMPARE(fs.openExisting(kFile, catalogue::FileSystem::Access::ReadOnly, f), 0);
-        FieldReader reader(*f, s, 268 * 10);
+        const Bytes all = expectedFields(file, s);
+        BytesFile f(file);
+        const std::set<pid_t> before = threads();
+        FieldReader reader(f, s, 268 * 10);
+        std::vector<pid_t> started;
+        for (pid_t id : threads())
+            if (!before.count(id))
+                started.push_back(id);
+        QCOMPARE(started.size(), size_t(1));
         for (int64_t n = 0; n < 10; ++n) {
             FieldReader::Batch batch;
             QCOMPARE(reader.next(batch), 0);
-            QThread::msleep(20); // time for the thread to fill what it may
-            const Bytes all = expectedFields(file, s);
+            QCOMPARE(batch.first, n * 10);
+            waitUntilAsleep(started[0]);
             const auto from = all.begin() + ptrdiff_t(batch.first * s.fieldBytes);
             QVERIFY(fieldsOf(batch, s.fieldBytes) == Bytes(from, from + ptrdiff_t(batch.count * s.fieldBytes)));
         }

@@ -586,19 +586,21 @@ private slots:
     }
 
     // --- byte layout ------------------------------------------------------------
+    // Every field at its own offset, each with a value of its own, the
+    // expected block written byte by byte.
     void headerEncoding()
     {
-        store::StoreHeader h{5, 6, 7, 268, 21, 9, 10, -1, "Board nr 3"};
-        auto b = store::encodeHeader(h);
-        QCOMPARE(int(b[0]), 5);
-        QCOMPARE(int(b[12]), 268 & 0xff);
-        QCOMPARE(int(b[13]), 268 >> 8);
-        QCOMPARE(int(b[28]), 0xff);
-        QCOMPARE(int(b[31]), 0xff);
-        QCOMPARE(int(b[32]), 10);
-        QCOMPARE(char(b[33]), 'B');
-        QCOMPARE(int(b[43]), 0);
-        QCOMPARE(store::decodeHeader(b.data()), h);
+        const store::StoreHeader h{5, 6, 7, 268, 21, 9, 10, -1, "Board nr 3"};
+        store::HeaderBlock expected{};
+        const int32_t fields[] = {5, 6, 7, 268, 21, 9, 10, -1}; // at 0, 4, ... 28
+        for (int f = 0; f < 8; ++f)
+            for (int i = 0; i < 4; ++i)
+                expected[size_t(4 * f + i)] = uint8_t(uint32_t(fields[f]) >> (8 * i));
+        expected[32] = 10;
+        for (int i = 0; i < 10; ++i)
+            expected[size_t(33 + i)] = uint8_t("Board nr 3"[i]);
+        QCOMPARE(store::encodeHeader(h), expected);
+        QCOMPARE(store::decodeHeader(expected.data()), h);
         auto m = store::encodeFreeMark(0x01020304);
         QCOMPARE(int(m[0]), 0);
         QCOMPARE(int(m[4]), 4);

@@ -58,51 +58,86 @@ private slots:
 
     // Every mutating step of Add, Put and Delete failing in turn: the
     // command reports the error and leaves the file, the journal's place and
-    // the component as they were; once no step fails, the command is done.
+    // the component as they were, and the same command then stores what a
+    // clean run stores. Only with no step failing is it done, and it stores
+    // the record (or free mark) in its slot and the header's new counts.
     void everyFailingStepChangesNothing_data()
     {
         QTest::addColumn<QString>("command");
-        for (const char* c : {"add to the free slot", "add at the end", "put", "delete"})
-            QTest::newRow(c) << QString(c);
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QByteArray>("slotBytes");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("slotCount");
+        QTest::addColumn<int>("freeHead");
+        const Bytes x = record("X", 9), freedC = freed(record("C", 3), 1);
+        const QByteArray newRecord(reinterpret_cast<const char*>(x.data()), qsizetype(x.size()));
+        const QByteArray mark(reinterpret_cast<const char*>(freedC.data()), qsizetype(freedC.size()));
+        QTest::newRow("add to the free slot") << "add to the free slot" << 1 << newRecord << 3 << 3 << -1;
+        QTest::newRow("add at the end") << "add at the end" << 3 << newRecord << 4 << 4 << -1;
+        QTest::newRow("put") << "put" << 2 << newRecord << 2 << 3 << 1;
+        QTest::newRow("delete") << "delete" << 2 << mark << 1 << 3 << 2;
     }
     void everyFailingStepChangesNothing()
     {
         QFETCH(QString, command);
+        QFETCH(int, slot);
+        QFETCH(QByteArray, slotBytes);
+        QFETCH(int, count);
+        QFETCH(int, slotCount);
+        QFETCH(int, freeHead);
         const Bytes x = record("X", 9);
-        for (int step = 0;; ++step) {
-            ThreeSlots s;
+        auto prepare = [&](ThreeSlots& s) {
             QVERIFY(s.m.t.isOpen());
             if (command == "add at the end")
                 QCOMPARE(s.m.t.Add(record("D", 4).data()), 2); // takes the free slot
-            const Bytes before = s.m.fs.file(kPath);
-            const int32_t entries = s.m.t.entries(), count = s.m.t.Count();
-            s.m.fs.mutationFault.arm(step, EIO);
-            StoreResult r;
+        };
+        auto run = [&](ThreeSlots& s) {
             if (command.startsWith("add"))
-                r = s.m.t.insert(x.data());
-            else if (command == "put")
-                r = s.m.t.replace(s.m.t.Find("C"), x.data());
-            else
-                r = s.m.t.remove(s.m.t.Find("C"));
+                return s.m.t.insert(x.data());
+            if (command == "put")
+                return s.m.t.replace(s.m.t.Find("C"), x.data());
+            return s.m.t.remove(s.m.t.Find("C"));
+        };
+
+        // The clean run: how many mutating steps it takes, and what it stores.
+        ThreeSlots clean;
+        prepare(clean);
+        const int first = clean.m.fs.mutations();
+        QVERIFY(run(clean).ok());
+        const int steps = clean.m.fs.mutations() - first;
+        const Bytes stored = clean.m.fs.file(kPath);
+        QCOMPARE(stored.size(), size_t(500 + slotCount * 268));
+        QCOMPARE(slice(stored, 500 + slot * 268, 268), Bytes(slotBytes.begin(), slotBytes.end()));
+        const store::StoreHeader h = store::decodeHeader(stored.data());
+        QCOMPARE(h.count, count);
+        QCOMPARE(h.slotCount, slotCount);
+        QCOMPARE(h.freeHead, freeHead);
+
+        for (int step = 0; step <= steps; ++step) {
+            const QByteArray where = QString("step %1 of %2 fails").arg(step).arg(steps).toUtf8();
+            ThreeSlots s;
+            prepare(s);
+            const Bytes before = s.m.fs.file(kPath);
+            const int32_t entries = s.m.t.entries(), records = s.m.t.Count();
+            s.m.fs.mutationFault.arm(step, EIO);
+            const StoreResult r = run(s);
             s.m.fs.mutationFault.disarm();
-            QVERIFY(!s.m.fs.exists(kJournal));
-            if (r.ok()) {
-                QVERIFY2(step > 3, "a command cannot be durable in fewer steps");
+            QVERIFY2(!s.m.fs.exists(kJournal), where.constData());
+            if (step == steps) { // none failed
+                QVERIFY(r.ok());
+                QCOMPARE(s.m.fs.file(kPath), stored);
                 break;
             }
+            QVERIFY2(!r.ok(), where.constData());
             QCOMPARE(r.status, StoreResult::IoError);
             QCOMPARE(r.error, EIO);
-            QCOMPARE(s.m.fs.file(kPath), before);
+            QVERIFY2(s.m.fs.file(kPath) == before, where.constData());
             QCOMPARE(s.m.t.entries(), entries);
-            QCOMPARE(s.m.t.Count(), count);
+            QCOMPARE(s.m.t.Count(), records);
             QVERIFY(s.m.t.writeAccess().ok());
-            // and the same command then succeeds
-            if (command.startsWith("add"))
-                QVERIFY(s.m.t.Add(x.data()) >= 0);
-            else if (command == "put")
-                s.m.t.Put(s.m.t.Find("C"), x.data());
-            else
-                QCOMPARE(s.m.t.Delete(s.m.t.Find("C")), 0);
+            // and the same command then stores what the clean run did
+            QVERIFY2(run(s).ok(), where.constData());
+            QVERIFY2(s.m.fs.file(kPath) == stored, where.constData());
         }
     }
 
@@ -126,6 +161,42 @@ private slots:
         QCOMPARE(s.m.fs.file(kPath), before);
         QVERIFY(!s.m.fs.exists(kJournal));
         QCOMPARE(getRecord(s.m.t, s.m.t.Find("C")), s.c);
+    }
+
+    // The journal of a copy that holds the catalogue is that copy's own
+    // business: a second copy, which only browses, writes nothing, leaves
+    // the journal where it is, and reads the records as the file holds them.
+    // Once the first copy is gone, the next writer rolls the change back.
+    void browsingCopyLeavesAnUnfinishedStoreAlone()
+    {
+        ThreeSlots s;
+        s.m.fs.writeFault.arm(2, EIO, true); // journal and record written; the header and the undo fail
+        QCOMPARE(s.m.t.replace(s.m.t.Find("C"), record("X", 9).data()).status, StoreResult::IoError);
+        s.m.fs.writeFault.disarm();
+        QVERIFY(s.m.fs.exists(kJournal));
+        const Bytes file = s.m.fs.file(kPath), journal = s.m.fs.file(kJournal);
+        QCOMPARE(slice(file, 1036, 268), record("X", 9)); // the unfinished change is in the file
+
+        s.m.fs.log.clear();
+        Tdata second(s.m.fs, collation());
+        setUp(second);
+        QVERIFY(second.Open());
+        QCOMPARE(second.writeAccess().status, StoreResult::HeldByAnotherCopy);
+        QCOMPARE(s.m.fs.count('w') + s.m.fs.count('t') + s.m.fs.count('y') + s.m.fs.count('d') + s.m.fs.count('n') +
+                     s.m.fs.count('D'),
+                 size_t(0));
+        QCOMPARE(s.m.fs.file(kPath), file);
+        QVERIFY(s.m.fs.exists(kJournal));
+        QCOMPARE(s.m.fs.file(kJournal), journal);
+        QCOMPARE(getRecord(second, second.Find("A")), s.a);
+        QVERIFY(second.Close());
+
+        QVERIFY(s.m.t.Close());
+        Tdata next(s.m.fs, collation());
+        setUp(next);
+        QVERIFY(next.Open());
+        QVERIFY(!s.m.fs.exists(kJournal));
+        QCOMPARE(getRecord(next, next.Find("C")), s.c);
     }
 
     // Add taking the free slot: a failing read of its mark changes nothing

@@ -1,7 +1,8 @@
 // Tdata on real files: the path rule in the current directory, files that
 // are no catalogue, a full and a read-only file system, a second running
 // copy, a crafted sparse file, and the kill test (a child killed with
-// SIGKILL at random moments loses no design whose command had returned).
+// SIGKILL inside a store, or at random moments, loses no design whose
+// command had returned).
 #include "catalogue/Tdata.h"
 #include "tests/catalogue/KillCycles.h"
 #include "tests/catalogue/TestUtil.h"
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <poll.h>
@@ -113,6 +115,76 @@ private:
     }
 };
 
+// Adds designs to ./board2.TDA until the disk is full: the Add that meets
+// it stores nothing and says so; every design before it is there, after a
+// reopen too, and once `makeRoom` has made room for a journal, a freed slot
+// takes a design again. What failed, or "".
+std::string fillTheDisk(catalogue::FileSystem& files, const std::function<void()>& makeRoom)
+{
+    std::vector<Bytes> added;
+    {
+        Tdata t(files, collation());
+        setUp(t);
+        if (!t.Open())
+            return "Open failed";
+        for (int i = 0; i < 10000; ++i) {
+            Bytes r = record("Board nr " + std::to_string(i), uint32_t(i));
+            const StoreResult stored = t.insert(r.data());
+            if (!stored.ok()) {
+                if (stored.error != ENOSPC)
+                    return "an Add failed with " + std::to_string(stored.error) + ", not ENOSPC";
+                break;
+            }
+            added.push_back(r);
+        }
+        if (added.size() < 100 || added.size() > 250 || t.entries() != int32_t(added.size()))
+            return std::to_string(added.size()) + " designs added, " + std::to_string(t.entries()) + " held";
+        for (auto& r : added)
+            if (getRecord(t, t.Find(keyOf(r))) != r)
+                return keyOf(r) + " is not as added";
+    }
+    Tdata u(files, collation());
+    setUp(u);
+    if (!u.Open() || u.entries() != int32_t(added.size()))
+        return "reopened, the designs are not all there";
+    for (auto& r : added)
+        if (getRecord(u, u.Find(keyOf(r))) != r)
+            return "reopened, " + keyOf(r) + " is not as added";
+    makeRoom();
+    if (u.Delete(0) != 0 || u.Add(added[0].data()) != 0)
+        return "a freed slot takes no design";
+    return {};
+}
+
+// Stores a design, makes the file system read-only with `makeReadOnly`
+// (false: it could not), and opens the catalogue again: it is browsed, and
+// storing is refused with the reason. What failed, or "".
+std::string browseReadOnly(catalogue::FileSystem& files, const std::function<bool()>& makeReadOnly)
+{
+    const Bytes stored = record("Board nr 0", 1);
+    {
+        Tdata t(files, collation());
+        setUp(t);
+        if (!t.Open() || t.Add(stored.data()) != 0)
+            return "the design was not stored";
+    }
+    if (!makeReadOnly())
+        return "not made read-only";
+    Tdata t(files, collation());
+    setUp(t);
+    if (!t.Open())
+        return "Open failed";
+    if (t.writeAccess().status != StoreResult::NoWriteAccess)
+        return "the catalogue may be written";
+    Bytes buf(268);
+    if (!t.Next() || !t.GetCurrent(buf.data()) || buf != stored)
+        return "the design cannot be browsed";
+    if (t.insert(record("Board nr 1", 2).data()).status != StoreResult::NoWriteAccess ||
+        t.remove(0).status != StoreResult::NoWriteAccess)
+        return "storing is not refused for want of write access";
+    return {};
+}
+
 } // namespace
 
 class TestTdataFiles : public QObject {
@@ -179,72 +251,55 @@ private slots:
         QVERIFY(!QFileInfo::exists("nodir"));
     }
 
-    // A real full disk: a 64 KiB tmpfs (skipped where mounting is not
-    // allowed). The Add that meets it stores nothing; all before it stay.
+    // A full disk: the Add that meets it stores nothing; all before it stay,
+    // and a freed slot is used again. On the in-memory file system of 64 KiB
+    // everywhere, and on a real 64 KiB tmpfs where mounting is allowed.
+    void fullDiskInMemory()
+    {
+        fake::MemoryFileSystem fs;
+        fs.capacity = 64 << 10;
+        // full to the byte: room for a journal comes from elsewhere on the disk
+        QCOMPARE(QString::fromStdString(fillTheDisk(fs, [&] { fs.capacity += 4 << 10; })), QString());
+    }
     void fullDiskOnSmallFilesystem()
     {
         const int status = inSmallFileSystem("size=64k", [](const QByteArray&) {
-            Tdata t;
-            setUp(t);
-            if (!t.Open())
-                return 2;
-            std::vector<Bytes> added;
-            for (int i = 0; i < 10000; ++i) {
-                Bytes r = record("Board nr " + std::to_string(i), uint32_t(i));
-                const StoreResult stored = t.insert(r.data());
-                if (!stored.ok()) {
-                    if (stored.error != ENOSPC)
-                        return 3;
-                    break;
-                }
-                added.push_back(r);
-            }
-            if (added.size() < 100 || added.size() > 250 || t.entries() != int32_t(added.size()))
-                return 4;
-            Bytes buf(268);
-            for (auto& r : added) {
-                const int32_t i = t.Find(keyOf(r));
-                if (i < 0 || !t.Get(i, buf.data()) || buf != r)
-                    return 6;
-            }
-            t.Close();
-            Tdata u;
-            setUp(u);
-            if (!u.Open() || u.entries() != int32_t(added.size()))
-                return 8;
-            if (u.Delete(0) != 0 || u.Add(added[0].data()) < 0)
-                return 9; // a freed slot is reused
-            return 0;
+            // the last page of the catalogue has room for a journal
+            const std::string failure = fillTheDisk(catalogue::FileSystem::posix(), [] {});
+            if (!failure.empty())
+                qWarning("%s", failure.c_str());
+            return failure.empty() ? 0 : 1;
         });
         if (status == 77)
             QSKIP("no permission to mount a small file system here");
         QCOMPARE(status, 0);
     }
 
-    // A catalogue on a file system mounted read-only: browsed, and storing
-    // says why it cannot.
+    // A catalogue on a file system that is read-only: browsed, and storing
+    // says why it cannot. In memory everywhere, and on a tmpfs remounted
+    // read-only where mounting is allowed.
+    void readOnlyInMemoryIsBrowsedOnly()
+    {
+        fake::MemoryFileSystem fs;
+        const std::string failure = browseReadOnly(fs, [&] {
+            fs.readOnly.insert(kPath);
+            return true;
+        });
+        QCOMPARE(QString::fromStdString(failure), QString());
+    }
     void readOnlyFileSystemIsBrowsedOnly()
     {
         const int status = inSmallFileSystem("size=64k", [](const QByteArray& where) {
-            {
-                Tdata t;
-                setUp(t);
-                if (!t.Open() || t.Add(record("Board nr 0", 1).data()) != 0)
-                    return 2;
-            }
-            if (::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            bool mounted = true;
+            const std::string failure = browseReadOnly(catalogue::FileSystem::posix(), [&] {
+                mounted = ::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+                return mounted;
+            });
+            if (!mounted)
                 return 77;
-            Tdata t;
-            setUp(t);
-            if (!t.Open() || t.writeAccess().status != StoreResult::NoWriteAccess)
-                return 3;
-            Bytes buf(268);
-            if (!t.Next() || !t.GetCurrent(buf.data()) || buf != record("Board nr 0", 1))
-                return 4;
-            if (t.insert(record("Board nr 1", 2).data()).status != StoreResult::NoWriteAccess ||
-                t.remove(0).status != StoreResult::NoWriteAccess)
-                return 5;
-            return 0;
+            if (!failure.empty())
+                qWarning("%s", failure.c_str());
+            return failure.empty() ? 0 : 1;
         });
         if (status == 77)
             QSKIP("no permission to mount a read-only file system here");
@@ -349,10 +404,24 @@ private slots:
         QCOMPARE(after.st_size, before.st_size);
     }
 
-    // Killed with SIGKILL at random moments while storing: every design
-    // whose command had returned is there, the one in flight is old or new,
-    // never torn. (bench/tdata_kill_cycles runs a thousand cycles.)
-    void killedWhileStoringLosesNothing()
+    // Killed with SIGKILL right after each step of an Add, a Put and a
+    // Delete: the nine of catalogue/FORMAT.md (the journal created, written,
+    // synced and its name made durable; the record and the header written
+    // and the file synced; the journal removed and its removal made
+    // durable). Every design whose command had returned is there, the one
+    // in flight is old or new, never torn; and each store returns after its
+    // ninth step.
+    void killedAtEveryStepOfAStoreLosesNothing()
+    {
+        const KillCycleResult r = runStepKills(9, 20240601);
+        QVERIFY2(r.failure.empty(), r.failure.c_str());
+        QCOMPARE(r.midStore, 3 * 9);
+        QCOMPARE(r.kills, r.cycles);
+    }
+
+    // The same at random moments, wherever they fall. (bench/tdata_kill_cycles
+    // runs a thousand cycles.)
+    void killedAtRandomMomentsLosesNothing()
     {
         const KillCycleResult r = runKillCycles(20, 20240601, -1);
         QVERIFY2(r.failure.empty(), r.failure.c_str());

@@ -49,35 +49,91 @@ private slots:
         QCOMPARE(m.fs.file(kPath), expect);
     }
 
+    // The header as the last command that stored left it, each field at its
+    // offset and each with a value of its own: Put of the record that Get
+    // read, with its Key.
     void headerKeyAndFields()
     {
         MemoryTdata m;
+        m.t.setKeyPos(8);
         QVERIFY(m.t.Open());
-        Bytes a = record("Board nr 0", 1), b = record("Board nr 1", 2);
-        QCOMPARE(m.t.Add(a.data()), 0);
-        QCOMPARE(m.t.Add(b.data()), 1);
-        // the header as the last command that stored left it: Put of the
-        // record that Get read, with its Key
-        QCOMPARE(getRecord(m.t, 0), a);
-        m.t.Put(0, a.data());
-        QCOMPARE(m.t.Find("board nr 1"), 1);
+        std::vector<Bytes> r;
+        for (int i = 0; i < 4; ++i) {
+            r.push_back(record("Board nr " + std::to_string(i), uint32_t(i), 268, 8));
+            QCOMPARE(m.t.Add(r.back().data()), i);
+        }
+        QCOMPARE(m.t.Delete(m.t.Find("Board nr 1")), 0); // slot 1 free
+        QCOMPARE(getRecord(m.t, 2), r[3]);
+        m.t.Put(2, r[3].data());
+        QCOMPARE(m.t.Find("board nr 0"), 0);
         QVERIFY(m.t.Close());
-        store::StoreHeader h = store::decodeHeader(m.fs.file(kPath).data());
-        store::StoreHeader e = header(268, 21, 0, 2, 2, -1);
-        e.currIndex = 0;
-        e.key = "Board nr 0";
-        QCOMPARE(h, e);
-        // bytes after the key's characters are zero, and 288..499 too
         const Bytes& f = m.fs.file(kPath);
+        QCOMPARE(le32(f, 0), 2);    // curr_index
+        QCOMPARE(le32(f, 4), 0);    // reserved, 0 in a new file
+        QCOMPARE(le32(f, 8), 8);    // keyPos
+        QCOMPARE(le32(f, 12), 268); // DataSize
+        QCOMPARE(le32(f, 16), 21);  // keySize
+        QCOMPARE(le32(f, 20), 3);   // Count
+        QCOMPARE(le32(f, 24), 4);   // slotCount
+        QCOMPARE(le32(f, 28), 1);   // freeHead
+        QCOMPARE(keyOf(f, 32), std::string("Board nr 3"));
+        // bytes after the key's characters are zero, and 288..499 too
         for (size_t i = 32 + 1 + 10; i < 500; ++i)
             QCOMPARE(int(f[i]), 0);
         // Open takes the stored Key
         Tdata u(m.fs, collation());
         setUp(u);
         QVERIFY(u.Open());
-        QCOMPARE(u.Key(), std::string("Board nr 0"));
+        QCOMPARE(u.Key(), std::string("Board nr 3"));
+        QCOMPARE(u.keyPos(), 8);
         QCOMPARE(u.curr_index(), -1);
-        QCOMPARE(u.Count(), 2);
+        QCOMPARE(u.Count(), 3);
+    }
+
+    // A header written elsewhere, byte by byte at the offsets of the format,
+    // each field with a value of its own: Open takes the layout and Key from
+    // it, and the next store writes every field back to its own offset, the
+    // reserved word as it was read.
+    void storedHeaderFieldsAtTheirOffsets()
+    {
+        const Bytes alpha = record("Alpha", 1, 64, 40), gamma = record("Gamma", 3, 64, 40);
+        Bytes f(500, 0);
+        putLE32(f, 0, 7);      // curr_index
+        putLE32(f, 4, 0x5EED); // reserved
+        putLE32(f, 8, 40);     // keyPos
+        putLE32(f, 12, 64);    // DataSize
+        putLE32(f, 16, 16);    // keySize
+        putLE32(f, 20, 9);     // Count, stale
+        putLE32(f, 24, 4);     // slotCount
+        putLE32(f, 28, 1);     // freeHead
+        const std::string key = "Beta";
+        f[32] = uint8_t(key.size());
+        std::copy(key.begin(), key.end(), f.begin() + 33);
+        for (const Bytes& slot :
+             {alpha, freed(record("Old", 2, 64, 40), 3, 40), gamma, freed(record("Older", 4, 64, 40), -1, 40)})
+            f.insert(f.end(), slot.begin(), slot.end());
+        MemoryTdata m(f);
+        QVERIFY(m.t.Open());
+        QCOMPARE(m.t.DataSize(), 64);
+        QCOMPARE(m.t.keySize(), 16);
+        QCOMPARE(m.t.keyPos(), 40);
+        QCOMPARE(m.t.Count(), 2);
+        QCOMPARE(m.t.Key(), key);
+        QCOMPARE(getRecord(m.t, m.t.Find("Gamma")), gamma);
+
+        const Bytes delta = record("Delta", 5, 64, 40);
+        QCOMPARE(m.t.Add(delta.data()), 1); // into slot 1, the head of the free chain
+        const Bytes& g = m.fs.file(kPath);
+        QCOMPARE(slice(g, 500 + 64, 64), delta);
+        QCOMPARE(le32(g, 0), 1);
+        QCOMPARE(le32(g, 4), 0x5EED);
+        QCOMPARE(le32(g, 8), 40);
+        QCOMPARE(le32(g, 12), 64);
+        QCOMPARE(le32(g, 16), 16);
+        QCOMPARE(le32(g, 20), 3);
+        QCOMPARE(le32(g, 24), 4);
+        QCOMPARE(le32(g, 28), 3);
+        QCOMPARE(keyOf(g, 32), std::string("Gamma")); // the Key as the Get before left it
     }
 
     // Count is the number of records in the file: a stored one that differs
@@ -195,38 +251,36 @@ private slots:
         QCOMPARE(f.size(), size_t(500 + 2 * 268)); // never shrinks
     }
 
-    void slotReuseIsLastFreedFirst()
+    // Freed slots are taken again, the one freed last first, before the
+    // file grows: `records` designs in slots 0 on, the slots in `freed`
+    // freed in that order, then new designs go to `taken`.
+    void freedSlotsAreTakenLastFreedFirst_data()
     {
-        MemoryTdata m;
-        QVERIFY(m.t.Open());
-        for (int i = 0; i < 7; ++i) {
-            Bytes r = record("Board nr " + std::to_string(i), uint32_t(i));
-            QVERIFY(m.t.Add(r.data()) >= 0);
-        }
-        const size_t size = m.fs.file(kPath).size();
-        QCOMPARE(m.t.Delete(m.t.Find("Board nr 5")), 0);
-        QCOMPARE(m.t.Delete(m.t.Find("Board nr 2")), 0);
-        Bytes x = record("Board nr 7", 70), y = record("Board nr 8", 80), z = record("Board nr 9", 90);
-        QVERIFY(m.t.Add(x.data()) >= 0);
-        QCOMPARE(slice(m.fs.file(kPath), 500 + 2 * 268, 268), x);
-        QVERIFY(m.t.Add(y.data()) >= 0);
-        QCOMPARE(slice(m.fs.file(kPath), 500 + 5 * 268, 268), y);
-        QCOMPARE(m.fs.file(kPath).size(), size);
-        QVERIFY(m.t.Add(z.data()) >= 0);
-        QCOMPARE(m.fs.file(kPath).size(), size + 268);
-        QCOMPARE(slice(m.fs.file(kPath), 500 + 7 * 268, 268), z);
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QList<int>>("freed");
+        QTest::addColumn<QList<int>>("taken");
+        QTest::newRow("two in the middle, then the end") << 7 << QList<int>{5, 2} << QList<int>{2, 5, 7};
+        QTest::newRow("slot 0") << 2 << QList<int>{0} << QList<int>{0, 2};
+        QTest::newRow("the last slot, then the first") << 3 << QList<int>{2, 0} << QList<int>{0, 2, 3};
     }
-
-    void slotZeroReused()
+    void freedSlotsAreTakenLastFreedFirst()
     {
+        QFETCH(int, records);
+        QFETCH(QList<int>, freed);
+        QFETCH(QList<int>, taken);
         MemoryTdata m;
         QVERIFY(m.t.Open());
-        Bytes a = record("Board nr 0", 1), b = record("Board nr 1", 2), c = record("Board nr 2", 3);
-        m.t.Add(a.data());
-        m.t.Add(b.data());
-        QCOMPARE(m.t.Delete(m.t.Find("Board nr 0")), 0);
-        QVERIFY(m.t.Add(c.data()) >= 0);
-        QCOMPARE(slice(m.fs.file(kPath), 500, 268), c);
+        for (int i = 0; i < records; ++i)
+            QCOMPARE(m.t.Add(record("Board nr " + std::to_string(i), uint32_t(i)).data()), i);
+        for (int slot : freed)
+            QCOMPARE(m.t.Delete(m.t.Find("Board nr " + std::to_string(slot))), 0);
+        for (qsizetype i = 0; i < taken.size(); ++i) {
+            const Bytes r = record("New " + std::to_string(i), uint32_t(100 + i));
+            QVERIFY(m.t.Add(r.data()) >= 0);
+            const int inFile = std::max(records, taken[i] + 1);
+            QCOMPARE(m.fs.file(kPath).size(), size_t(500 + inFile * 268));
+            QCOMPARE(slice(m.fs.file(kPath), 500 + taken[i] * 268, 268), r);
+        }
     }
 
     void shortTailIsOverwritten()

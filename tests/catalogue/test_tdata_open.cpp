@@ -6,6 +6,11 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <random>
+
 using namespace testutil;
 
 class TestTdataOpen : public QObject {
@@ -183,10 +188,10 @@ private slots:
     void caseDuplicatesUnderDupError()
     {
         Bytes a = record("board nr 1", 1), b = record("BOARD NR 1", 2), c = record("Board nr 2", 3);
-        MemoryTdata m(image(header(268, 21, 0, 3, 3, -1), {a, b, c}));
+        MemoryTdata m(image(header(268, 21, 0, 5, 3, -1), {a, b, c}));
         QVERIFY(m.t.Open());
         QCOMPARE(m.t.entries(), 2);
-        QCOMPARE(m.t.Count(), 3); // stored, never recounted
+        QCOMPARE(m.t.Count(), 3); // the records in the file, the one left out too; not the stored 5
         QCOMPARE(m.t.Find("Board NR 1"), 0);
         QCOMPARE(m.t.Key(), std::string("board nr 1"));
         QCOMPARE(getRecord(m.t, 0), a);
@@ -217,6 +222,46 @@ private slots:
         QVERIFY(m.t.Open());
         QCOMPARE(m.t.entries(), 1);
         QCOMPARE(m.t.Find("B"), 0);
+    }
+
+    // A large catalogue, its keys in no order: Open reads the slots on a
+    // second thread and sorts the keys on two, and every key is found at
+    // its place and slot. (The test suite also runs this under
+    // ThreadSanitizer.)
+    void largeShuffledFileOpens()
+    {
+        constexpr int32_t kRecords = 200000, kDataSize = 32;
+        std::vector<int32_t> numbers(kRecords);
+        std::iota(numbers.begin(), numbers.end(), 0);
+        std::shuffle(numbers.begin(), numbers.end(), std::mt19937(7));
+        auto keyOfNumber = [](int32_t n) {
+            char key[16];
+            std::snprintf(key, sizeof key, "K%07d", n); // same length: text order is number order
+            return std::string(key);
+        };
+        Bytes f(500, 0);
+        for (int32_t n : numbers) {
+            const Bytes r = record(keyOfNumber(n), uint32_t(n), kDataSize);
+            f.insert(f.end(), r.begin(), r.end());
+        }
+        auto h = store::encodeHeader(header(kDataSize, 12, 0, kRecords, kRecords, -1));
+        std::copy(h.begin(), h.end(), f.begin());
+        MemoryTdata m(std::move(f));
+        QVERIFY(m.t.Open());
+        QCOMPARE(m.t.entries(), kRecords);
+        QCOMPARE(m.t.Count(), kRecords);
+        std::vector<int32_t> slotOf(kRecords);
+        for (int32_t s = 0; s < kRecords; ++s)
+            slotOf[size_t(numbers[size_t(s)])] = s;
+        for (int32_t i = 0; i < kRecords; ++i) {
+            QVERIFY(m.t.Next());
+            if (m.t.Key() != keyOfNumber(i) || m.t.keyIndex().slotAt(i) != slotOf[size_t(i)])
+                QFAIL(qPrintable(QString("entry %1 is %2 in slot %3")
+                                     .arg(i)
+                                     .arg(QString::fromStdString(m.t.Key()))
+                                     .arg(m.t.keyIndex().slotAt(i))));
+        }
+        QCOMPARE(getRecord(m.t, m.t.Find("K0123456")), record("K0123456", 123456, kDataSize));
     }
 
     void overlongKeyLengthLoadsWhatWasRead()

@@ -185,6 +185,26 @@ private slots:
                                                                 {0, 198},
                                                                 {0, 362},
                                                                 {0, 525}});
+        // Every shape slider away from 0, each to a value of its own, and the
+        // two directions at scales of their own (sx = 3.51, sy = 5.015): each
+        // term shows, with its sign, in the points it enters. Xe = R(810 sx)
+        // = 2843, Yb = R(167 sy) = 838, Yt = R(-7 sy) = -35, s = R(37 sx) = 130,
+        // e = R(29 sx) = 102, b = R(11 sy) = 55, Tt = 947, Et = 291, and the
+        // sides R(838 + 23 sy) = 953 and R(-35 - 23 sy) = -150.
+        QTest::newRow("every term, sx and sy apart") << Shape(37, 23, 310, 11, 29, 17) << 351 << 1003
+                                                     << Points({{0, 838},
+                                                                {817, 953},
+                                                                {2026, 953},
+                                                                {2843, 838},
+                                                                {2945, 602},
+                                                                {2945, 201},
+                                                                {2843, -35},
+                                                                {2026, -150},
+                                                                {817, -150},
+                                                                {0, -35},
+                                                                {-102, 201},
+                                                                {-102, 602},
+                                                                {0, 838}});
     }
     void scaleOutline()
     {

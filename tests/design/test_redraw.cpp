@@ -203,45 +203,17 @@ private slots:
         QCOMPARE(At(w.zoom, 20, 0), clBlack);
     }
 
-    void nextRunLeavesNothingOfThePrevious_data()
-    {
-        QTest::addColumn<Sliders>("before");
-        QTest::addColumn<Sliders>("after");
-        QTest::newRow("defaults to curved") << Sliders{} << Shape(120, 60, 250, 40, 30, 20, 450);
-        QTest::newRow("curved to defaults") << Shape(300, -80, 400, 100, -60, 100, -200) << Sliders{};
-        QTest::newRow("fallback to narrow") << Shape(0, 200, 100, 0, 0, 100) << Shape(10, 5, 0, 5, 60, -100, 900);
-        QTest::newRow("inside out to long") << Shape(500, 200, 0, 100, 60, -100, 1000) << Shape(0, 0, 400, 0, 0, 0, 0);
-    }
-    void nextRunLeavesNothingOfThePrevious()
-    {
-        QFETCH(Sliders, before);
-        QFETCH(Sliders, after);
-        Windows twice;
-        Redraw r;
-        r.run(before, twice);
-        r.run(after, twice);
-
-        Windows once;
-        Redraw fresh;
-        fresh.run(after, once);
-
-        const QList<int> redRows = RedRows(twice.main) + RedRows(once.main);
-        for (int y = 0; y < once.main.height(); ++y) {
-            if (redRows.contains(y))
-                continue;
-            for (int x = 0; x < once.main.width(); ++x)
-                if (At(twice.main, x, y) != At(once.main, x, y))
-                    QFAIL(qPrintable(QString("main window differs at (%1, %2)").arg(x).arg(y)));
-        }
-        QCOMPARE(twice.zoom.image(), once.zoom.image());
-        QCOMPARE(twice.readouts, once.readouts);
-    }
-
     // Any run of redraws leaves exactly the picture of one redraw at the
     // last positions, red centre line included.
     void sequenceLeavesTheFreshPicture_data()
     {
         QTest::addColumn<QList<Sliders>>("sequence");
+        QTest::newRow("defaults to curved") << QList<Sliders>{Sliders{}, Shape(120, 60, 250, 40, 30, 20, 450)};
+        QTest::newRow("curved to defaults") << QList<Sliders>{Shape(300, -80, 400, 100, -60, 100, -200), Sliders{}};
+        QTest::newRow("fallback to narrow")
+            << QList<Sliders>{Shape(0, 200, 100, 0, 0, 100), Shape(10, 5, 0, 5, 60, -100, 900)};
+        QTest::newRow("inside out to long")
+            << QList<Sliders>{Shape(500, 200, 0, 100, 60, -100, 1000), Shape(0, 0, 400, 0, 0, 0, 0)};
         QTest::newRow("shorter") << QList<Sliders>{Sliders{}, Shape(0, 0, 0, 0, 0, 0)};
         QTest::newRow("longest to shortest") << QList<Sliders>{Shape(0, 0, 400, 0, 0, 0), Shape(0, 0, 0, 0, 0, 0)};
         QTest::newRow("longer, then back")

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -38,6 +39,28 @@ protected:
             ++closes;
         return false;
     }
+};
+
+// Runs `then` from the event loop once `window` has been shown.
+class WhenShown : public QObject {
+public:
+    WhenShown(QWidget* window, std::function<void()> then) : then_(std::move(then))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, then_);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
 };
 
 } // namespace
@@ -687,11 +710,14 @@ void WindowsTest::closingMainWindowEndsProgram()
     CloseCounter counter;
     Form1->installEventFilter(&counter);
     QVERIFY(Form1->data2.isOpen());
+    // The user closes the main window once the first paint's redraw has
+    // shown the zoom window, however long that takes.
     bool zoomShownAtClose = false;
-    QTimer::singleShot(100, [&] {
+    WhenShown closeMain(Form2, [&] {
         zoomShownAtClose = Form2->isVisible();
         Form1->close();
     });
+    // Should the program not end, this ends the wait instead of hanging.
     bool stuck = false;
     QTimer rescue;
     rescue.setSingleShot(true);
@@ -699,7 +725,7 @@ void WindowsTest::closingMainWindowEndsProgram()
         stuck = true;
         QCoreApplication::quit();
     });
-    rescue.start(5000);
+    rescue.start(60000);
 
     Form1->show();
     QApplication::exec();

@@ -45,9 +45,11 @@ private slots:
             window.hide();
             window.show();
         }
+        // The paint events it must have, however late they come; then time
+        // for one too many to show.
+        QTRY_VERIFY(spy.count() >= 1 + paintEvents);
         QCoreApplication::processEvents();
         QTest::qWait(20);
-
         QCOMPARE(spy.count(), 1 + paintEvents);
     }
 

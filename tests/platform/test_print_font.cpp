@@ -2,6 +2,7 @@
 // it must still be the font a search gives: the largest pixel size up to 9 pt
 // whose lines fit the 100-dot step between printed lines.
 #include "platform/QtPrinter.h"
+#include "tests/support/PdfPrinterOnly.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -14,12 +15,8 @@ class TestPrintFont : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QtPrinter probe;
-        if (!probe.PrintsToPdf())
-            QSKIP("a printer is installed; these cases are for the PDF output");
-    }
+    // Whatever printers the machine has, these cases print to PDF.
+    void initTestCase() { QVERIFY(QtPrinter().PrintsToPdf()); }
 
     // The same job on fonts in their cache and on fonts loaded afresh, in
     // both orientations.
@@ -64,6 +61,9 @@ private slots:
         QVERIFY(got <= 100);
         QVERIFY(oneUp > 100 || pixels == qRound(9.0 * 1200 / 72));
     }
+
+private:
+    PdfPrinterOnly pdfPrinterOnly_;
 };
 
 QTEST_MAIN(TestPrintFont)

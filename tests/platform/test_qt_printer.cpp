@@ -2,6 +2,7 @@
 #include "platform/QtPrinter.h"
 
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/PdfPrinterOnly.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,12 +52,8 @@ class TestQtPrinter : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QtPrinter probe;
-        if (!probe.PrintsToPdf())
-            QSKIP("a printer is installed; these cases are for the PDF output");
-    }
+    // Whatever printers the machine has, these cases print to PDF.
+    void initTestCase() { QVERIFY(QtPrinter().PrintsToPdf()); }
 
     void printableAreaInDotsFollowsTheOrientation()
     {
@@ -260,6 +257,9 @@ private slots:
         printer.EndDoc();
         QVERIFY(QFile(dir.filePath(QStringLiteral("second.pdf"))).size() > 0);
     }
+
+private:
+    PdfPrinterOnly pdfPrinterOnly_;
 };
 
 QTEST_MAIN(TestQtPrinter)

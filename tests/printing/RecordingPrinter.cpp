@@ -116,3 +116,33 @@ QStringList RecordingPrinter::labels() const
                 result << d.text;
     return result;
 }
+
+QString Describe(const Drawn& d)
+{
+    if (d.kind == Drawn::Text)
+        return QStringLiteral("text (%1,%2) \"%3\"").arg(d.points[0].X).arg(d.points[0].Y).arg(d.text);
+    const char* style = d.pen.Style == TPenStyle::psDash      ? " dash"
+                        : d.pen.Style == TPenStyle::psDashDot ? " dash-dot"
+                                                              : "";
+    QString out = QStringLiteral("%1 pen %2 #%3%4")
+                      .arg(d.kind == Drawn::Line ? "line" : "bezier")
+                      .arg(d.pen.Width)
+                      .arg(d.pen.Color, 6, 16, QChar(u'0'))
+                      .arg(style);
+    for (const TPoint& p : d.points)
+        out += QStringLiteral(" (%1,%2)").arg(p.X).arg(p.Y);
+    return out;
+}
+
+QStringList Describe(std::vector<Drawn>::const_iterator from, std::vector<Drawn>::const_iterator to)
+{
+    QStringList out;
+    for (auto d = from; d != to; ++d)
+        out << Describe(*d);
+    return out;
+}
+
+QStringList Describe(const std::vector<Drawn>& page)
+{
+    return Describe(page.begin(), page.end());
+}

@@ -54,3 +54,11 @@ private:
     TPrinterOrientation orientation_ = TPrinterOrientation::poPortrait;
     std::unique_ptr<Surface> surface_;
 };
+
+// One thing drawn, as a line of text to compare: `line pen 1 #000000 (1,2)
+// (3,4)` (with ` dash` or ` dash-dot` after the colour for a pen of that
+// style), `bezier ...` with all its points, `text (x,y) "the text"`.
+QString Describe(const Drawn& drawn);
+// Each of the things drawn from `from` to `to`, or on a whole page.
+QStringList Describe(std::vector<Drawn>::const_iterator from, std::vector<Drawn>::const_iterator to);
+QStringList Describe(const std::vector<Drawn>& page);

@@ -5,23 +5,6 @@
 
 #include <QTest>
 
-namespace {
-
-QString Describe(const Drawn& d)
-{
-    if (d.kind == Drawn::Text)
-        return QStringLiteral("text (%1,%2) \"%3\"").arg(d.points[0].X).arg(d.points[0].Y).arg(d.text);
-    QString out = QStringLiteral("%1 pen %2 #%3")
-                      .arg(d.kind == Drawn::Line ? "line" : "bezier")
-                      .arg(d.pen.Width)
-                      .arg(d.pen.Color, 6, 16, QChar(u'0'));
-    for (const TPoint& p : d.points)
-        out += QStringLiteral(" (%1,%2)").arg(p.X).arg(p.Y);
-    return out;
-}
-
-} // namespace
-
 class TestCalibrationPage : public QObject {
     Q_OBJECT
 

@@ -127,8 +127,12 @@ private slots:
         QTRY_COMPARE(user.seen, QStringList{"file dialog"});
         QCOMPARE(user.offeredName, QStringLiteral("Board nr 3.svg"));
         const QByteArray written = readBytes(fileName);
-        const ExportDrawing expected(ComputeOutline(Form1->SliderPositions()),
-                                     {QStringLiteral("Fish 6'2\""), {}, {}, {}});
+        // The shape of the positions set here, not the window's reading of
+        // its sliders.
+        Sliders shown;
+        shown.LengthExtra = 250;
+        shown.SideRadius = 30;
+        const ExportDrawing expected(ComputeOutline(shown), {QStringLiteral("Fish 6'2\""), {}, {}, {}});
         if (fileName.endsWith(".svg"))
             QCOMPARE(written, SvgExport::encode(expected));
         else if (fileName.endsWith(".dxf"))

@@ -3,6 +3,7 @@
 #include "printing/EExportError.h"
 #include "printing/ExportDrawing.h"
 #include "printing/OutlineExport.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/WorkingDirectory.h"
 
@@ -120,6 +121,35 @@ private slots:
         QVERIFY2(failure.contains(reason), qPrintable(failure));
         QCOMPARE(entries(), before);
         QCOMPARE(readBytes("notes.txt"), QByteArray("kept"));
+    }
+
+    // A disk that takes no more bytes, on every machine (a limit on the size
+    // of this process's files): the export fails with the reason, an old
+    // file keeps its bytes and no partial file is left, in each format,
+    // whether the name was taken or new.
+    void fileSizeLimitLeavesNoPartialFile_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        for (const char* name : {"old.svg", "old.dxf", "old.pdf", "new.svg", "new.dxf", "new.pdf"})
+            QTest::newRow(name) << name;
+    }
+    void fileSizeLimitLeavesNoPartialFile()
+    {
+        QFETCH(QString, fileName);
+        for (const char* old : {"old.svg", "old.dxf", "old.pdf"})
+            writeBytes(old, "old");
+        const QStringList before = entries();
+        QString failure;
+        {
+            const FileSizeLimit full(512);
+            failure = failureOf(fileName);
+        }
+        QVERIFY2(failure.startsWith(QStringLiteral("The outline was not exported to \"%1\": ").arg(fileName)),
+                 qPrintable(failure));
+        QVERIFY2(failure.contains(QStringLiteral("File too large")), qPrintable(failure));
+        QCOMPARE(entries(), before);
+        for (const char* old : {"old.svg", "old.dxf", "old.pdf"})
+            QCOMPARE(readBytes(old), QByteArray("old"));
     }
 
     // A full disk (a small tmpfs, where mounting is allowed): the export

@@ -40,8 +40,6 @@ Drawn TextAt(TPoint at, const QString& text)
     return {Drawn::Text, {clBlack, 8}, {at}, text};
 }
 
-QString Describe(const Drawn& d);
-
 // The sheet's own drawing, which the assembly marks leave whole between
 // them: `count` things drawn from its label on.
 QStringList DrawingFromLabel(const std::vector<Drawn>& page, qsizetype count)
@@ -52,28 +50,6 @@ QStringList DrawingFromLabel(const std::vector<Drawn>& page, qsizetype count)
     QStringList out;
     for (auto d = label; d != page.end() && out.size() < count; ++d)
         out << Describe(*d);
-    return out;
-}
-
-QString Describe(const Drawn& d)
-{
-    QString out = d.kind == Drawn::Line     ? QStringLiteral("line")
-                  : d.kind == Drawn::Bezier ? QStringLiteral("bezier")
-                                            : QStringLiteral("text");
-    if (d.kind != Drawn::Text)
-        out += QStringLiteral(" pen %1 #%2").arg(d.pen.Width).arg(d.pen.Color, 6, 16, QChar(u'0'));
-    for (const TPoint& p : d.points)
-        out += QStringLiteral(" (%1,%2)").arg(p.X).arg(p.Y);
-    if (d.kind == Drawn::Text)
-        out += QStringLiteral(" \"%1\"").arg(d.text);
-    return out;
-}
-
-QStringList Describe(const std::vector<Drawn>& page)
-{
-    QStringList out;
-    for (const Drawn& d : page)
-        out << Describe(d);
     return out;
 }
 

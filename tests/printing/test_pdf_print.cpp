@@ -3,6 +3,7 @@
 #include "platform/QtPrinter.h"
 #include "platform/SetupDialog.h"
 #include "printing/OutlinePrint.h"
+#include "tests/support/PdfPrinterOnly.h"
 
 #include <QImage>
 #include <QProcess>
@@ -177,6 +178,9 @@ class TestPdfPrint : public QObject {
     Q_OBJECT
 
 private slots:
+    // Whatever printers the machine has, these cases print to PDF.
+    void initTestCase() { QVERIFY(QtPrinter().PrintsToPdf()); }
+
     // The default board, 600 x 140 design units, is 1200 mm long on paper
     // when the sheets are laid side by side with their overlap.
     void defaultBoardPrintsAtFullSize()
@@ -320,6 +324,9 @@ private slots:
         qInfo("board laid together by its crosses: %.1f dots, %.2f mm", lengthDots, lengthMm);
         QVERIFY2(qAbs(lengthMm - 1200) <= 1, qPrintable(QStringLiteral("%1 mm").arg(lengthMm)));
     }
+
+private:
+    PdfPrinterOnly pdfPrinterOnly_;
 };
 
 QTEST_MAIN(TestPdfPrint)

@@ -1,6 +1,7 @@
 // "Print outline", "Calibrate Printer" and "Print Portriat" in the main
 // window, through the system's print dialog, printing to PDF files.
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/PdfPrinterOnly.h"
 #include "tests/support/Windows.h"
 #include "tests/support/WorkingDirectory.h"
 
@@ -111,6 +112,9 @@ class TestPrintCommands : public QObject {
     Q_OBJECT
 
 private slots:
+    // Whatever printers the machine has, these cases print to PDF.
+    void initTestCase() { QVERIFY(QtPrinter().PrintsToPdf()); }
+
     void init()
     {
         workingDirectory_ = std::make_unique<WorkingDirectory>(); // where the catalogue opens
@@ -155,8 +159,6 @@ private slots:
 
     void printOutlineCancelled()
     {
-        if (!Form1->Printer.PrintsToPdf())
-            QSKIP("a printer is installed; these cases print to PDF");
         QTemporaryDir dir;
         Form1->pw->setText(QStringLiteral("abc"));
         User user{QString()};
@@ -170,8 +172,6 @@ private slots:
 
     void printOutline()
     {
-        if (!Form1->Printer.PrintsToPdf())
-            QSKIP("a printer is installed; these cases print to PDF");
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("outline.pdf"));
         User user{pdf};
@@ -188,8 +188,6 @@ private slots:
 
     void printOutlineWithAWordForWidth()
     {
-        if (!Form1->Printer.PrintsToPdf())
-            QSKIP("a printer is installed; these cases print to PDF");
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("outline.pdf"));
         Form1->pw->setText(QStringLiteral("abc"));
@@ -217,8 +215,6 @@ private slots:
     }
     void calibrationPage()
     {
-        if (!Form1->Printer.PrintsToPdf())
-            QSKIP("a printer is installed; these cases print to PDF");
         QFETCH(bool, portrait);
         QFETCH(QString, size);
         QFETCH(QString, width);
@@ -249,8 +245,6 @@ private slots:
     }
     void fullDiskIsReported()
     {
-        if (!Form1->Printer.PrintsToPdf())
-            QSKIP("a printer is installed; these cases print to PDF");
         QFETCH(QString, button);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("template.pdf"));
@@ -285,8 +279,6 @@ private slots:
     // program ends, cuts them to the left half, and again to the whole.
     void previewCommand()
     {
-        if (!Form1->Printer.PrintsToPdf())
-            QSKIP("a printer is installed; these cases print to PDF");
         User user{QString()};
 
         for (Qt::Key key : {Qt::Key_P, Qt::Key_H, Qt::Key_P, Qt::Key_H, Qt::Key_P})
@@ -308,8 +300,6 @@ private slots:
     }
     void printFromThePreview()
     {
-        if (!Form1->Printer.PrintsToPdf())
-            QSKIP("a printer is installed; these cases print to PDF");
         QFETCH(bool, halfLength);
         QFETCH(int, pages);
         QTemporaryDir dir;
@@ -331,8 +321,6 @@ private slots:
     // nothing and opens no preview.
     void largeJobQuestion()
     {
-        if (!Form1->Printer.PrintsToPdf())
-            QSKIP("a printer is installed; these cases print to PDF");
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("outline.pdf"));
         Form1->pw->setText(QStringLiteral("1"));
@@ -361,6 +349,7 @@ private:
         QTest::keyClick(Form1, key, modifiers);
     }
 
+    PdfPrinterOnly pdfPrinterOnly_;
     std::unique_ptr<WorkingDirectory> workingDirectory_;
     std::unique_ptr<Windows> windows_;
     TForm1* Form1 = nullptr;

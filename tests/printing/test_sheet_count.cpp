@@ -14,23 +14,6 @@ namespace {
 
 const DescriptionLines kDescription{QStringLiteral("Board nr 7"), QString(), QString(), QString()};
 
-QStringList Describe(const std::vector<Drawn>& page)
-{
-    QStringList out;
-    for (const Drawn& d : page) {
-        QString line = QStringLiteral("%1 pen %2 #%3 style %4 \"%5\"")
-                           .arg(int(d.kind))
-                           .arg(d.pen.Width)
-                           .arg(d.pen.Color, 6, 16, QChar(u'0'))
-                           .arg(int(d.pen.Style))
-                           .arg(d.text);
-        for (const TPoint& p : d.points)
-            line += QStringLiteral(" (%1,%2)").arg(p.X).arg(p.Y);
-        out << line;
-    }
-    return out;
-}
-
 // A preview window that draws the job on its printer as Qt's does: once to
 // show it, and again with each of the paper sizes the user picks in it.
 class ScriptedPreview : public PreviewDialog {
@@ -182,7 +165,8 @@ private slots:
         for (int k = 1; k <= half; ++k) {
             QStringList wholeSheet = Describe(wholeJob->pages[whole - k]);
             QStringList halfSheet = Describe(halfJob->pages[half - k]);
-            halfSheet.removeIf([](const QString& d) { return d.contains("style 2") || d.contains("fold/flip line"); });
+            halfSheet.removeIf(
+                [](const QString& d) { return d.contains(" dash-dot ") || d.contains("fold/flip line"); });
             if (k == half && half < whole) {
                 QVERIFY(halfSheet.size() < wholeSheet.size());
                 continue;

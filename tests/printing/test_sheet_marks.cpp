@@ -14,31 +14,6 @@ namespace {
 
 const DescriptionLines kDescription{QStringLiteral("Board nr 7"), QString(), QString(), QString()};
 
-QString Describe(const Drawn& d)
-{
-    if (d.kind == Drawn::Text)
-        return QStringLiteral("text (%1,%2) \"%3\"").arg(d.points[0].X).arg(d.points[0].Y).arg(d.text);
-    const char* style = d.pen.Style == TPenStyle::psDash      ? " dash"
-                        : d.pen.Style == TPenStyle::psDashDot ? " dash-dot"
-                                                              : "";
-    QString out = QStringLiteral("%1 pen %2 #%3%4")
-                      .arg(d.kind == Drawn::Line ? "line" : "bezier")
-                      .arg(d.pen.Width)
-                      .arg(d.pen.Color, 6, 16, QChar(u'0'))
-                      .arg(style);
-    for (const TPoint& p : d.points)
-        out += QStringLiteral(" (%1,%2)").arg(p.X).arg(p.Y);
-    return out;
-}
-
-QStringList Describe(std::vector<Drawn>::const_iterator from, std::vector<Drawn>::const_iterator to)
-{
-    QStringList out;
-    for (auto d = from; d != to; ++d)
-        out << Describe(*d);
-    return out;
-}
-
 // Where the sheet's own drawing starts: its label.
 std::vector<Drawn>::const_iterator Label(const std::vector<Drawn>& page)
 {
