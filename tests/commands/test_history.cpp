@@ -1,9 +1,9 @@
 // The design window's undo history over the real catalogue commands and
 // catalogue file, with the window's controls in memory.
 #include "CatalogueFixture.h"
-#include "MemoryControls.h"
-#include "catalogue/CatalogueCommands.h"
-#include "design/DesignHistory.h"
+#include "commands/CatalogueCommands.h"
+#include "commands/DesignHistory.h"
+#include "tests/support/MemoryView.h"
 
 #include <QtTest>
 
@@ -13,7 +13,7 @@ struct Session {
     WorkingDirectory dir;
     Tdata data;
     BoardRecord current;
-    MemoryControls controls;
+    MemoryView controls;
     CatalogueCommands commands{data, current, controls};
     DesignHistory history{commands, current, controls};
 

@@ -1,7 +1,6 @@
-// The catalogue a path names: the Filename that makes Open use that file,
-// and the paths that name none.
-#include "catalogue/DesignCatalogue.h"
-#include "catalogue/Tdata.h"
+// The catalogue a path names: the file Open uses, and the paths that name
+// none.
+#include "commands/DesignCatalogue.h"
 
 #include <QtTest>
 #include <stdexcept>
@@ -10,7 +9,7 @@ class TestDesignCatalogue : public QObject {
     Q_OBJECT
 
 private slots:
-    void filenameOpensThePathNamed_data()
+    void pathOfTheFileNamed_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("opened"); // the file Open uses
@@ -25,24 +24,31 @@ private slots:
         QTest::newRow("cleaned") << "./a//b/../shop.TDA"
                                  << "a/shop.TDA";
         QTest::newRow("in the root") << "/shop.TDA"
-                                     << "//shop.TDA";
+                                     << "/shop.TDA";
         QTest::newRow("only the last .TDA goes") << "shop.TDA.TDA"
                                                  << "./shop.TDA.TDA";
         QTest::newRow("spaces and accents") << "my boards/Planche été.TDA"
                                             << "my boards/Planche été.TDA";
+        // A plain path: what Filename's rule would read as a directory or a
+        // drive is part of the name.
+        QTest::newRow("backslash") << "my\\boards/shop.TDA"
+                                   << "my\\boards/shop.TDA";
+        QTest::newRow("colon") << "c:/shop.TDA"
+                               << "c:/shop.TDA";
     }
-    void filenameOpensThePathNamed()
+    void pathOfTheFileNamed()
     {
         QFETCH(QString, path);
         QFETCH(QString, opened);
-        const std::string filename = DesignCatalogue::filenameOf(path);
-        QCOMPARE(QFile::decodeName(QByteArray::fromStdString(Tdata::resolvePath(filename))), opened);
+        QCOMPARE(QFile::decodeName(QByteArray::fromStdString(DesignCatalogue::pathOf(path))), opened);
     }
 
-    // board2.TDA named gives the catalogue the program opens by default.
+    // board2.TDA named gives the catalogue the program opens by default,
+    // the file that the Filename ".\board2" names.
     void defaultCatalogueNamed()
     {
-        QCOMPARE(DesignCatalogue::filenameOf("board2.TDA"), std::string(DesignCatalogue::DefaultFilename));
+        QCOMPARE(DesignCatalogue::defaultPath(), std::string("./board2.TDA"));
+        QCOMPARE(DesignCatalogue::pathOf("board2.TDA"), DesignCatalogue::defaultPath());
     }
 
     void pathsThatNameNoCatalogue_data()
@@ -55,17 +61,13 @@ private slots:
         QTest::newRow("no ending") << "shop" << ending;
         QTest::newRow("only the ending") << "boards/.TDA" << ending;
         QTest::newRow("a directory") << "boards/" << ending;
-        QTest::newRow("backslash") << "my\\boards/shop.TDA"
-                                   << "backslash or a colon";
-        QTest::newRow("colon") << "c:/shop.TDA"
-                               << "backslash or a colon";
     }
     void pathsThatNameNoCatalogue()
     {
         QFETCH(QString, path);
         QFETCH(QString, why);
         try {
-            DesignCatalogue::filenameOf(path);
+            DesignCatalogue::pathOf(path);
             QFAIL("accepted");
         } catch (const std::invalid_argument& refused) {
             const QString text = QString::fromStdString(refused.what());

@@ -1,9 +1,11 @@
-#include "platform/Convert.h"
-#include "platform/EConvertError.h"
+// How the print commands read the calibration boxes: the class library's
+// trimming and text-to-integer conversion, with its message.
+#include "commands/PrintCommands.h"
+#include "platform/UserError.h"
 
 #include <QTest>
 
-class TestConvert : public QObject {
+class TestCalibrationText : public QObject {
     Q_OBJECT
 
 private slots:
@@ -30,7 +32,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, trimmed);
-        QCOMPARE(Convert::trim(text), trimmed);
+        QCOMPARE(PrintCommands::trim(text), trimmed);
     }
 
     void strToInt_data()
@@ -61,15 +63,15 @@ private slots:
         QFETCH(bool, valid);
         QFETCH(int, value);
         try {
-            const int32_t converted = Convert::strToInt(text);
+            const int32_t converted = PrintCommands::strToInt(text);
             QVERIFY2(valid, "accepted an invalid text");
             QCOMPARE(converted, value);
-        } catch (const EConvertError& e) {
+        } catch (const UserError& e) {
             QVERIFY2(!valid, e.what());
             QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("'%1' is not a valid integer value").arg(text));
         }
     }
 };
 
-QTEST_MAIN(TestConvert)
-#include "test_convert.moc"
+QTEST_MAIN(TestCalibrationText)
+#include "test_calibration_text.moc"

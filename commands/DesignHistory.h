@@ -1,5 +1,5 @@
 #pragma once
-#include "catalogue/BoardRecord.h"
+#include "commands/BoardRecord.h"
 
 #include <QObject>
 #include <QString>
@@ -8,7 +8,7 @@
 #include <map>
 
 class CatalogueCommands;
-class DesignControls;
+class DesignView;
 
 // The design window's undo history, and whether the design shown is stored.
 //
@@ -27,8 +27,7 @@ class DesignHistory : public QObject {
     Q_OBJECT
 
 public:
-    DesignHistory(CatalogueCommands& commands, BoardRecord& currentBoard, DesignControls& controls,
-                  QObject* parent = nullptr);
+    DesignHistory(CatalogueCommands& commands, BoardRecord& currentBoard, DesignView& view, QObject* parent = nullptr);
 
     // The design shown now is where the history starts and counts as
     // unchanged.
@@ -103,7 +102,7 @@ private:
 
     CatalogueCommands& commands_;
     BoardRecord& current_;
-    DesignControls& controls_;
+    DesignView& view_;
     QUndoStack stack_;
     Sliders positions_;                 // the sliders as they stand
     Content atStart_;                   // the design shown at start

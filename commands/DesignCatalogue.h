@@ -1,5 +1,5 @@
 #pragma once
-#include "catalogue/BoardRecord.h"
+#include "commands/BoardRecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -7,32 +7,34 @@
 #include <string>
 
 class Tdata;
-struct StoreResult;
+struct TdataResult;
+enum class OpenMode;
 
 // The catalogue as a file of board designs, opened and read the same way by
 // the main window and by the command line.
 namespace DesignCatalogue {
 
 // The catalogue the program opens unless told otherwise: ./board2.TDA, in
-// the directory it starts in.
+// the directory it starts in, as the Filename ".\board2" names it.
 inline constexpr char DefaultFilename[] = ".\\board2";
+std::string defaultPath();
 
-// The Filename that opens the catalogue file at `path`, a path as the
-// system writes it whose name ends in ".TDA" as Open adds it. Throws
+// The catalogue file at `path`, a path as the system writes it whose name
+// ends in ".TDA", cleaned: "./x.TDA" for "x.TDA". Throws
 // std::invalid_argument, saying why, for a path that names no catalogue
-// file or that Filename's rule would read otherwise (a backslash or a colon
-// in it).
-std::string filenameOf(const QString& path);
+// file.
+std::string pathOf(const QString& path);
 
-// The catalogue as the main window holds it: the file `filename` names, a
-// name already stored refused, the name first in every record.
-void setUp(Tdata& catalogue, const std::string& filename = DefaultFilename);
+// The catalogue as the main window holds it: the file at `path`, a name
+// already stored refused, the name first in every record.
+void setUp(Tdata& catalogue, const std::string& path = defaultPath());
 
-// The start-up steps: the record and key sizes of a design, then Open. A
-// file whose records are not designs is closed again; Open wrote nothing to
-// it and Close writes nothing either. Returns why the catalogue stays
-// closed, or an empty text when it is open.
-QString open(Tdata& catalogue);
+// The start-up steps: the record and key sizes of a design, then Open in
+// `mode`. A file whose records are not designs is closed again; Open wrote
+// nothing to it and Close writes nothing either. Returns why the catalogue
+// stays closed, or an empty text when it is open; `opened`, where given,
+// receives what Open came to.
+QString open(Tdata& catalogue, OpenMode mode, TdataResult* opened = nullptr);
 
 // A copy that browsed because another copy held the catalogue takes it
 // over once that copy is gone (Tdata::claimWriteAccess), and closes it
@@ -42,7 +44,7 @@ QString claimWriteAccess(Tdata& catalogue);
 
 // Why the catalogue did not do what was asked, in words for the user:
 // which file, and what the user can do about it.
-QString reason(const Tdata& catalogue, const StoreResult& result);
+QString reason(const Tdata& catalogue, const TdataResult& result);
 
 // What the user must be told once after Open: a journal set aside, or one
 // that keeps the catalogue from being changed. Empty when there is nothing.
@@ -54,8 +56,8 @@ QString notice(const Tdata& catalogue);
 // when the record cannot be read.
 std::optional<BoardRecord> find(Tdata& catalogue, const QString& name);
 
-// The files of the catalogue that `filename` names, which no export may
-// overwrite: the catalogue file and its journal, as paths.
-QStringList files(const std::string& filename);
+// The files of the catalogue at `path`, which no export may overwrite: the
+// catalogue file and its journal.
+QStringList files(const std::string& path);
 
 } // namespace DesignCatalogue

@@ -1,6 +1,7 @@
-#include "design/DesignHistory.h"
+#include "commands/DesignHistory.h"
 
-#include "catalogue/CatalogueCommands.h"
+#include "commands/CatalogueCommands.h"
+#include "commands/DesignView.h"
 #include "design/ControlTexts.h"
 
 #include <QScopedValueRollback>
@@ -153,9 +154,8 @@ private:
     Content stored_;
 };
 
-DesignHistory::DesignHistory(CatalogueCommands& commands, BoardRecord& currentBoard, DesignControls& controls,
-                             QObject* parent)
-    : QObject(parent), commands_(commands), current_(currentBoard), controls_(controls)
+DesignHistory::DesignHistory(CatalogueCommands& commands, BoardRecord& currentBoard, DesignView& view, QObject* parent)
+    : QObject(parent), commands_(commands), current_(currentBoard), view_(view)
 {
 }
 
@@ -163,7 +163,7 @@ void DesignHistory::start()
 {
     stack_.clear();
     stored_.clear();
-    positions_ = controls_.SliderPositions();
+    positions_ = view_.SliderPositions();
     atStart_ = content();
     emit changed();
 }
@@ -306,7 +306,7 @@ DesignHistory::Content DesignHistory::forget(const BoardRecord& removed)
 void DesignHistory::moveSlider(int trackBar, int32_t position)
 {
     const QScopedValueRollback byStep(applying_, true);
-    controls_.SetSliderPosition(trackBar, position);
+    view_.SetSliderPosition(trackBar, position);
 }
 
 DesignHistory::Shown DesignHistory::shown() const

@@ -1,7 +1,7 @@
-#include "catalogue/DesignCatalogue.h"
+#include "commands/DesignCatalogue.h"
 
-#include "catalogue/Ansi.h"
 #include "catalogue/Tdata.h"
+#include "platform/Ansi.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,33 +19,33 @@ QString systemReason(int error)
 
 } // namespace
 
-std::string DesignCatalogue::filenameOf(const QString& path)
+std::string DesignCatalogue::defaultPath()
+{
+    return Tdata::pathOf(DefaultFilename);
+}
+
+std::string DesignCatalogue::pathOf(const QString& path)
 {
     const QString extension = QStringLiteral(".TDA");
     const QFileInfo file(QDir::cleanPath(path));
-    // Open adds the extension as it stands, in capitals; a name without it
-    // would open another file than the one named.
+    // Open took a Filename and added the extension as it stands, in
+    // capitals: a catalogue's name ends in it.
     if (!file.fileName().endsWith(extension) || file.fileName() == extension)
         throw std::invalid_argument(
             QStringLiteral("\"%1\" names no catalogue: a catalogue's file name ends in .TDA, in capitals")
                 .arg(path)
                 .toStdString());
-    if (path.contains('\\') || path.contains(':'))
-        throw std::invalid_argument(
-            QStringLiteral("\"%1\": a catalogue's path cannot hold a backslash or a colon").arg(path).toStdString());
     QString directory = file.path();
     if (!directory.endsWith('/'))
         directory += '/';
-    QString filename = directory + file.fileName().chopped(extension.size());
-    filename.replace('/', '\\');
-    return QFile::encodeName(filename).toStdString();
+    return QFile::encodeName(directory + file.fileName()).toStdString();
 }
 
-void DesignCatalogue::setUp(Tdata& catalogue, const std::string& filename)
+void DesignCatalogue::setUp(Tdata& catalogue, const std::string& path)
 {
     catalogue.setDupkeys(dupError);
     catalogue.setKeyPos(0);
-    catalogue.setFilename(filename);
+    catalogue.setPath(path);
 }
 
 namespace {
@@ -104,57 +104,59 @@ QString journalTrouble(const JournalReport& report)
     }
 }
 
-// Why the last Open failed.
-QString openFailure(const Tdata& catalogue)
+// Why Open failed.
+QString openFailure(const Tdata& catalogue, const TdataResult& why)
 {
-    const StoreResult& why = catalogue.openResult();
-    return why.status == StoreResult::IoError
+    return why.status == TdataResult::IoError
                ? QStringLiteral("it could not be opened (%1)").arg(systemReason(why.error))
                : DesignCatalogue::reason(catalogue, why);
 }
 
 } // namespace
 
-QString DesignCatalogue::open(Tdata& catalogue)
+QString DesignCatalogue::open(Tdata& catalogue, OpenMode mode, TdataResult* opened)
 {
     catalogue.setDataSize(BoardRecord::Size);
     catalogue.setKeySize(BoardRecord::NameCapacity + 1);
-    if (!catalogue.Open())
-        return openFailure(catalogue);
+    const TdataResult result = catalogue.open(mode);
+    if (opened)
+        *opened = result;
+    if (!result.ok())
+        return openFailure(catalogue, result);
     return keepOnlyDesigns(catalogue);
 }
 
 QString DesignCatalogue::claimWriteAccess(Tdata& catalogue)
 {
-    if (!catalogue.claimWriteAccess())
-        return catalogue.isOpen() ? QString() : openFailure(catalogue);
+    if (const TdataResult claimed = catalogue.claimWriteAccess(); !claimed.ok())
+        return catalogue.isOpen() ? QString() : openFailure(catalogue, claimed);
     return keepOnlyDesigns(catalogue);
 }
 
-QString DesignCatalogue::reason(const Tdata& catalogue, const StoreResult& result)
+QString DesignCatalogue::reason(const Tdata& catalogue, const TdataResult& result)
 {
     switch (result.status) {
-    case StoreResult::Closed:
+    case TdataResult::Closed:
         return QStringLiteral("the catalogue is not open");
-    case StoreResult::NotACatalogue:
+    case TdataResult::NotACatalogue:
         return QStringLiteral("it is not a catalogue file this program can read, and was left as it was");
-    case StoreResult::HeldByAnotherCopy:
+    case TdataResult::HeldByAnotherCopy:
         return QStringLiteral("another running copy of the program holds the catalogue; here it can only be browsed");
-    case StoreResult::NoWriteAccess:
+    case TdataResult::NoWriteAccess:
         return QStringLiteral("the file is read-only here; its designs can only be browsed");
-    case StoreResult::OpenedForReading:
+    case TdataResult::OpenedForReading:
         return QStringLiteral("the catalogue was opened for reading only");
-    case StoreResult::JournalInTheWay:
+    case TdataResult::JournalInTheWay:
         return QStringLiteral("it can only be browsed: ") + journalTrouble(catalogue.journalReport());
-    case StoreResult::Replaced:
+    case TdataResult::Replaced:
         return QStringLiteral("the file was replaced or moved away since the program opened it, and what is "
                               "stored here would be lost; start the program again to work on the catalogue now "
                               "at that place");
-    case StoreResult::NameTaken:
+    case TdataResult::NameTaken:
         return QStringLiteral("another design in the catalogue has that name now");
-    case StoreResult::TooLarge:
+    case TdataResult::TooLarge:
         return QStringLiteral("the catalogue file has reached the largest size its format allows");
-    case StoreResult::IoError:
+    case TdataResult::IoError:
         return QStringLiteral("it could not be written (%1)").arg(systemReason(result.error));
     default:
         return QStringLiteral("the catalogue refused it");
@@ -205,9 +207,8 @@ std::optional<BoardRecord> DesignCatalogue::find(Tdata& catalogue, const QString
     return design;
 }
 
-QStringList DesignCatalogue::files(const std::string& filename)
+QStringList DesignCatalogue::files(const std::string& path)
 {
-    const std::string path = Tdata::resolvePath(filename);
     if (path.empty())
         return {};
     return {pathText(path), pathText(catalogue::RollbackJournal::pathFor(catalogue::FileSystem::posix(), path))};

@@ -1,8 +1,8 @@
-#include "catalogue/BoardRecord.h"
+#include "commands/BoardRecord.h"
 
-#include "catalogue/Ansi.h"
-#include "catalogue/StoreFormat.h"
+#include "platform/Ansi.h"
 
+#include <QtEndian>
 #include <algorithm>
 
 namespace {
@@ -67,15 +67,15 @@ std::array<QString, BoardRecord::DescriptionLines> BoardRecord::Descriptions() c
 Sliders BoardRecord::Positions() const
 {
     const uint8_t* p = bytes_.data() + PositionsOffset;
-    return Sliders{store::getI32(p),      store::getI32(p + 4),  store::getI32(p + 8), store::getI32(p + 12),
-                   store::getI32(p + 16), store::getI32(p + 20), store::getI32(p + 24)};
+    const auto at = [p](int i) { return qFromLittleEndian<int32_t>(p + 4 * i); };
+    return Sliders{at(0), at(1), at(2), at(3), at(4), at(5), at(6)};
 }
 
 void BoardRecord::SetPositions(const Sliders& s)
 {
     uint8_t* p = bytes_.data() + PositionsOffset;
     for (int32_t v : TrackBarOrder(s)) {
-        store::putI32(p, v);
+        qToLittleEndian<int32_t>(v, p);
         p += 4;
     }
 }

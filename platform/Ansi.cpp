@@ -1,4 +1,4 @@
-#include "catalogue/Ansi.h"
+#include "platform/Ansi.h"
 
 #include <QList>
 

@@ -1,17 +1,18 @@
-#include "catalogue/CatalogueCommands.h"
+#include "commands/CatalogueCommands.h"
 
-#include "catalogue/Ansi.h"
-#include "catalogue/DesignCatalogue.h"
 #include "catalogue/Tdata.h"
+#include "commands/DesignCatalogue.h"
+#include "commands/DesignView.h"
+#include "platform/Ansi.h"
 
-CatalogueCommands::CatalogueCommands(Tdata& catalogue, BoardRecord& currentBoard, DesignControls& controls)
-    : catalogue_(catalogue), current_(currentBoard), controls_(controls)
+CatalogueCommands::CatalogueCommands(Tdata& catalogue, BoardRecord& currentBoard, DesignView& view)
+    : catalogue_(catalogue), current_(currentBoard), view_(view)
 {
 }
 
 void CatalogueCommands::StartUp()
 {
-    closedBecause_ = DesignCatalogue::open(catalogue_);
+    closedBecause_ = DesignCatalogue::open(catalogue_, OpenMode::ReadWrite);
     TellNotice();
 }
 
@@ -23,23 +24,23 @@ void CatalogueCommands::ShutDown()
 void CatalogueCommands::TellNotice()
 {
     if (const QString text = DesignCatalogue::notice(catalogue_); !text.isEmpty())
-        controls_.ShowNotice(text);
+        view_.ShowNotice(text);
 }
 
 void CatalogueCommands::ClaimWriteAccess()
 {
-    if (catalogue_.writeAccess().status != StoreResult::HeldByAnotherCopy)
+    if (catalogue_.writeAccess().status != TdataResult::HeldByAnotherCopy)
         return;
     if (const QString closed = DesignCatalogue::claimWriteAccess(catalogue_); !closed.isEmpty())
         closedBecause_ = closed;
-    if (catalogue_.isOpen() && catalogue_.writeAccess().status != StoreResult::HeldByAnotherCopy)
+    if (catalogue_.isOpen() && catalogue_.writeAccess().status != TdataResult::HeldByAnotherCopy)
         TellNotice(); // opened anew
 }
 
 BoardRecord CatalogueCommands::WithSliders() const
 {
     BoardRecord design = current_;
-    design.SetPositions(controls_.SliderPositions());
+    design.SetPositions(view_.SliderPositions());
     return design;
 }
 
@@ -62,8 +63,8 @@ bool CatalogueCommands::StoreAsNew(BoardRecord design)
 {
     for (int k = 0;; ++k) {
         design.SetName("Board nr " + QString::number(catalogue_.Count() + k));
-        const StoreResult stored = catalogue_.insert(design.data());
-        if (stored.status == StoreResult::NameTaken)
+        const TdataResult stored = catalogue_.insert(design.data());
+        if (stored.status == TdataResult::NameTaken)
             continue;
         // Saying nothing here would let the user believe the design is kept.
         if (!stored.ok()) {
@@ -82,7 +83,7 @@ bool CatalogueCommands::Save()
     const int32_t index = catalogue_.Find(design.Key());
     if (index < 0)
         return StoreAsNew(design);
-    const StoreResult stored = catalogue_.replace(index, design.data());
+    const TdataResult stored = catalogue_.replace(index, design.data());
     if (!stored.ok()) {
         ShowFailure(Naming(design), QStringLiteral("was not stored in"), stored);
         return false;
@@ -102,17 +103,18 @@ std::optional<BoardRecord> CatalogueCommands::Remove(const BoardRecord& naming)
     const int32_t index = catalogue_.Find(naming.Key());
     if (index < 0) {
         if (!catalogue_.isOpen())
-            ShowFailure(Naming(naming), QStringLiteral("was not deleted from"), StoreResult{StoreResult::Closed});
+            ShowFailure(Naming(naming), QStringLiteral("was not deleted from"),
+                        TdataResult{TdataResult::Closed, 0, -1, {}});
         else
-            controls_.ShowNotStored(QStringLiteral("%1 is not stored in %2, so there is nothing to delete.")
-                                        .arg(Naming(naming), QString::fromStdString(catalogue_.path())));
+            view_.ShowNotStored(QStringLiteral("%1 is not stored in %2, so there is nothing to delete.")
+                                    .arg(Naming(naming), QString::fromStdString(catalogue_.path())));
         return std::nullopt;
     }
     // Kept for undo: what the catalogue holds may differ from the sliders.
     BoardRecord stored;
     if (!catalogue_.Get(index, stored.data()))
         return std::nullopt;
-    const StoreResult deleted = catalogue_.remove(index);
+    const TdataResult deleted = catalogue_.remove(index);
     if (!deleted.ok()) {
         ShowFailure(Naming(naming), QStringLiteral("was not deleted from"), deleted);
         return std::nullopt;
@@ -123,7 +125,7 @@ std::optional<BoardRecord> CatalogueCommands::Remove(const BoardRecord& naming)
 bool CatalogueCommands::Restore(const BoardRecord& record)
 {
     ClaimWriteAccess();
-    const StoreResult stored = catalogue_.insert(record.data());
+    const TdataResult stored = catalogue_.insert(record.data());
     if (!stored.ok())
         ShowFailure(Naming(record), QStringLiteral("was not put back into"), stored);
     return stored.ok();
@@ -152,7 +154,7 @@ void CatalogueCommands::SetSliders(const Sliders& positions)
 {
     const std::array<int32_t, 7> inOrder = TrackBarOrder(positions);
     for (int trackBar = 1; trackBar <= 7; ++trackBar)
-        controls_.SetSliderPosition(trackBar, inOrder[trackBar - 1]);
+        view_.SetSliderPosition(trackBar, inOrder[trackBar - 1]);
 }
 
 // The dialog opens again, with what was typed, until every character can
@@ -161,7 +163,7 @@ bool CatalogueCommands::Describe()
 {
     std::array<QString, 4> lines = current_.Descriptions();
     for (;;) {
-        if (!controls_.EditDescription(lines))
+        if (!view_.EditDescription(lines))
             return false;
         const QString refused = ansi::unencodable(lines[0] + lines[1] + lines[2] + lines[3]);
         if (refused.isEmpty())
@@ -171,10 +173,10 @@ bool CatalogueCommands::Describe()
             named << QStringLiteral("\"%1\" (U+%2)")
                          .arg(QString::fromUcs4(&ch, 1),
                               QString::number(uint(ch), 16).toUpper().rightJustified(4, '0'));
-        controls_.ShowNotStored(QStringLiteral("The description was not changed: the catalogue cannot store %1. "
-                                               "Change or remove them and press Ok again, or press Close to keep "
-                                               "the description as it was.")
-                                    .arg(named.join(QStringLiteral(", "))));
+        view_.ShowNotStored(QStringLiteral("The description was not changed: the catalogue cannot store %1. "
+                                           "Change or remove them and press Ok again, or press Close to keep "
+                                           "the description as it was.")
+                                .arg(named.join(QStringLiteral(", "))));
     }
     SetDescription(lines);
     return true;
@@ -189,18 +191,18 @@ void CatalogueCommands::SetDescription(const std::array<QString, 4>& lines)
 
 void CatalogueCommands::ShowDescription()
 {
-    controls_.ShowDescription(current_.Descriptions());
+    view_.ShowDescription(current_.Descriptions());
 }
 
-QString CatalogueCommands::Reason(const StoreResult& result) const
+QString CatalogueCommands::Reason(const TdataResult& result) const
 {
-    if (result.status == StoreResult::Closed && !closedBecause_.isEmpty())
+    if (result.status == TdataResult::Closed && !closedBecause_.isEmpty())
         return closedBecause_;
     return DesignCatalogue::reason(catalogue_, result);
 }
 
-void CatalogueCommands::ShowFailure(const QString& naming, const QString& what, const StoreResult& result)
+void CatalogueCommands::ShowFailure(const QString& naming, const QString& what, const TdataResult& result)
 {
-    controls_.ShowNotStored(
+    view_.ShowNotStored(
         QStringLiteral("%1 %2 %3: %4.").arg(naming, what, QString::fromStdString(catalogue_.path()), Reason(result)));
 }
