@@ -113,10 +113,21 @@ def project_sources(root, target):
     return files
 
 
+def is_copy(root, target):
+    """A library built again elsewhere from a layer's sources (the fuzz
+    target's catalogue, built with its coverage counters): the layer's own
+    library owns them, and the copy links what that one links."""
+    home = relative(root, target.source_dir)
+    return any(folder_of(path) in LAYERS and folder_of(path) != folder_of(home)
+               for path in project_sources(root, target))
+
+
 def owners(root, targets):
     """The library each header of a layer belongs to."""
     owner = {}
     for target in targets.values():
+        if is_copy(root, target):
+            continue
         for path in project_sources(root, target):
             if folder_of(path) in LAYERS and path.endswith(".h"):
                 owner[path] = target.name
@@ -131,11 +142,21 @@ def check_targets(root, targets):
             breaches.append(f"{path} belongs to no library: list it with the sources of its folder's library")
     library_folder = {}
     for target in targets.values():
+        if is_copy(root, target):
+            continue
         folders = {folder_of(path) for path in project_sources(root, target)}
         if len(folders) == 1 and folders <= set(LAYERS):
             library_folder[target.name] = folders.pop()
 
+    # A copy stands for the library whose sources it builds.
+    stands_for = {}
+    for target in targets.values():
+        if is_copy(root, target):
+            stands_for[target.name] = {owner[path] for path in project_sources(root, target) if path in owner}
+
     for target in sorted(targets.values(), key=lambda t: t.name):
+        if is_copy(root, target):
+            continue
         sources = project_sources(root, target)
         folder = library_folder.get(target.name)
         included = {header for path in sources for header in includes_of(root, path) if header in owner}
@@ -161,6 +182,7 @@ def check_targets(root, targets):
                     continue
                 visible.add(name)
                 stack.extend(passed for passed in targets[name].passes_on if passed in targets)
+                stack.extend(stands_for.get(name, ()))
             for name in sorted(needed - visible):
                 headers = sorted(header for header in included if owner[header] == name)
                 breaches.append(f"{target.name} includes {headers[0]} but nothing it links passes on {name}")

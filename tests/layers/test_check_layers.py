@@ -91,6 +91,16 @@ class CheckLayersTest(unittest.TestCase):
                           targets={"board_catalogue": ("catalogue", ["Tdata.h"], ["board_codepage", "board_platform"],
                                                        [])})
 
+    def test_a_copy_of_a_library_built_elsewhere_stands_for_it(self):
+        status, said = run_check(
+            files={"tests/fuzz/fuzz.cpp": '#include "catalogue/Tdata.h"\n'},
+            targets={
+                "board_catalogue_copy": ("tests/fuzz", ["../../catalogue/Tdata.h"], ["board_codepage"],
+                                         ["board_codepage"]),
+                "fuzz": ("tests/fuzz", ["fuzz.cpp"], ["board_catalogue_copy"], []),
+            })
+        self.assertEqual(status, 0, said)
+
     def test_a_header_of_no_library(self):
         self.assertCaught("design/Zoom.h belongs to no library", files={"design/Zoom.h": ""})
 
