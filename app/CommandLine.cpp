@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "catalogue/DesignCatalogue.h"
+#include "commands/DesignCatalogue.h"
 
 #include <QByteArray>
 #include <cstdio>
@@ -86,9 +86,8 @@ CommandLine::Action CommandLine::check()
         return Action::Refuse;
     }
     try {
-        catalogueFilename_ = parser_.isSet(catalogueOption_)
-                                 ? DesignCatalogue::filenameOf(parser_.value(catalogueOption_))
-                                 : DesignCatalogue::DefaultFilename;
+        cataloguePath_ = parser_.isSet(catalogueOption_) ? DesignCatalogue::pathOf(parser_.value(catalogueOption_))
+                                                         : DesignCatalogue::defaultPath();
     } catch (const std::invalid_argument& refused) {
         error_ = QStringLiteral("--catalogue %1.").arg(QString::fromStdString(refused.what()));
         return Action::Refuse;

@@ -30,8 +30,8 @@ public:
     QString exportFile() const;
     // The stored design to export; none for the default design.
     std::optional<QString> designName() const;
-    // The catalogue's Filename: --catalogue's file, else ./board2.TDA.
-    const std::string& catalogueFilename() const { return catalogueFilename_; }
+    // The catalogue's path: --catalogue's file, else ./board2.TDA.
+    const std::string& cataloguePath() const { return cataloguePath_; }
     // --home: the program works in the user's home directory, as when
     // started from the desktop's menu.
     bool inHome() const;
@@ -82,5 +82,5 @@ private:
                                      QStringLiteral("NAME")};
     Action action_ = Action::Refuse;
     QString error_;
-    std::string catalogueFilename_;
+    std::string cataloguePath_;
 };

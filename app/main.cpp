@@ -1,6 +1,7 @@
-#include "app/BatchExport.h"
 #include "app/CommandLine.h"
 #include "app/TerminationSignals.h"
+#include "commands/DesignSession.h"
+#include "commands/ExportCommands.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
@@ -12,7 +13,7 @@ namespace {
 
 // The whole command line goes to QApplication, which applies Qt's own
 // options to the window.
-int runWindows(int argc, char** argv, const std::string& catalogueFilename)
+int runWindows(int argc, char** argv, const std::string& cataloguePath)
 {
     QApplication application(argc, argv);
     // Docks and task bars find the window's menu entry and icon by it.
@@ -23,12 +24,13 @@ int runWindows(int argc, char** argv, const std::string& catalogueFilename)
     TerminationSignals termination;
     // The main window first, its controls at their defaults and its
     // FormCreate run; then the zoom window and the description dialog,
-    // hidden until the main window shows them.
-    TForm1 Form1(catalogueFilename);
+    // hidden until the main window shows them, handed to it before any
+    // event can reach it.
+    DesignSession session(cataloguePath);
+    TForm1 Form1(session);
     TForm2 Form2;
     TForm3 Form3;
-    Form1.setZoomWindow(&Form2);
-    Form1.setDescriptionDialog(&Form3);
+    Form1.attachWindows(Form2, Form3);
     QObject::connect(&termination, &TerminationSignals::received, &Form1, [&Form1] {
         Form1.closeWithoutAsking();
         QApplication::quit();
@@ -50,7 +52,13 @@ int runExport(char** argv, const CommandLine& commandLine)
     CommandLine::runWithoutDisplay();
     int nameOnly = 1;
     QGuiApplication application(nameOnly, argv);
-    return BatchExport::run(commandLine.exportFile(), commandLine.designName(), commandLine.catalogueFilename());
+    try {
+        ExportCommands::exportDesign(commandLine.exportFile(), commandLine.designName(), commandLine.cataloguePath());
+        return 0;
+    } catch (const std::exception& error) {
+        CommandLine::printError(QString::fromStdString(error.what()));
+        return CommandLine::Failed;
+    }
 }
 
 int showHelp(char** argv, const CommandLine& commandLine)
@@ -90,5 +98,5 @@ int main(int argc, char** argv)
         return CommandLine::Failed;
     if (commandLine.action() == CommandLine::Action::Export)
         return runExport(argv, commandLine);
-    return runWindows(argc, argv, commandLine.catalogueFilename());
+    return runWindows(argc, argv, commandLine.cataloguePath());
 }

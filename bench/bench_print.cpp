@@ -13,12 +13,11 @@
 // timing), as a job finds it in a program that has not printed for a while:
 // every font size a job asks for is then loaded through fontconfig and
 // FreeType. Argument 0 repeats jobs with the cache as the last job left it.
+#include "platform/Dialogs.h"
 #include "platform/PainterCanvas.h"
 #include "platform/QtPrinter.h"
-#include "platform/Question.h"
-#include "platform/SetupDialog.h"
-#include "printing/CalibrationBoxes.h"
 #include "printing/OutlinePrint.h"
+#include "printing/PrinterChoice.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -38,39 +37,38 @@ QPageLayout printLayout()
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(14, 17, 14, 17), QPageLayout::Point);
 }
 
-class Boxes : public CalibrationBoxes {
-public:
-    bool PortraitChecked() const override { return true; }
-    QString WidthText() const override { return QStringLiteral("200"); }
-    QString HeightText() const override { return QStringLiteral("285"); }
-};
+// What the calibration boxes hold.
+constexpr Calibration kBoxes{200, 285};
 
-// The print dialog, confirmed with the A4 layout and a PDF file.
-class ChoosePdf : public SetupDialog {
+// The print dialog confirmed, with the A4 layout and a PDF file where a
+// printer is given. The default board is 8 sheets: no question is asked,
+// and none is answered.
+class ChoosePdf : public Dialogs {
 public:
-    ChoosePdf(QtPrinter& printer, const QString& fileName) : printer_(printer), fileName_(fileName) {}
-    bool Execute() override
+    ChoosePdf(QtPrinter* printer = nullptr, const QString& fileName = {}) : printer_(printer), fileName_(fileName) {}
+    bool SetUpPrinter() override
     {
-        printer_.SetPageLayout(printLayout());
-        printer_.SetOutputFileName(fileName_);
+        if (printer_) {
+            printer_->SetPageLayout(printLayout());
+            printer_->SetOutputFileName(fileName_);
+        }
         return true;
     }
+    void Preview(const std::function<QString(Printer&)>&) override {}
+    bool Ask(const QString&) override { return false; }
 
 private:
-    QtPrinter& printer_;
+    QtPrinter* printer_;
     QString fileName_;
 };
 
-class Confirm : public SetupDialog {
-public:
-    bool Execute() override { return true; }
-};
-
-// The default board is 8 sheets: no question is asked, and none is answered.
-class NoLargeJob : public Question {
-public:
-    bool Ask(const QString&) override { return false; }
-};
+// "Print outline" as the command runs it once the boxes are read: the
+// printer chosen, then the sheets.
+void printOutline(Printer& printer, Dialogs& dialogs, const PrintedBoard& board, Outline& printPoints)
+{
+    if (PrinterChoice::choose(printer, dialogs, true))
+        OutlinePrint::print(printer, dialogs, kBoxes, board, printPoints);
+}
 
 PrintedBoard defaultBoard()
 {
@@ -145,14 +143,12 @@ void BM_PrintDefaultBoard(benchmark::State& state)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("outline.pdf"));
     const PrintedBoard board = defaultBoard();
-    Boxes boxes;
-    NoLargeJob largeJob;
     for (auto _ : state) {
         emptyFontCache(state);
         QtPrinter printer;
-        ChoosePdf dialog(printer, pdf);
+        ChoosePdf dialogs(&printer, pdf);
         Outline printPoints{};
-        OutlinePrint::print(printer, dialog, largeJob, boxes, board, printPoints);
+        printOutline(printer, dialogs, board, printPoints);
         benchmark::DoNotOptimize(printPoints);
     }
 }
@@ -162,15 +158,13 @@ void BM_PrintBarePdfWriter(benchmark::State& state)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("outline.pdf"));
     const PrintedBoard board = defaultBoard();
-    Boxes boxes;
-    NoLargeJob largeJob;
     // The page size and the font the printer uses, found once outside the
     // timed loop.
     int width = 0, height = 0, fontPixels = 0;
     {
         QtPrinter printer;
-        ChoosePdf dialog(printer, dir.filePath(QStringLiteral("probe.pdf")));
-        dialog.Execute();
+        ChoosePdf dialogs(&printer, dir.filePath(QStringLiteral("probe.pdf")));
+        dialogs.SetUpPrinter();
         width = printer.PageWidth();
         height = printer.PageHeight();
         printer.BeginDoc();
@@ -186,13 +180,13 @@ void BM_PrintBarePdfWriter(benchmark::State& state)
                 break;
         }
     }
-    Confirm dialog;
+    ChoosePdf confirm;
     for (auto _ : state) {
         emptyFontCache(state);
         BarePdfPrinter printer(pdf, fontPixels);
         printer.setPageSize(width, height);
         Outline printPoints{};
-        OutlinePrint::print(printer, dialog, largeJob, boxes, board, printPoints);
+        printOutline(printer, confirm, board, printPoints);
         benchmark::DoNotOptimize(printPoints);
     }
     state.counters["font_px"] = fontPixels;

@@ -7,24 +7,15 @@
 
 namespace {
 
-struct Windows : RedrawTarget {
+// The two windows at their start-up client sizes, kept in memory.
+struct Windows {
     ImageCanvas main{1048, 608};
     ImageCanvas zoom{391, 945};
-    QString readouts[3];
 
-    Canvas& MainCanvas() override { return main.canvas(); }
-    int MainClientWidth() const override { return main.width(); }
-    int PanelTop() const override { return 453; }
-    Canvas& ZoomCanvas() override { return zoom.canvas(); }
-    int ZoomClientWidth() const override { return zoom.width(); }
-    int ZoomClientHeight() const override { return zoom.height(); }
-    void SetReadouts(const QString& a, const QString& b, const QString& c) override
+    RedrawSurfaces surfaces()
     {
-        readouts[0] = a;
-        readouts[1] = b;
-        readouts[2] = c;
+        return {main.canvas(), main.width(), 453, &zoom.canvas(), zoom.width(), zoom.height()};
     }
-    void ShowZoomIfHidden() override {}
 };
 
 // Alternates between two positions of the width slider, as a drag does.
@@ -34,11 +25,11 @@ void BM_RedrawDefaultSize(benchmark::State& state)
     Redraw redraw;
     Sliders s;
     s.SideRadius = static_cast<int32_t>(state.range(0));
-    redraw.run(s, w);
+    redraw.run(s, w.surfaces());
     for (auto _ : state) {
         s.WidthExtra = s.WidthExtra == 0 ? 1 : 0;
-        redraw.run(s, w);
-        benchmark::DoNotOptimize(w.readouts[0]);
+        const Measures measures = redraw.run(s, w.surfaces());
+        benchmark::DoNotOptimize(measures.edit1);
     }
 }
 BENCHMARK(BM_RedrawDefaultSize)->Arg(0)->Arg(120)->Unit(benchmark::kMicrosecond);

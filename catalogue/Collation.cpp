@@ -1,6 +1,6 @@
 #include "catalogue/Collation.h"
 
-#include "catalogue/Ansi.h"
+#include "platform/Ansi.h"
 
 #include <QLocale>
 

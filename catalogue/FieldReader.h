@@ -42,8 +42,20 @@ public:
     // returns it again.
     int next(Batch& batch);
 
+    // Hands `take(slot, field)` the field of every slot, front to back, as
+    // Open reads a file: in batches read ahead on a thread of their own,
+    // or, where slots are too large to batch, one read per field. Returns
+    // the error of the first read that fails.
+    template <class Take>
+    static int forEach(File& file, const Shape& shape, Take&& take);
+
 private:
     static constexpr int64_t kBatches = 3; // read ahead of the caller
+    // Bytes read from the slots per read.
+    static constexpr size_t kReadBytes = 1 << 20;
+    // Above this slot size each field is read on its own.
+    static constexpr int32_t kBatchedSlotLimit = 1 << 16;
+    static constexpr int32_t kLargestField = 256;
 
     int read(int64_t batch); // into the buffer
     int fill(int64_t batch); // reads it and packs its fields
@@ -67,5 +79,31 @@ private:
     std::atomic<int> error_{0};
     std::thread reader_; // none for a single batch: the caller reads it
 };
+
+template <class Take>
+int FieldReader::forEach(File& file, const Shape& shape, Take&& take)
+{
+    if (shape.slotBytes > kBatchedSlotLimit) {
+        uint8_t field[kLargestField];
+        if (shape.fieldBytes > kLargestField)
+            return EINVAL;
+        for (int64_t s = 0; s < shape.slotCount; ++s) {
+            if (int err =
+                    file.readAt(shape.offset + s * shape.slotBytes + shape.fieldAt, field, size_t(shape.fieldBytes)))
+                return err;
+            take(int32_t(s), static_cast<const uint8_t*>(field));
+        }
+        return 0;
+    }
+    FieldReader reader(file, shape, kReadBytes);
+    Batch batch;
+    do {
+        if (int err = reader.next(batch))
+            return err;
+        for (int64_t j = 0; j < batch.count; ++j)
+            take(int32_t(batch.first + j), batch.data + j * batch.stride);
+    } while (batch.count > 0);
+    return 0;
+}
 
 } // namespace catalogue

@@ -1,6 +1,6 @@
-#include "catalogue/KeyIndex.h"
+#include "catalogue/KeyBlocks.h"
 
-#include "catalogue/Ansi.h"
+#include "platform/Ansi.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,7 +16,7 @@ namespace catalogue {
 
 // A key looked up: a fast key compares with fast keys by its ranks; any other
 // comparison goes to ICU with both keys in UTF-16, this one decoded once.
-class KeyIndex::Probe {
+class KeyBlocks::Probe {
 public:
     Probe(std::string_view key, const Collation& collation) : key_(key), collation_(collation)
     {
@@ -78,9 +78,9 @@ private:
     char16_t text_[256];
 };
 
-KeyIndex::KeyIndex(const Collation& collation) : collation_(&collation) {}
+KeyBlocks::KeyBlocks(const Collation& collation) : collation_(&collation) {}
 
-std::pair<size_t, size_t> KeyIndex::locate(int32_t index) const
+std::pair<size_t, size_t> KeyBlocks::locate(int32_t index) const
 {
     if (index == located_.index)
         return {located_.block, located_.offset};
@@ -89,24 +89,24 @@ std::pair<size_t, size_t> KeyIndex::locate(int32_t index) const
     return {b, size_t(index - starts_[b])};
 }
 
-std::string_view KeyIndex::keyAt(int32_t index) const
+std::string_view KeyBlocks::keyAt(int32_t index) const
 {
     auto [b, o] = locate(index);
     return textAt(blocks_[b].entries[o].text);
 }
 
-int32_t KeyIndex::slotAt(int32_t index) const
+int32_t KeyBlocks::slotAt(int32_t index) const
 {
     auto [b, o] = locate(index);
     return int32_t(blocks_[b].entries[o].slot & ~kSlowKey);
 }
 
-KeyIndex::Entry KeyIndex::makeEntry(uint32_t text, int32_t slot) const
+KeyBlocks::Entry KeyBlocks::makeEntry(uint32_t text, int32_t slot) const
 {
     return Entry{text, uint32_t(slot) | (collation_->isFast(textAt(text)) ? 0 : kSlowKey)};
 }
 
-uint64_t KeyIndex::wordAt(std::string_view key, size_t depth) const
+uint64_t KeyBlocks::wordAt(std::string_view key, size_t depth) const
 {
     const uint8_t* r = collation_->ranks();
     uint64_t w = 0;
@@ -115,7 +115,7 @@ uint64_t KeyIndex::wordAt(std::string_view key, size_t depth) const
     return w;
 }
 
-KeyIndex::Head KeyIndex::makeHead(uint32_t text) const
+KeyBlocks::Head KeyBlocks::makeHead(uint32_t text) const
 {
     Head h{};
     const std::string_view key = textAt(text);
@@ -129,7 +129,7 @@ KeyIndex::Head KeyIndex::makeHead(uint32_t text) const
     return h;
 }
 
-int KeyIndex::compareHead(const Head& head, Probe& key) const
+int KeyBlocks::compareHead(const Head& head, Probe& key) const
 {
     if (head.slow || !key.fast())
         return key.compareWith(textAt(head.text), !head.slow);
@@ -143,7 +143,7 @@ int KeyIndex::compareHead(const Head& head, Probe& key) const
     return int(head.more) - int(keyMore);
 }
 
-KeyIndex::InBlock KeyIndex::lowerBoundIn(const Block& block, const Head& head, Probe& key) const
+KeyBlocks::InBlock KeyBlocks::lowerBoundIn(const Block& block, const Head& head, Probe& key) const
 {
     const size_t end = block.size();
     const size_t depth = block.depth;
@@ -205,7 +205,7 @@ KeyIndex::InBlock KeyIndex::lowerBoundIn(const Block& block, const Head& head, P
     return {l, -1};
 }
 
-KeyIndex::Position KeyIndex::lowerBound(std::string_view text) const
+KeyBlocks::Position KeyBlocks::lowerBound(std::string_view text) const
 {
     if (size_ == 0)
         return {0, false};
@@ -242,19 +242,19 @@ KeyIndex::Position KeyIndex::lowerBound(std::string_view text) const
     return {starts_[b] + int32_t(i), found};
 }
 
-int32_t KeyIndex::find(std::string_view key) const
+int32_t KeyBlocks::find(std::string_view key) const
 {
     Position p = lowerBound(key);
     return p.found ? p.index : -1;
 }
 
-void KeyIndex::shiftStarts(size_t fromBlock, int32_t by)
+void KeyBlocks::shiftStarts(size_t fromBlock, int32_t by)
 {
     for (size_t b = fromBlock; b < starts_.size(); ++b)
         starts_[b] += by;
 }
 
-void KeyIndex::restart(size_t fromBlock)
+void KeyBlocks::restart(size_t fromBlock)
 {
     starts_.resize(blocks_.size());
     int32_t at = fromBlock == 0 ? 0 : starts_[fromBlock - 1] + int32_t(blocks_[fromBlock - 1].size());
@@ -264,13 +264,13 @@ void KeyIndex::restart(size_t fromBlock)
     }
 }
 
-void KeyIndex::refreshFences(Block& block)
+void KeyBlocks::refreshFences(Block& block)
 {
     for (size_t g = 0; g * kGroup < block.size(); ++g)
         block.fences[g] = block.words[g * kGroup];
 }
 
-void KeyIndex::setDepth(Block& block, size_t depth)
+void KeyBlocks::setDepth(Block& block, size_t depth)
 {
     block.depth = uint32_t(depth);
     for (size_t i = 0; i < block.size(); ++i)
@@ -279,7 +279,7 @@ void KeyIndex::setDepth(Block& block, size_t depth)
     refreshFences(block);
 }
 
-void KeyIndex::insertAt(int32_t index, std::string_view key, int32_t slot)
+void KeyBlocks::insertAt(int32_t index, std::string_view key, int32_t slot)
 {
     if (key.size() > 255)
         key = key.substr(0, 255);
@@ -360,7 +360,7 @@ void KeyIndex::insertAt(int32_t index, std::string_view key, int32_t slot)
     ++size_;
 }
 
-void KeyIndex::eraseAt(int32_t index)
+void KeyBlocks::eraseAt(int32_t index)
 {
     auto [b, o] = locate(index);
     located_ = {};
@@ -388,7 +388,7 @@ void KeyIndex::eraseAt(int32_t index)
     }
 }
 
-void KeyIndex::compactPool()
+void KeyBlocks::compactPool()
 {
     Pool pool;
     pool.reserve(pool_.size() - garbage_ + Pool::kSlack);
@@ -401,7 +401,7 @@ void KeyIndex::compactPool()
     garbage_ = 0;
 }
 
-void KeyIndex::clear()
+void KeyBlocks::clear()
 {
     located_ = {};
     blocks_.clear();
@@ -416,7 +416,7 @@ void KeyIndex::clear()
     size_ = 0;
 }
 
-size_t KeyIndex::memoryBytes() const
+size_t KeyBlocks::memoryBytes() const
 {
     size_t n = pool_.capacity() + bulk_.size + starts_.capacity() * sizeof(int32_t) +
                blocks_.capacity() * sizeof(Block) + heads_.capacity() * sizeof(Head);
@@ -429,7 +429,7 @@ size_t KeyIndex::memoryBytes() const
     return n;
 }
 
-void KeyIndex::Pool::reserve(size_t bytes)
+void KeyBlocks::Pool::reserve(size_t bytes)
 {
     if (bytes <= capacity_)
         return;
@@ -475,7 +475,7 @@ uint64_t poolWord(const unsigned char* pool, const uint8_t* ranks, uint32_t at, 
 template <class Item>
 class RankSort {
 public:
-    RankSort(const KeyIndex::Pool& pool, const Collation& collation, bool highSlotFirst)
+    RankSort(const KeyBlocks::Pool& pool, const Collation& collation, bool highSlotFirst)
         : pool_(reinterpret_cast<const unsigned char*>(pool.data())), collation_(collation), ranks_(collation.ranks()),
           highSlotFirst_(highSlotFirst)
     {
@@ -830,20 +830,20 @@ private:
 
 } // namespace
 
-KeyIndex::Builder::Builder(const Collation& collation) : collation_(&collation) {}
+KeyBuilder::KeyBuilder(const Collation& collation) : collation_(&collation) {}
 
-void KeyIndex::Builder::reserve(size_t keys, size_t maxChars)
+void KeyBuilder::reserve(size_t keys, size_t maxChars)
 {
     fast_.reserve(keys);
-    pool_.reserve(keys * (1 + std::min<size_t>(maxChars, 255)) + Pool::kSlack);
+    pool_.reserve(keys * (1 + std::min<size_t>(maxChars, 255)) + KeyBlocks::Pool::kSlack);
 }
 
-uint64_t KeyIndex::Builder::wordOf(uint32_t text) const
+uint64_t KeyBuilder::wordOf(uint32_t text) const
 {
     return poolWord(reinterpret_cast<const unsigned char*>(pool_.data()), collation_->ranks(), text, shared_);
 }
 
-void KeyIndex::Builder::add(int32_t slot, std::string_view key)
+void KeyBuilder::add(int32_t slot, std::string_view key)
 {
     if (key.size() > 255)
         key = key.substr(0, 255);
@@ -892,7 +892,7 @@ void KeyIndex::Builder::add(int32_t slot, std::string_view key)
     collation_->appendSortKey(key, sortKeys_);
 }
 
-std::vector<int32_t> KeyIndex::assign(Builder&& builder, TDuplicates handling, Builder* notTaken)
+std::vector<int32_t> KeyBlocks::assign(KeyBuilder&& builder, TDuplicates handling, KeyBuilder* notTaken)
 {
     clear();
     std::vector<int32_t> skipped;
@@ -905,14 +905,14 @@ std::vector<int32_t> KeyIndex::assign(Builder&& builder, TDuplicates handling, B
     // The blocks' arena is the sort's scratch space first: a block's entries
     // and words take as many bytes as the items, and the memory is then
     // touched already.
-    static_assert(sizeof(Builder::FastItem) == sizeof(Entry) + sizeof(uint64_t));
-    static_assert(alignof(Builder::FastItem) <= alignof(std::max_align_t));
+    static_assert(sizeof(KeyBuilder::FastItem) == sizeof(Entry) + sizeof(uint64_t));
+    static_assert(alignof(KeyBuilder::FastItem) <= alignof(std::max_align_t));
     const size_t total = fast.size() + slow.size();
     bulk_.reset((total + kFillBlock - 1) / kFillBlock * kFillBlock * (sizeof(Entry) + sizeof(uint64_t)));
-    RankSort<Builder::FastItem>(pool_, *collation_, accept)
-        .sort(fast, builder.shared_, builder.ranked_, reinterpret_cast<Builder::FastItem*>(bulk_.base));
+    RankSort<KeyBuilder::FastItem>(pool_, *collation_, accept)
+        .sort(fast, builder.shared_, builder.ranked_, reinterpret_cast<KeyBuilder::FastItem*>(bulk_.base));
     auto slotBefore = [accept](uint32_t a, uint32_t b) { return accept ? a > b : a < b; };
-    std::sort(slow.begin(), slow.end(), [&](const Builder::SlowItem& a, const Builder::SlowItem& b) {
+    std::sort(slow.begin(), slow.end(), [&](const KeyBuilder::SlowItem& a, const KeyBuilder::SlowItem& b) {
         const int c = std::strcmp(sortKeys + a.sortKey, sortKeys + b.sortKey);
         return c != 0 ? c < 0 : slotBefore(uint32_t(a.slot), uint32_t(b.slot));
     });
@@ -939,7 +939,7 @@ std::vector<int32_t> KeyIndex::assign(Builder&& builder, TDuplicates handling, B
         blocks_.push_back(std::move(block));
         block = newBlock();
     };
-    const Builder::SlowItem* previousSlow = nullptr; // the key before, when slow
+    const KeyBuilder::SlowItem* previousSlow = nullptr; // the key before, when slow
     uint32_t previousText = 0;
     bool first = true;
     auto skip = [&](uint32_t text, uint32_t slot) {
@@ -961,7 +961,7 @@ std::vector<int32_t> KeyIndex::assign(Builder&& builder, TDuplicates handling, B
         first = false;
         previousText = text;
     };
-    auto takeFast = [&](const Builder::FastItem& f) {
+    auto takeFast = [&](const KeyBuilder::FastItem& f) {
         const uint32_t slot = f.slot & ~kEqualToPrevious;
         bool equal = false;
         if (!accept && !first)
@@ -973,10 +973,11 @@ std::vector<int32_t> KeyIndex::assign(Builder&& builder, TDuplicates handling, B
     size_t i = 0;
     for (const auto& s : slow) {
         const std::string_view sText = textAt(s.text);
-        const auto end = std::partition_point(fast.begin() + ptrdiff_t(i), fast.end(), [&](const Builder::FastItem& f) {
-            const int c = collation_->compare(textAt(f.text), sText);
-            return c < 0 || (c == 0 && slotBefore(f.slot & ~kEqualToPrevious, uint32_t(s.slot)));
-        });
+        const auto end =
+            std::partition_point(fast.begin() + ptrdiff_t(i), fast.end(), [&](const KeyBuilder::FastItem& f) {
+                const int c = collation_->compare(textAt(f.text), sText);
+                return c < 0 || (c == 0 && slotBefore(f.slot & ~kEqualToPrevious, uint32_t(s.slot)));
+            });
         for (const size_t stop = size_t(end - fast.begin()); i < stop; ++i)
             takeFast(fast[i]);
         bool equal = false;
@@ -992,7 +993,7 @@ std::vector<int32_t> KeyIndex::assign(Builder&& builder, TDuplicates handling, B
     } else {
         // Fast keys after fast keys: the sort marked the equal ones.
         for (; i < fast.size(); ++i) {
-            const Builder::FastItem& f = fast[i];
+            const KeyBuilder::FastItem& f = fast[i];
             const uint32_t slot = f.slot & ~kEqualToPrevious;
             if (!accept && slot != f.slot) {
                 skip(f.text, slot);
@@ -1011,10 +1012,89 @@ std::vector<int32_t> KeyIndex::assign(Builder&& builder, TDuplicates handling, B
         size_ += int32_t(b.size());
     restart(0);
     decltype(builder.fast_)().swap(fast);
-    std::vector<Builder::SlowItem>().swap(slow);
+    std::vector<KeyBuilder::SlowItem>().swap(slow);
     std::string().swap(builder.sortKeys_);
     std::sort(skipped.begin(), skipped.end());
     return skipped;
+}
+
+// --- KeyIndex: the index as Tdata sees it ------------------------------------
+
+KeyIndex::KeyIndex(const Collation& collation) : collation_(&collation), blocks_(std::make_unique<KeyBlocks>(collation))
+{
+}
+
+KeyIndex::~KeyIndex() = default;
+
+int32_t KeyIndex::size() const
+{
+    return blocks_->size();
+}
+
+std::string_view KeyIndex::keyAt(int32_t index) const
+{
+    return blocks_->keyAt(index);
+}
+
+int32_t KeyIndex::slotAt(int32_t index) const
+{
+    return blocks_->slotAt(index);
+}
+
+KeyIndex::Position KeyIndex::lowerBound(std::string_view key) const
+{
+    return blocks_->lowerBound(key);
+}
+
+int32_t KeyIndex::find(std::string_view key) const
+{
+    return blocks_->find(key);
+}
+
+void KeyIndex::insertAt(int32_t index, std::string_view key, int32_t slot)
+{
+    blocks_->insertAt(index, key, slot);
+}
+
+void KeyIndex::eraseAt(int32_t index)
+{
+    blocks_->eraseAt(index);
+}
+
+void KeyIndex::clear()
+{
+    blocks_->clear();
+}
+
+std::vector<int32_t> KeyIndex::assign(Keys&& keys, TDuplicates handling, Keys* notTaken)
+{
+    return blocks_->assign(std::move(*keys.builder_), handling, notTaken ? notTaken->builder_.get() : nullptr);
+}
+
+size_t KeyIndex::memoryBytes() const
+{
+    return blocks_->memoryBytes();
+}
+
+KeyIndex::Keys::Keys(const Collation& collation) : builder_(std::make_unique<KeyBuilder>(collation)) {}
+
+KeyIndex::Keys::~Keys() = default;
+KeyIndex::Keys::Keys(Keys&& other) noexcept = default;
+KeyIndex::Keys& KeyIndex::Keys::operator=(Keys&& other) noexcept = default;
+
+void KeyIndex::Keys::reserve(size_t keys, size_t maxChars)
+{
+    builder_->reserve(keys, maxChars);
+}
+
+void KeyIndex::Keys::add(int32_t slot, std::string_view key)
+{
+    builder_->add(slot, key);
+}
+
+size_t KeyIndex::Keys::size() const
+{
+    return builder_->size();
 }
 
 } // namespace catalogue

@@ -13,25 +13,44 @@ using catalogue::JournalFinding;
 
 namespace {
 
-std::string describe(int code, const std::string& path)
+// What a status means, for the message of a result.
+const char* meaning(TdataResult::Status status)
 {
-    std::string s = "I/O error " + std::to_string(code) + " (" + std::strerror(code) + ")";
-    if (!path.empty())
-        s += " on " + path;
-    return s;
+    switch (status) {
+    case TdataResult::Done:
+        return "done";
+    case TdataResult::Closed:
+        return "the catalogue is not open";
+    case TdataResult::NotACatalogue:
+        return "not a catalogue file";
+    case TdataResult::HeldByAnotherCopy:
+        return "held by another running copy";
+    case TdataResult::NoWriteAccess:
+        return "no write access";
+    case TdataResult::NameTaken:
+        return "the key is taken";
+    case TdataResult::EmptyKey:
+        return "an empty key";
+    case TdataResult::KeyTooLong:
+        return "a key too long";
+    case TdataResult::NoSuchIndex:
+        return "no such index";
+    case TdataResult::TooLarge:
+        return "past the largest size of the format";
+    case TdataResult::IoError:
+        return "I/O error";
+    case TdataResult::OpenedForReading:
+        return "opened for reading only";
+    case TdataResult::JournalInTheWay:
+        return "the rollback journal is in the way";
+    case TdataResult::Replaced:
+        return "the file was replaced";
+    }
+    return "refused";
 }
 
-// Bytes read from the slot region per read while loading.
-constexpr int64_t kLoadBlockBytes = 1 << 20;
-// Above this record size loading reads each key field on its own.
-constexpr int32_t kBulkSlotLimit = 1 << 16;
 // Keys reserved up front; a header may claim far more slots than hold keys.
 constexpr int64_t kReservedKeys = 1 << 20;
-
-StoreResult fail(StoreResult::Status status, int error = 0)
-{
-    return {status, error};
-}
 
 // The name a thing at the journal's place is set aside under.
 std::string asideSuffix(JournalFinding::Kind kind)
@@ -68,10 +87,7 @@ private:
 
 } // namespace
 
-EInOutError::EInOutError(int errorCode, const std::string& path)
-    : std::runtime_error(describe(errorCode, path)), ErrorCode(errorCode)
-{
-}
+EInOutError::EInOutError(const TdataResult& result) : std::runtime_error(result.message), ErrorCode(result.error) {}
 
 // The record layout Open loads a file with, and where it came from.
 struct Tdata::Layout {
@@ -82,7 +98,7 @@ struct Tdata::Layout {
 // What loading the slots found.
 struct Tdata::Loaded {
     explicit Loaded(const catalogue::Collation& collation) : keys(collation) {}
-    catalogue::KeyIndex::Builder keys;
+    catalogue::KeyIndex::Keys keys;
     int64_t slots = 0;
     int32_t occupied = 0; // slots holding a record, indexed or not
     int32_t freeHead = -1;
@@ -108,13 +124,32 @@ void Tdata::setDupkeys(TDuplicates value)
     indexDup_ = value;
 }
 
-void Tdata::raise(int error) const
+// "I/O error 5 (Input/output error) on ./board2.TDA"; a status without an
+// error code by its meaning.
+TdataResult Tdata::failure(TdataResult::Status status, int error) const
 {
-    throw EInOutError(error, path());
+    std::string message = meaning(status);
+    if (error != 0)
+        message += " " + std::to_string(error) + " (" + std::strerror(error) + ")";
+    if (!path_.empty())
+        message += " on " + path_;
+    return {status, error, -1, message};
+}
+
+void Tdata::setFilename(const std::string& value)
+{
+    filename_ = value;
+    path_ = pathOf(value);
+}
+
+void Tdata::setPath(const std::string& value)
+{
+    filename_.clear();
+    path_ = value;
 }
 
 // ExtractFileDir + "\" + ExtractFileName + ".TDA", with "/" for "\".
-std::string Tdata::resolvePath(const std::string& filename)
+std::string Tdata::pathOf(const std::string& filename)
 {
     const size_t last = filename.find_last_of("\\:");
     const std::string name = last == std::string::npos ? filename : filename.substr(last + 1);
@@ -130,39 +165,38 @@ std::string Tdata::resolvePath(const std::string& filename)
     return path;
 }
 
-std::string Tdata::path() const
-{
-    return resolvePath(filename_);
-}
-
-StoreResult Tdata::writeAccess() const
+TdataResult Tdata::writeAccess() const
 {
     if (!isOpen_ || !file_)
-        return {StoreResult::Closed};
-    if (readOnly_ != StoreResult::Done)
-        return {readOnly_, readOnly_ == StoreResult::JournalInTheWay ? journalReport_.error : 0};
+        return failure(TdataResult::Closed);
+    if (readOnly_ != TdataResult::Done)
+        return failure(readOnly_, readOnly_ == TdataResult::JournalInTheWay ? journalReport_.error : 0);
     if (journal_->unfinished())
-        return {StoreResult::IoError, EIO};
+        return failure(TdataResult::IoError, EIO);
     // The lock holds the file, not the path: a file renamed over it since
     // Open would be locked by the next copy, and what is stored here lost.
     catalogue::FileId held, named;
     catalogue::FileKind kind = catalogue::FileKind::Missing;
     if (int err = file_->identity(held))
-        return {StoreResult::IoError, err};
-    if (int err = fs_->kindOf(path(), kind, named))
-        return {StoreResult::IoError, err};
+        return failure(TdataResult::IoError, err);
+    if (int err = fs_->kindOf(path_, kind, named))
+        return failure(TdataResult::IoError, err);
     if (kind != catalogue::FileKind::Regular || named != held)
-        return {StoreResult::Replaced};
+        return failure(TdataResult::Replaced);
     return {};
 }
 
-bool Tdata::claimWriteAccess()
+TdataResult Tdata::claimWriteAccess()
 {
-    if (!isOpen_ || readOnly_ != StoreResult::HeldByAnotherCopy)
-        return false;
+    if (!isOpen_)
+        return failure(TdataResult::Closed);
+    if (readOnly_ != TdataResult::HeldByAnotherCopy)
+        return writeAccess();
     std::unique_ptr<File> file;
-    if (fs_->openExisting(path(), FileSystem::Access::ReadWrite, file) != 0 || file->tryLock() != 0)
-        return false;
+    if (int err = fs_->openExisting(path_, FileSystem::Access::ReadWrite, file))
+        return failure(TdataResult::IoError, err);
+    if (int err = file->tryLock())
+        return failure(err == EWOULDBLOCK ? TdataResult::HeldByAnotherCopy : TdataResult::IoError, err);
     const std::string current(currIndex_ >= 0 && currIndex_ < keyList_.size() ? keyList_.keyAt(currIndex_)
                                                                               : std::string_view());
     const std::string key = key_;
@@ -172,96 +206,84 @@ bool Tdata::claimWriteAccess()
     keyList_.clear();
     hidden_.clear();
     isOpen_ = false;
-    readOnly_ = StoreResult::Done;
-    if (!openFile(std::move(file)))
-        return false;
+    readOnly_ = TdataResult::Done;
+    if (TdataResult opened = openFile(std::move(file)); !opened.ok())
+        return opened;
     if (!current.empty())
         currIndex_ = keyList_.find(current); // -1 where it is gone
     key_ = key;
-    return writeAccess().ok();
+    return writeAccess();
 }
 
 // --- Open --------------------------------------------------------------------
 
-bool Tdata::refuse(StoreResult::Status status, int error)
+TdataResult Tdata::refuse(TdataResult::Status status, int error)
 {
-    openResult_ = {status, error};
     currIndex_ = -1;
-    return false;
+    return failure(status, error);
 }
 
-bool Tdata::Open()
+TdataResult Tdata::open(OpenMode mode)
 {
-    openResult_ = {};
     if (isOpen_) {
-        try {
-            Close();
-        } catch (const EInOutError& e) {
-            openResult_ = {StoreResult::IoError, e.ErrorCode};
-            return false;
-        }
+        if (TdataResult closed = close(); !closed.ok())
+            return closed;
     }
     isOpen_ = false;
-    if (dataSize_ <= 0 || keySize_ <= 0) {
-        openResult_ = {StoreResult::Closed};
-        return false;
-    }
-    const std::string filePath = path();
-    if (filePath.empty()) {
-        openResult_ = {StoreResult::Closed};
-        return false;
-    }
+    if (dataSize_ <= 0 || keySize_ <= 0 || path_.empty())
+        return failure(TdataResult::Closed);
     journalReport_ = {};
     std::unique_ptr<File> file;
-    if (int err = openForWriting(filePath, file)) {
-        if (err == ENOENT && !readOnlyMode_)
-            return createFile(filePath);
+    if (int err = openExisting(mode, file)) {
+        if (err == ENOENT && mode == OpenMode::ReadWrite)
+            return createFile();
         // A FIFO or a device: no catalogue, and left as it is
-        return refuse(err == EINVAL ? StoreResult::NotACatalogue : StoreResult::IoError, err);
+        return refuse(err == EINVAL ? TdataResult::NotACatalogue : TdataResult::IoError, err);
     }
     return openFile(std::move(file));
 }
 
-// Opens an existing file for reading and writing under the lock, or for
-// reading only where that cannot be had (readOnly_ says why).
-int Tdata::openForWriting(const std::string& filePath, std::unique_ptr<File>& file)
+// Opens the existing file: only for reading in OpenMode::ReadOnly; else for
+// reading and writing under the lock, or for reading only where that cannot
+// be had (readOnly_ says why).
+int Tdata::openExisting(OpenMode mode, std::unique_ptr<File>& file)
 {
-    readOnly_ = StoreResult::Done;
-    if (readOnlyMode_) {
-        readOnly_ = StoreResult::OpenedForReading;
-        return fs_->openExisting(filePath, FileSystem::Access::ReadOnly, file);
+    readOnly_ = TdataResult::Done;
+    if (mode == OpenMode::ReadOnly) {
+        readOnly_ = TdataResult::OpenedForReading;
+        return fs_->openExisting(path_, FileSystem::Access::ReadOnly, file);
     }
-    int err = fs_->openExisting(filePath, FileSystem::Access::ReadWrite, file);
+    int err = fs_->openExisting(path_, FileSystem::Access::ReadWrite, file);
     if (err == EACCES || err == EROFS || err == EPERM) {
-        if (fs_->openExisting(filePath, FileSystem::Access::ReadOnly, file) != 0)
+        if (fs_->openExisting(path_, FileSystem::Access::ReadOnly, file) != 0)
             return err;
-        readOnly_ = StoreResult::NoWriteAccess;
+        readOnly_ = TdataResult::NoWriteAccess;
         return 0;
     }
     if (err)
         return err;
     err = file->tryLock();
     if (err == EWOULDBLOCK)
-        readOnly_ = StoreResult::HeldByAnotherCopy;
+        readOnly_ = TdataResult::HeldByAnotherCopy;
     else if (err && err != ENOLCK && err != EOPNOTSUPP) // a file system without locks: we are the only copy
         return err;
     return 0;
 }
 
-bool Tdata::createFile(const std::string& filePath)
+TdataResult Tdata::createFile()
 {
     if (!store::layoutUsable(dataSize_, keySize_, keyPos_))
-        return refuse(StoreResult::Closed);
+        return refuse(TdataResult::Closed);
     std::unique_ptr<File> file;
-    int err = fs_->createNew(filePath, file);
+    int err = fs_->createNew(path_, file);
     if (err == EEXIST) { // another copy made it a moment ago
-        if (int oerr = openForWriting(filePath, file))
-            return refuse(StoreResult::IoError, oerr);
+        if (int oerr = openExisting(OpenMode::ReadWrite, file))
+            return refuse(TdataResult::IoError, oerr);
         return openFile(std::move(file));
     }
     if (err)
-        return refuse(StoreResult::IoError, err);
-    readOnly_ = file->tryLock() == EWOULDBLOCK ? StoreResult::HeldByAnotherCopy : StoreResult::Done;
+        return refuse(TdataResult::IoError, err);
+    readOnly_ = file->tryLock() == EWOULDBLOCK ? TdataResult::HeldByAnotherCopy : TdataResult::Done;
     // A journal beside a file that is gone belongs to no file of ours: it
     // fits no empty file, and is set aside.
     settleJournal(file);
@@ -270,12 +292,12 @@ bool Tdata::createFile(const std::string& filePath)
 
 // A catalogue without records, with the caller's sizes. `makeAnew` writes
 // the 500 zero bytes of a new file, where this copy may write.
-bool Tdata::startEmpty(std::unique_ptr<File> file, bool makeAnew)
+TdataResult Tdata::startEmpty(std::unique_ptr<File> file, bool makeAnew)
 {
-    if (makeAnew && readOnly_ == StoreResult::Done) {
+    if (makeAnew && readOnly_ == TdataResult::Done) {
         static const uint8_t zeros[store::kHeaderSize] = {};
         if (int err = file->writeAt(0, zeros, sizeof zeros))
-            return refuse(StoreResult::IoError, err);
+            return refuse(TdataResult::IoError, err);
     }
     store::StoreHeader h;
     h.keyPos = keyPos_;
@@ -283,7 +305,7 @@ bool Tdata::startEmpty(std::unique_ptr<File> file, bool makeAnew)
     h.keySize = keySize_;
     Layout layout{h, true};
     adopt(std::move(file), layout, Loaded(keyList_.collation()));
-    return true;
+    return {};
 }
 
 // What lies at the journal's place is dealt with before the file is read.
@@ -301,7 +323,7 @@ void Tdata::settleJournal(std::unique_ptr<File>& file)
     callerLayout.keyPos = keyPos_;
     const JournalFinding found = journal.find(*file, callerLayout);
     journalReport_ = {found.kind, JournalReport::Nothing, found.error, journalPath, {}};
-    const bool writes = readOnly_ == StoreResult::Done;
+    const bool writes = readOnly_ == TdataResult::Done;
     int err = 0;
     switch (found.kind) {
     case JournalFinding::None:
@@ -331,22 +353,22 @@ void Tdata::settleJournal(std::unique_ptr<File>& file)
     if (writes && err) {
         journalReport_.action = JournalReport::Failed;
         journalReport_.error = err;
-        readOnly_ = StoreResult::JournalInTheWay;
+        readOnly_ = TdataResult::JournalInTheWay;
     }
 }
 
-bool Tdata::openFile(std::unique_ptr<File> file)
+TdataResult Tdata::openFile(std::unique_ptr<File> file)
 {
     settleJournal(file);
     int64_t size = 0;
     if (int err = file->size(size))
-        return refuse(StoreResult::IoError, err);
+        return refuse(TdataResult::IoError, err);
     const bool callerLayout = store::layoutUsable(dataSize_, keySize_, keyPos_);
 
     // The first 500 bytes decide whether the file is a catalogue at all.
     std::vector<uint8_t> head(size_t(std::min<int64_t>(size, store::kHeaderSize)));
     if (int err = file->readAt(0, head.data(), head.size()))
-        return refuse(StoreResult::IoError, err);
+        return refuse(TdataResult::IoError, err);
     Layout layout;
     if (size >= store::kHeaderBlockSize)
         layout.header = store::decodeHeader(head.data());
@@ -355,7 +377,7 @@ bool Tdata::openFile(std::unique_ptr<File> file)
         // No usable header: a new catalogue, or one whose run ended before
         // its first store, has only zeros there. Anything else is not ours.
         if (!callerLayout || !allZero(head.data(), head.size()))
-            return refuse(StoreResult::NotACatalogue);
+            return refuse(TdataResult::NotACatalogue);
         if (size <= store::kHeaderSize)
             return startEmpty(std::move(file), true);
         layout.header = store::StoreHeader{};
@@ -364,14 +386,14 @@ bool Tdata::openFile(std::unique_ptr<File> file)
         layout.header.keySize = keySize_;
         layout.zeroHeader = true;
     } else if (!store::layoutUsable(h.dataSize, h.keySize, h.keyPos)) {
-        return refuse(StoreResult::NotACatalogue);
+        return refuse(TdataResult::NotACatalogue);
     }
 
     Loaded loaded(keyList_.collation());
     if (int err = loadSlots(*file, size, layout, loaded))
-        return refuse(err == EFBIG ? StoreResult::TooLarge : StoreResult::IoError, err);
+        return refuse(err == EFBIG ? TdataResult::TooLarge : TdataResult::IoError, err);
     adopt(std::move(file), layout, std::move(loaded));
-    return true;
+    return {};
 }
 
 // One pass over the slots, front to back: every key goes to the index, and
@@ -410,24 +432,9 @@ int Tdata::loadSlots(File& file, int64_t fileSize, const Layout& layout, Loaded&
             bits.set(next, next > s);
     };
     const int32_t fieldBytes = std::max(h.keySize, store::kFreeMarkSize);
-    if (ds <= kBulkSlotLimit) {
-        const catalogue::FieldReader::Shape shape{store::slotOffset(0, ds), slots, ds, h.keyPos, fieldBytes};
-        catalogue::FieldReader reader(file, shape, kLoadBlockBytes);
-        catalogue::FieldReader::Batch batch;
-        do {
-            if (int err = reader.next(batch))
-                return err;
-            for (int64_t j = 0; j < batch.count; ++j)
-                take(int32_t(batch.first + j), batch.data + j * batch.stride);
-        } while (batch.count > 0);
-    } else {
-        uint8_t keyField[store::kMaxKeySize];
-        for (int64_t s = 0; s < slots; ++s) {
-            if (int err = file.readAt(store::slotOffset(int32_t(s), ds) + h.keyPos, keyField, size_t(fieldBytes)))
-                return err;
-            take(int32_t(s), keyField);
-        }
-    }
+    const catalogue::FieldReader::Shape shape{store::slotOffset(0, ds), slots, ds, h.keyPos, fieldBytes};
+    if (int err = catalogue::FieldReader::forEach(file, shape, take))
+        return err;
     const int32_t head = h.freeHead > h.slotCount ? store::kNoSlot : h.freeHead;
     if (head != store::kNoSlot && (head < 0 || head >= slots || !bits.test(head)))
         chainHolds = false;
@@ -438,7 +445,7 @@ int Tdata::loadSlots(File& file, int64_t fileSize, const Layout& layout, Loaded&
 void Tdata::adopt(std::unique_ptr<File> file, const Layout& layout, Loaded&& loaded)
 {
     const store::StoreHeader& h = layout.header;
-    catalogue::KeyIndex::Builder left(keyList_.collation());
+    catalogue::KeyIndex::Keys left(keyList_.collation());
     keyList_.assign(std::move(loaded.keys), indexDup_, &left);
     hidden_.assign(std::move(left), dupError); // the lowest slot of each key
     file_ = std::move(file);
@@ -455,16 +462,16 @@ void Tdata::adopt(std::unique_ptr<File> file, const Layout& layout, Loaded&& loa
     slotCount_ = int32_t(loaded.slots);
     freeHead_ = loaded.freeHead;
     currIndex_ = -1;
-    openResult_ = {};
 }
 
 // --- Close -------------------------------------------------------------------
 
-bool Tdata::Close()
+// A file that fails to close stays as it is: the file error is the answer.
+TdataResult Tdata::close()
 {
     if (isOpen_ && file_) {
         if (int err = file_->close())
-            raise(err);
+            return failure(TdataResult::IoError, err);
     }
     file_.reset();
     journal_.reset();
@@ -472,7 +479,14 @@ bool Tdata::Close()
     hidden_.clear();
     indexDup_ = dupError;
     isOpen_ = false;
-    readOnly_ = StoreResult::Done;
+    readOnly_ = TdataResult::Done;
+    return {};
+}
+
+bool Tdata::Close()
+{
+    if (TdataResult closed = close(); !closed.ok())
+        raise(closed);
     return true;
 }
 
@@ -528,26 +542,26 @@ std::vector<uint8_t> Tdata::headerBlock(int32_t count, int32_t slotCount, int32_
     return {block.begin(), block.end()};
 }
 
-StoreResult Tdata::store(const std::vector<Change>& changes, int64_t fileSize)
+TdataResult Tdata::store(const std::vector<Change>& changes, int64_t fileSize)
 {
     if (int err = journal_->apply(*file_, fileSize, changes))
-        return fail(StoreResult::IoError, err);
+        return failure(TdataResult::IoError, err);
     return {};
 }
 
 // The slot for a new record: the head of the free chain when it is free on
 // disk, else the end of the file. `nextFree` is the chain's head after it.
-StoreResult Tdata::chooseSlot(int32_t& slot, int32_t& nextFree, int64_t& fileSize)
+TdataResult Tdata::chooseSlot(int32_t& slot, int32_t& nextFree, int64_t& fileSize)
 {
     if (int err = file_->size(fileSize))
-        return fail(StoreResult::IoError, err);
+        return failure(TdataResult::IoError, err);
     const int64_t whole = store::wholeSlots(fileSize, dataSize_);
     nextFree = store::kNoSlot;
     if (freeHead_ >= 0 && freeHead_ < whole) {
         store::FreeMark mark{};
         const int64_t where = store::slotOffset(freeHead_, dataSize_) + keyPos_;
         if (int err = file_->readAt(where, mark.data(), mark.size()))
-            return fail(StoreResult::IoError, err);
+            return failure(TdataResult::IoError, err);
         if (store::isFree(mark.data())) { // else the chain names a live record: drop it, append
             slot = freeHead_;
             nextFree = store::freeMarkNext(mark.data());
@@ -555,36 +569,36 @@ StoreResult Tdata::chooseSlot(int32_t& slot, int32_t& nextFree, int64_t& fileSiz
         }
     }
     if (store::slotOffset(0, dataSize_) + (whole + 1) * dataSize_ > store::kMaxOffset + 1)
-        return fail(StoreResult::TooLarge, EFBIG);
+        return failure(TdataResult::TooLarge, EFBIG);
     slot = int32_t(whole);
     return {};
 }
 
-StoreResult Tdata::insert(const void* record)
+TdataResult Tdata::insert(const void* record)
 {
     if (!isOpen_ || !file_ || !store::layoutUsable(dataSize_, keySize_, keyPos_))
-        return fail(StoreResult::Closed);
-    if (StoreResult access = writeAccess(); !access.ok())
+        return failure(TdataResult::Closed);
+    if (TdataResult access = writeAccess(); !access.ok())
         return access;
     const auto* keyField = static_cast<const uint8_t*>(record) + keyPos_;
     const int32_t length = keyField[0];
     if (length == 0)
-        return fail(StoreResult::EmptyKey); // would read back as a free slot
+        return failure(TdataResult::EmptyKey); // would read back as a free slot
     if (length >= keySize_)
-        return fail(StoreResult::KeyTooLong); // would not load back whole
+        return failure(TdataResult::KeyTooLong); // would not load back whole
     const std::string_view key(reinterpret_cast<const char*>(keyField + 1), size_t(length));
     const catalogue::KeyIndex::Position at = keyList_.lowerBound(key);
     if (at.found && indexDup_ != dupAccept)
-        return fail(StoreResult::NameTaken); // dupError, and dupIgnore too
+        return failure(TdataResult::NameTaken); // dupError, and dupIgnore too
 
     int32_t slot = -1, nextFree = -1;
     int64_t fileSize = 0;
-    if (StoreResult chosen = chooseSlot(slot, nextFree, fileSize); !chosen.ok())
+    if (TdataResult chosen = chooseSlot(slot, nextFree, fileSize); !chosen.ok())
         return chosen;
     // A slot left out by Open with an equal key, lower than ours, would be
     // loaded instead of this record: it could not be found again.
     if (const int32_t twin = hidden_.find(key); twin >= 0 && hidden_.slotAt(twin) < slot)
-        return fail(StoreResult::NameTaken);
+        return failure(TdataResult::NameTaken);
     const bool appended = slot >= store::wholeSlots(fileSize, dataSize_);
     const int32_t slotCount = appended ? slot + 1 : slotCount_;
     const auto* bytes = static_cast<const uint8_t*>(record);
@@ -592,74 +606,86 @@ StoreResult Tdata::insert(const void* record)
         {store::slotOffset(slot, dataSize_), {bytes, bytes + dataSize_}},
         {0, headerBlock(count_ + 1, slotCount, nextFree, at.index)},
     };
-    if (StoreResult stored = store(changes, fileSize); !stored.ok())
+    if (TdataResult stored = store(changes, fileSize); !stored.ok())
         return stored;
     keyList_.insertAt(at.index, key, slot);
     ++count_;
     freeHead_ = nextFree;
     slotCount_ = slotCount;
     currIndex_ = at.index;
-    return {StoreResult::Done, 0, at.index};
+    return {TdataResult::Done, 0, at.index, {}};
 }
 
 int32_t Tdata::Add(const void* record)
 {
-    const StoreResult r = insert(record);
+    const TdataResult r = insert(record);
     if (r.ok())
         return r.index;
-    return r.status == StoreResult::KeyTooLong ? -2 : -1;
+    return r.status == TdataResult::KeyTooLong ? -2 : -1;
 }
 
-StoreResult Tdata::replace(int32_t index, const void* record)
+TdataResult Tdata::replace(int32_t index, const void* record)
 {
     if (index < 0 || index >= keyList_.size() || dataSize_ <= 0)
-        return fail(StoreResult::NoSuchIndex);
-    if (StoreResult access = writeAccess(); !access.ok())
+        return failure(TdataResult::NoSuchIndex);
+    if (TdataResult access = writeAccess(); !access.ok())
         return access;
     int64_t fileSize = 0;
     if (int err = file_->size(fileSize))
-        return fail(StoreResult::IoError, err);
+        return failure(TdataResult::IoError, err);
     const auto* bytes = static_cast<const uint8_t*>(record);
     const std::vector<Change> changes{
         {store::slotOffset(keyList_.slotAt(index), dataSize_), {bytes, bytes + dataSize_}},
         {0, headerBlock(count_, slotCount_, freeHead_, index)},
     };
-    if (StoreResult stored = store(changes, fileSize); !stored.ok())
+    if (TdataResult stored = store(changes, fileSize); !stored.ok())
         return stored;
     currIndex_ = index;
-    return {StoreResult::Done, 0, index};
+    return {TdataResult::Done, 0, index, {}};
+}
+
+// The file error of a refusal, as Put, Get, GetCurrent and Close raise it.
+void Tdata::raise(const TdataResult& refused) const
+{
+    switch (refused.status) {
+    case TdataResult::IoError:
+        throw EInOutError(refused);
+    case TdataResult::HeldByAnotherCopy:
+        throw EInOutError(failure(TdataResult::IoError, EWOULDBLOCK));
+    case TdataResult::NoWriteAccess:
+        throw EInOutError(failure(TdataResult::IoError, EROFS));
+    default:
+        throw EInOutError(failure(TdataResult::IoError, EBADF));
+    }
 }
 
 void Tdata::Put(int32_t index, const void* record)
 {
-    const StoreResult r = replace(index, record);
-    switch (r.status) {
-    case StoreResult::Done:
-    case StoreResult::NoSuchIndex:
-        return;
-    case StoreResult::HeldByAnotherCopy:
-        raise(EWOULDBLOCK);
-    case StoreResult::NoWriteAccess:
-        raise(EROFS);
-    case StoreResult::IoError:
-        raise(r.error);
-    default:
-        raise(EBADF);
-    }
+    const TdataResult r = replace(index, record);
+    if (!r.ok() && r.status != TdataResult::NoSuchIndex)
+        raise(r);
+}
+
+TdataResult Tdata::read(int32_t index, void* buffer)
+{
+    if (index < 0 || index >= keyList_.size() || dataSize_ <= 0)
+        return failure(TdataResult::NoSuchIndex);
+    if (!file_)
+        return failure(TdataResult::Closed);
+    const int64_t where = store::slotOffset(keyList_.slotAt(index), dataSize_);
+    if (int err = file_->readAt(where, buffer, size_t(dataSize_)))
+        return failure(TdataResult::IoError, err);
+    currIndex_ = index;
+    key_.assign(keyList_.keyAt(index));
+    return {TdataResult::Done, 0, index, {}};
 }
 
 bool Tdata::Get(int32_t index, void* buffer)
 {
-    if (index < 0 || index >= keyList_.size() || dataSize_ <= 0)
-        return false;
-    if (!file_)
-        raise(EBADF);
-    const int64_t where = store::slotOffset(keyList_.slotAt(index), dataSize_);
-    if (int err = file_->readAt(where, buffer, size_t(dataSize_)))
-        raise(err);
-    currIndex_ = index;
-    key_.assign(keyList_.keyAt(index));
-    return true;
+    const TdataResult r = read(index, buffer);
+    if (!r.ok() && r.status != TdataResult::NoSuchIndex)
+        raise(r);
+    return r.ok();
 }
 
 bool Tdata::GetCurrent(void* buffer)
@@ -667,17 +693,17 @@ bool Tdata::GetCurrent(void* buffer)
     return Get(currIndex_, buffer);
 }
 
-StoreResult Tdata::remove(int32_t index)
+TdataResult Tdata::remove(int32_t index)
 {
     if (index < 0 || index >= keyList_.size())
-        return fail(StoreResult::NoSuchIndex);
+        return failure(TdataResult::NoSuchIndex);
     if (!store::layoutUsable(dataSize_, keySize_, keyPos_))
-        return fail(StoreResult::Closed);
-    if (StoreResult access = writeAccess(); !access.ok())
+        return failure(TdataResult::Closed);
+    if (TdataResult access = writeAccess(); !access.ok())
         return access;
     int64_t fileSize = 0;
     if (int err = file_->size(fileSize))
-        return fail(StoreResult::IoError, err);
+        return failure(TdataResult::IoError, err);
     const int32_t slot = keyList_.slotAt(index);
     const store::FreeMark mark = store::encodeFreeMark(freeHead_);
     const std::string key = std::move(key_);
@@ -686,7 +712,7 @@ StoreResult Tdata::remove(int32_t index)
         {store::slotOffset(slot, dataSize_) + keyPos_, {mark.begin(), mark.end()}},
         {0, headerBlock(count_ - 1, slotCount_, slot, currIndex_ - 1)},
     };
-    if (StoreResult stored = store(changes, fileSize); !stored.ok()) {
+    if (TdataResult stored = store(changes, fileSize); !stored.ok()) {
         key_ = key;
         return stored;
     }

@@ -29,7 +29,7 @@
 //  - Before it stores, a copy checks that its path still names the file it
 //    holds; a file renamed over it (a backup restored, a sync tool) is
 //    refused as Replaced, and nothing is written to either file.
-//  - Opened with setReadOnly(true) (an export), Open only reads: no lock,
+//  - Opened with OpenMode::ReadOnly (an export), Open only reads: no lock,
 //    no journal rolled back or set aside, no file made or made anew.
 //  - A copy that browses because another copy held the file takes the file
 //    over with claimWriteAccess() once that copy is gone, reading it anew.
@@ -63,6 +63,12 @@
 //    (an equal key in a lower slot came first) when its record would go to
 //    a higher slot: the next Open would load the older record instead.
 //  - A command that fails changes nothing, in the file or in memory.
+//
+// Every call that can fail answers with a TdataResult: what it came to, the
+// system's error code and a message naming the file. The specified
+// operations keep their own forms over it: Open a bool, Add an index or
+// -1 / -2, Delete 0 or -1, Put, Get, GetCurrent and Close raise the file
+// error (EInOutError).
 
 #include "catalogue/File.h"
 #include "catalogue/KeyIndex.h"
@@ -96,15 +102,8 @@ struct JournalReport {
     std::string asidePath; // SetAside
 };
 
-// A file error, with the operating system's error code (errno).
-class EInOutError : public std::runtime_error {
-public:
-    EInOutError(int errorCode, const std::string& path);
-    int ErrorCode;
-};
-
-// What an operation of Tdata came to, with the reason when it did nothing.
-struct StoreResult {
+// What a call of Tdata came to: Done, or why it did nothing.
+struct TdataResult {
     enum Status {
         Done,
         Closed,            // the catalogue is not open
@@ -117,16 +116,28 @@ struct StoreResult {
         NoSuchIndex,
         TooLarge,         // past the format's 32-bit offsets
         IoError,          // `error` holds errno
-        OpenedForReading, // Open was asked to read only
+        OpenedForReading, // opened with OpenMode::ReadOnly
         JournalInTheWay,  // Open could not deal with what lay at the journal's place (journalReport())
         Replaced,         // the path names another file than the one this copy holds, or none
     };
     Status status = Done;
-    int error = 0;
-    int32_t index = -1; // the entry stored (Add)
+    int error = 0;       // the system's error code (errno), where one is known
+    int32_t index = -1;  // the entry stored (insert, replace)
+    std::string message; // what went wrong, naming the file; empty when Done
 
     bool ok() const { return status == Done; }
 };
+
+// The file error that Put, Get, GetCurrent and Close raise, with the
+// operating system's error code (errno).
+class EInOutError : public std::runtime_error {
+public:
+    explicit EInOutError(const TdataResult& result);
+    int ErrorCode;
+};
+
+// Open for reading and writing (the window), or only for reading (an export).
+enum class OpenMode { ReadWrite, ReadOnly };
 
 class Tdata {
 public:
@@ -151,10 +162,15 @@ public:
     int32_t keyPos() const { return keyPos_; }
     void setKeyPos(int32_t value) { keyPos_ = value; }
     // Directory and base name, backslash separating directories: ".\\board2".
+    // Setting it sets the path by Open's rule (pathOf).
     const std::string& Filename() const { return filename_; }
-    void setFilename(const std::string& value) { filename_ = value; }
+    void setFilename(const std::string& value);
+    // The file itself, a path as the system takes it; setting it clears
+    // Filename.
+    const std::string& path() const { return path_; }
+    void setPath(const std::string& value);
 
-    bool Open();
+    bool Open() { return open().ok(); }
     bool Close(); // throws EInOutError
     int32_t Find(const std::string& key);
     // The index of the new entry, -2 for a key too long, -1 for any other
@@ -167,57 +183,53 @@ public:
     bool Next();
     bool Prior();
 
-    // Add, Put and Delete with the reason for a refusal.
-    StoreResult insert(const void* record);
-    StoreResult replace(int32_t index, const void* record);
-    StoreResult remove(int32_t index);
+    // The same with what each came to.
+    TdataResult open(OpenMode mode = OpenMode::ReadWrite);
+    TdataResult close();
+    TdataResult insert(const void* record);
+    TdataResult replace(int32_t index, const void* record);
+    TdataResult read(int32_t index, void* buffer);
+    TdataResult remove(int32_t index);
 
     bool isOpen() const { return isOpen_; }
-    // Why the last Open returned false (Done after one that succeeded).
-    const StoreResult& openResult() const { return openResult_; }
     // What the last Open found at the journal's place and did about it.
     const JournalReport& journalReport() const { return journalReport_; }
     // Done when the open catalogue may be written; else why not.
-    StoreResult writeAccess() const;
-
-    // Open only reads the file: it takes no lock, rolls back or sets aside
-    // no journal, and makes no file; the catalogue is browsed only.
-    bool readOnly() const { return readOnlyMode_; }
-    void setReadOnly(bool value) { readOnlyMode_ = value; }
+    TdataResult writeAccess() const;
 
     // In a copy that browses because another copy held the file: takes the
     // file over once that copy is gone, reading it anew as that copy left
     // it (its journal rolled back). The cursor stays on the key it was on.
-    // True when this copy may now write; the index has changed then.
-    bool claimWriteAccess();
+    // Done when this copy may now write (the index has changed then); else
+    // why not, the catalogue still open unless reading it anew failed.
+    TdataResult claimWriteAccess();
 
-    // The file Open uses for Filename on Linux ("" when the name part is
-    // empty): the directory part, "/", the name part, ".TDA".
-    std::string path() const;
     // Number of keys in the index (may differ from Count).
     int32_t entries() const { return keyList_.size(); }
     const catalogue::KeyIndex& keyIndex() const { return keyList_; }
 
-    // Open's path rule, on a Filename (exposed for tests).
-    static std::string resolvePath(const std::string& filename);
+    // Open's path rule on a Filename ("" when the name part is empty): the
+    // directory part, "/", the name part, ".TDA".
+    static std::string pathOf(const std::string& filename);
 
 private:
     struct Layout;
     struct Loaded;
 
-    bool refuse(StoreResult::Status status, int error = 0);
-    int openForWriting(const std::string& filePath, std::unique_ptr<catalogue::File>& file);
-    bool createFile(const std::string& filePath);
-    bool startEmpty(std::unique_ptr<catalogue::File> file, bool makeAnew);
-    bool openFile(std::unique_ptr<catalogue::File> file);
+    TdataResult failure(TdataResult::Status status, int error = 0) const;
+    TdataResult refuse(TdataResult::Status status, int error = 0);
+    int openExisting(OpenMode mode, std::unique_ptr<catalogue::File>& file);
+    TdataResult createFile();
+    TdataResult startEmpty(std::unique_ptr<catalogue::File> file, bool makeAnew);
+    TdataResult openFile(std::unique_ptr<catalogue::File> file);
     void settleJournal(std::unique_ptr<catalogue::File>& file);
     int loadSlots(catalogue::File& file, int64_t fileSize, const Layout& layout, Loaded& loaded) const;
     void adopt(std::unique_ptr<catalogue::File> file, const Layout& layout, Loaded&& loaded);
 
     std::vector<uint8_t> headerBlock(int32_t count, int32_t slotCount, int32_t freeHead, int32_t currIndex) const;
-    StoreResult store(const std::vector<catalogue::Change>& changes, int64_t fileSize);
-    StoreResult chooseSlot(int32_t& slot, int32_t& nextFree, int64_t& fileSize);
-    [[noreturn]] void raise(int error) const;
+    TdataResult store(const std::vector<catalogue::Change>& changes, int64_t fileSize);
+    TdataResult chooseSlot(int32_t& slot, int32_t& nextFree, int64_t& fileSize);
+    [[noreturn]] void raise(const TdataResult& refused) const;
 
     catalogue::FileSystem* fs_;
     std::unique_ptr<catalogue::File> file_;
@@ -235,10 +247,9 @@ private:
     int32_t slotCount_ = 0;
     int32_t freeHead_ = -1;
     bool isOpen_ = false;
-    bool readOnlyMode_ = false;                        // the property
-    StoreResult::Status readOnly_ = StoreResult::Done; // or why the open file is not written
+    TdataResult::Status readOnly_ = TdataResult::Done; // or why the open file is not written
     JournalReport journalReport_;
     std::string key_;
     std::string filename_;
-    StoreResult openResult_;
+    std::string path_;
 };

@@ -18,10 +18,10 @@ int32_t centreLineY(const Outline& p)
 
 } // namespace
 
-void Redraw::run(const Sliders& sliders, RedrawTarget& target)
+Measures Redraw::run(const Sliders& sliders, const RedrawSurfaces& surfaces)
 {
-    Canvas& main = target.MainCanvas();
-    Canvas& zoom = target.ZoomCanvas();
+    Canvas& main = surfaces.main;
+    Canvas* zoom = surfaces.zoom;
     const Outline& p = OutlinePoints;
 
     // 1. Erase what the previous run drew, with the values it kept.
@@ -31,16 +31,18 @@ void Redraw::run(const Sliders& sliders, RedrawTarget& target)
         DrawLine(main, p[0], p[3]);
         DrawLine(main, {CentreX, CentreY}, {CentreX, WidthMark});
         DrawLine(main, {p[3].X, CentreY}, p[3]);
-        DrawLine(main, {CentreX, CentreY}, {target.MainClientWidth(), CentreY});
+        DrawLine(main, {CentreX, CentreY}, {surfaces.mainWidth, CentreY});
         main.PolyBezier(p);
         // The centre line, at its own width: left standing, a shorter board
         // would keep the end of the longer one's.
         main.Pen.Width = 2;
         DrawLine(main, {p[0].X, centreLineY(p)}, {p[3].X, centreLineY(p)});
         main.Pen.Width = 1;
-        Zoom::erase(zoom, ZoomPoints);
         main.Pen.Color = clBlack;
-        zoom.Pen.Color = clBlack;
+        if (zoom) {
+            Zoom::erase(*zoom, ZoomPoints);
+            zoom->Pen.Color = clBlack;
+        }
     }
 
     // 2. The new outline.
@@ -56,7 +58,7 @@ void Redraw::run(const Sliders& sliders, RedrawTarget& target)
     CentreX = p[0].X + (p[3].X - p[0].X) / 2;
 
     // 5. Width: down from the centre to the lower side, else to the panel.
-    WidthMark = target.PanelTop();
+    WidthMark = surfaces.panelTop;
     for (int y = CentreY; y <= 2 * CentreY + 100; ++y) {
         if (isBlack(main, CentreX, y)) {
             WidthMark = y;
@@ -67,7 +69,7 @@ void Redraw::run(const Sliders& sliders, RedrawTarget& target)
 
     // 6. Length: right from just beside the centre to the right end, else
     //    to the window's edge.
-    LengthMark = target.MainClientWidth();
+    LengthMark = surfaces.mainWidth;
     for (int x = CentreX + 1; x <= 2 * CentreX + 100; ++x) {
         if (isBlack(main, x, CentreY)) {
             LengthMark = x;
@@ -91,16 +93,18 @@ void Redraw::run(const Sliders& sliders, RedrawTarget& target)
     main.Pen.Color = clBlack;
 
     // 10. The zoom window's points.
-    ZoomPoints = Zoom::computePoints(OutlinePoints, target.ZoomClientWidth(), target.ZoomClientHeight(), sliders);
+    ZoomPoints = Zoom::computePoints(OutlinePoints, surfaces.zoomWidth, surfaces.zoomHeight, sliders);
 
-    // 11. Readouts in millimetres: half extents at 2 mm per unit, times two.
-    target.SetReadouts(QString::number((LengthMark - CentreX) * 4), QString::number((WidthMark - CentreY) * 4),
-                       QString::number((p[3].Y - CentreY) * 4));
+    // 11. Readouts in millimetres: half extents at 2 mm per unit, times two;
+    //     the caller writes them.
+    const Measures measures{QString::number((LengthMark - CentreX) * 4), QString::number((WidthMark - CentreY) * 4),
+                            QString::number((p[3].Y - CentreY) * 4)};
 
-    // 12. The zoom window's drawing.
-    Zoom::draw(zoom, ZoomPoints);
-    target.ShowZoomIfHidden();
+    // 12. The zoom window's drawing; the caller shows the window.
+    if (zoom)
+        Zoom::draw(*zoom, ZoomPoints);
 
     // 13.
     OutlineDrawn = true;
+    return measures;
 }

@@ -4,22 +4,23 @@
 
 #include <QString>
 
-// The two windows as the redraw sees them.
-class RedrawTarget {
-public:
-    virtual ~RedrawTarget() = default;
+// What a redraw draws on and measures: the main window's surface, its width
+// and the top of Panel1, where the width scan ends; the zoom window's
+// surface and size, no surface while there is no zoom window.
+struct RedrawSurfaces {
+    Canvas& main;
+    int mainWidth;
+    int panelTop;
+    Canvas* zoom;
+    int zoomWidth;
+    int zoomHeight;
+};
 
-    virtual Canvas& MainCanvas() = 0;
-    virtual int MainClientWidth() const = 0;
-    virtual int PanelTop() const = 0; // top of Panel1 in client coordinates
-
-    virtual Canvas& ZoomCanvas() = 0;
-    virtual int ZoomClientWidth() const = 0;
-    virtual int ZoomClientHeight() const = 0;
-
-    // Length, width across the middle and width between the corners, in mm.
-    virtual void SetReadouts(const QString& edit1, const QString& edit2, const QString& edit3) = 0;
-    virtual void ShowZoomIfHidden() = 0;
+// The three readouts a redraw measures, in whole millimetres: Edit1 the
+// length, Edit2 the width across the middle, Edit3 the width between the
+// corners.
+struct Measures {
+    QString edit1, edit2, edit3;
 };
 
 // The main window's redraw and what it keeps from one run to the next so
@@ -34,5 +35,5 @@ public:
     int32_t WidthMark = 0;
     int32_t LengthMark = 0;
 
-    void run(const Sliders& sliders, RedrawTarget& target);
+    Measures run(const Sliders& sliders, const RedrawSurfaces& surfaces);
 };

@@ -1,6 +1,6 @@
 #include "forms/ExportDialog.h"
 
-#include "printing/OutlineExport.h"
+#include "commands/ExportCommands.h"
 
 ExportDialog::ExportDialog(QWidget* parent) : QFileDialog(parent, QStringLiteral("Export outline"))
 {
@@ -11,12 +11,12 @@ ExportDialog::ExportDialog(QWidget* parent) : QFileDialog(parent, QStringLiteral
     // wherever the user last exported to.
     setDirectory(QDir::currentPath());
     QStringList filters;
-    for (const OutlineExport::FileType& type : OutlineExport::fileTypes())
+    for (const OutlineExport::FileType& type : ExportCommands::fileTypes())
         filters << type.nameFilter;
     setNameFilters(filters);
-    setDefaultSuffix(OutlineExport::fileTypes().first().suffix);
+    setDefaultSuffix(ExportCommands::fileTypes().first().suffix);
     connect(this, &QFileDialog::filterSelected, this, [this](const QString& filter) {
-        for (const OutlineExport::FileType& type : OutlineExport::fileTypes()) {
+        for (const OutlineExport::FileType& type : ExportCommands::fileTypes()) {
             if (type.nameFilter == filter)
                 setDefaultSuffix(type.suffix);
         }

@@ -1,17 +1,15 @@
 #include "forms/Unit1.h"
 
-#include "catalogue/DesignCatalogue.h"
+#include "commands/ClosingQuestion.h"
+#include "commands/DesignSession.h"
+#include "commands/ExportCommands.h"
+#include "commands/PrintCommands.h"
 #include "design/ControlTexts.h"
 #include "forms/ExportDialog.h"
 #include "forms/LayoutFont.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "platform/HandlerGuard.h"
-#include "platform/TrackBar.h"
-#include "printing/CalibrationPage.h"
-#include "printing/ExportDrawing.h"
-#include "printing/OutlineExport.h"
-#include "printing/OutlinePrint.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +23,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -92,11 +91,21 @@ QLineEdit* addEdit(QWidget* parent, const char* name, const QRect& bounds, const
     return edit;
 }
 
-// TrackBar<number>, with the range of its positions. Screen readers are
-// told its name with its value once the window is built.
-TrackBar* addSlider(QWidget* parent, const char* name, const QRect& bounds, int number, int position)
+// TrackBar<number>: a horizontal slider with a tick mark at every unit
+// below it, moved one unit by the arrow keys and two by Page Up and Down,
+// with the range of its positions. Its change event, valueChanged, comes
+// only with a real change of position, whether the user or code moves it.
+// Screen readers are told its name with its value once the window is built.
+QSlider* addSlider(QWidget* parent, const char* name, const QRect& bounds, int number, int position)
 {
-    auto* slider = addControl<TrackBar>(parent, name, {});
+    auto* slider = addControl<QSlider>(parent, name, {});
+    slider->setOrientation(Qt::Horizontal);
+    slider->setTickInterval(1);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setSingleStep(1);
+    slider->setPageStep(2);
+    // Opaque, so that drawing on the window beneath never shows through.
+    slider->setAutoFillBackground(true);
     slider->setGeometry(bounds);
     const SliderRange& range = TrackBarRanges[number - 1];
     slider->setRange(range.minimum, range.maximum);
@@ -106,33 +115,23 @@ TrackBar* addSlider(QWidget* parent, const char* name, const QRect& bounds, int 
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : TForm1(DesignCatalogue::DefaultFilename, parent) {}
-
-TForm1::TForm1(const std::string& catalogueFilename, QWidget* parent) : PictureWindow(parent)
+TForm1::TForm1(DesignSession& session, QWidget* parent)
+    : PictureWindow(parent), session_(session), Commands(session.data2, session.CurrentBoard, *this),
+      History(Commands, session.CurrentBoard, *this, this)
 {
-    DesignCatalogue::setUp(data2, catalogueFilename);
     layOut();
-    CommandMenu = new QMenu(this);
-    CommandMenu->setObjectName("CommandMenu");
-    // Only now, with every control at its default, do events reach the
-    // handlers: building the window runs no redraw.
-    wire();
+    addCommands();
     describeControls();
-    addHistoryCommands();
-    CommandMenu->addSeparator();
-    addExportCommands();
-    addPrintCommands();
     HandlerGuard::run([this] { FormCreate(this); });
 }
 
-void TForm1::setZoomWindow(TForm2* zoomWindow)
+void TForm1::attachWindows(TForm2& zoomWindow, TForm3& descriptionDialog)
 {
-    zoomWindow_ = zoomWindow;
-}
-
-void TForm1::setDescriptionDialog(TForm3* descriptionDialog)
-{
-    descriptionDialog_ = descriptionDialog;
+    const bool wired = zoomWindow_ || descriptionDialog_;
+    zoomWindow_ = &zoomWindow;
+    descriptionDialog_ = &descriptionDialog;
+    if (!wired)
+        wire();
 }
 
 void TForm1::layOut()
@@ -224,11 +223,48 @@ void TForm1::layOut()
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
+void TForm1::addCommands()
+{
+    CommandMenu = new QMenu(this);
+    CommandMenu->setObjectName("CommandMenu");
+    UndoCommand = addCommand("UndoCommand", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+    RedoCommand = addCommand("RedoCommand", "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    RedoCommand->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    CommandMenu->addSeparator();
+    // "Export outline..." (Ctrl+E): the design at true size as an SVG, DXF
+    // or one-sheet PDF file.
+    ExportCommand = addCommand("ExportCommand", "Export outline...", QKeySequence(Qt::CTRL | Qt::Key_E));
+    ExportDialog1 = new ExportDialog(this);
+    PreviewCommand = addCommand("PreviewCommand", "Print preview...", QKeySequence(QStringLiteral("Ctrl+Shift+P")));
+    // The outline print and its preview give only the sheets up to the
+    // outline's mid-length; kept until the program ends.
+    HalfLengthCommand =
+        addCommand("HalfLengthCommand", "Half-length template", QKeySequence(QStringLiteral("Ctrl+Shift+H")));
+    HalfLengthCommand->setCheckable(true);
+}
+
+QAction* TForm1::addCommand(const char* name, const QString& text, const QKeySequence& shortcut)
+{
+    QAction* action = CommandMenu->addAction(text);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action); // the shortcut works without the menu
+    return action;
+}
+
+void TForm1::wireCommand(QAction* action, void (TForm1::*handler)())
+{
+    connect(action, &QAction::triggered, this, [this, handler] { HandlerGuard::run([&] { (this->*handler)(); }); });
+}
+
+// Events reach the handlers only now, every control at its default:
+// building the window runs no redraw.
 void TForm1::wire()
 {
     HandlerGuard::connect(this, &PictureWindow::exposed, this, &TForm1::Button1Click);
     HandlerGuard::connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    for (TrackBar* slider : trackBars())
+    for (QSlider* slider : trackBars())
         HandlerGuard::connect(slider, &QSlider::valueChanged, this, &TForm1::Button1Click);
     HandlerGuard::connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     HandlerGuard::connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -238,65 +274,42 @@ void TForm1::wire()
     HandlerGuard::connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
     HandlerGuard::connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     HandlerGuard::connect(por, &QCheckBox::toggled, this, &TForm1::porClick);
-}
 
-QAction* TForm1::addCommand(const QString& text, const QKeySequence& shortcut, void (TForm1::*handler)())
-{
-    QAction* action = CommandMenu->addAction(text);
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WindowShortcut);
-    addAction(action); // the shortcut works without the menu
-    connect(action, &QAction::triggered, this, [this, handler] { HandlerGuard::run([&] { (this->*handler)(); }); });
-    return action;
-}
+    wireCommand(UndoCommand, &TForm1::undoStep);
+    wireCommand(RedoCommand, &TForm1::redoStep);
+    wireCommand(ExportCommand, &TForm1::exportOutline);
+    wireCommand(PreviewCommand, &TForm1::printPreview);
+    wireCommand(HalfLengthCommand, &TForm1::halfLengthClick);
 
-void TForm1::addExportCommands()
-{
-    exportDialog_ = new ExportDialog(this);
-    addCommand(QStringLiteral("Export outline..."), QKeySequence(Qt::CTRL | Qt::Key_E), &TForm1::exportOutline);
-}
-
-void TForm1::exportOutline()
-{
-    const QString fileName = exportDialog_->chooseFile(CurrentBoard.Name());
-    if (fileName.isEmpty())
-        return;
-    // The shape the sliders show now, and the description as it is printed.
-    OutlineExport::save(fileName, ExportDrawing(ComputeOutline(SliderPositions()), PrintedDescription()),
-                        DesignCatalogue::files(data2.Filename()));
-}
-
-std::array<TrackBar*, 7> TForm1::trackBars() const
-{
-    return {TrackBar1, TrackBar2, TrackBar3, TrackBar4, TrackBar5, TrackBar6, TrackBar7};
-}
-
-void TForm1::addHistoryCommands()
-{
-    QAction* undo = addCommand("Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), &TForm1::undoStep);
-    QAction* redo = addCommand("Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TForm1::redoStep);
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    connect(&History, &DesignHistory::changed, this, [this, undo, redo] {
-        const QUndoStack& steps = History.steps();
-        const auto naming = [](const QString& command, const QString& step) {
-            return step.isEmpty() ? command : command + ' ' + step;
-        };
-        undo->setText(naming("Undo", steps.undoText()));
-        undo->setEnabled(steps.canUndo());
-        redo->setText(naming("Redo", steps.redoText()));
-        redo->setEnabled(steps.canRedo());
-        setWindowTitle(History.caption(ProgramCaption));
-    });
-
+    connect(&History, &DesignHistory::changed, this, &TForm1::showHistory);
     // A drag, or the arrow keys pressed while a slider keeps the focus, is
     // one step.
-    for (TrackBar* slider : trackBars()) {
+    for (QSlider* slider : trackBars()) {
+        HandlerGuard::connect(slider, &QSlider::valueChanged, this, &TForm1::describeSlider);
         HandlerGuard::connect(slider, &QSlider::valueChanged, this, &TForm1::sliderMoved);
         connect(slider, &QSlider::sliderPressed, &History, &DesignHistory::endRun);
         connect(slider, &QSlider::sliderReleased, &History, &DesignHistory::endRun);
     }
     connect(qApp, &QApplication::focusChanged, &History, &DesignHistory::endRun);
     History.start();
+}
+
+std::array<QSlider*, 7> TForm1::trackBars() const
+{
+    return {TrackBar1, TrackBar2, TrackBar3, TrackBar4, TrackBar5, TrackBar6, TrackBar7};
+}
+
+void TForm1::showHistory()
+{
+    const QUndoStack& steps = History.steps();
+    const auto naming = [](const QString& command, const QString& step) {
+        return step.isEmpty() ? command : command + ' ' + step;
+    };
+    UndoCommand->setText(naming("Undo", steps.undoText()));
+    UndoCommand->setEnabled(steps.canUndo());
+    RedoCommand->setText(naming("Redo", steps.redoText()));
+    RedoCommand->setEnabled(steps.canRedo());
+    setWindowTitle(History.caption(ProgramCaption));
 }
 
 void TForm1::undoStep()
@@ -311,7 +324,7 @@ void TForm1::redoStep()
 
 int TForm1::trackBarNumber(const QObject* slider) const
 {
-    const std::array<TrackBar*, 7> sliders = trackBars();
+    const std::array<QSlider*, 7> sliders = trackBars();
     return int(std::find(sliders.begin(), sliders.end(), slider) - sliders.begin()) + 1;
 }
 
@@ -322,10 +335,8 @@ void TForm1::sliderMoved(QObject* Sender, int position)
 
 void TForm1::describeControls()
 {
-    for (TrackBar* slider : trackBars()) {
+    for (QSlider* slider : trackBars())
         describeSlider(slider, slider->value());
-        HandlerGuard::connect(slider, &QSlider::valueChanged, this, &TForm1::describeSlider);
-    }
     QLineEdit* const readouts[] = {Edit1, Edit2, Edit3};
     for (int i = 0; i < 3; ++i)
         describe(readouts[i], ControlTexts::readout(i + 1, readouts[i]->text()));
@@ -335,14 +346,6 @@ void TForm1::describeSlider(QObject* Sender, int position)
 {
     const int trackBar = trackBarNumber(Sender);
     describe(trackBars()[trackBar - 1], ControlTexts::slider(trackBar, position));
-}
-
-void TForm1::addPrintCommands()
-{
-    addCommand(QStringLiteral("Print preview..."), QKeySequence(QStringLiteral("Ctrl+Shift+P")), &TForm1::printPreview);
-    HalfLengthCommand = addCommand(QStringLiteral("Half-length template"), QKeySequence(QStringLiteral("Ctrl+Shift+H")),
-                                   &TForm1::halfLengthClick);
-    HalfLengthCommand->setCheckable(true);
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event)
@@ -375,19 +378,15 @@ void TForm1::closeWithoutAsking()
 
 bool TForm1::mayClose()
 {
-    if (closingUnasked_ || !History.isModified())
+    if (closingUnasked_)
         return true;
-    const QString name = CurrentBoard.Name();
-    const bool stored = History.isStored();
-    QMessageBox question(QMessageBox::Question, ProgramCaption,
-                         stored           ? QStringLiteral("\"%1\" has changes that are not stored.").arg(name)
-                         : name.isEmpty() ? QStringLiteral("This design is not stored in the catalogue.")
-                                          : QStringLiteral("\"%1\" is not stored in the catalogue.").arg(name),
+    const ClosingQuestion asked = ClosingQuestion::of(History, session_.CurrentBoard.Name());
+    if (!asked.ask)
+        return true;
+    QMessageBox question(QMessageBox::Question, ProgramCaption, asked.text,
                          QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    question.setInformativeText(stored ? QStringLiteral("Save the changes before closing?")
-                                       : QStringLiteral("Add it to the catalogue before closing?"));
-    // Save stores a design never stored as Add does, under a new name.
-    if (!stored)
+    question.setInformativeText(asked.informativeText);
+    if (asked.storesAsNew)
         question.button(QMessageBox::Save)->setText("Add");
     question.setDefaultButton(QMessageBox::Save);
     question.setEscapeButton(QMessageBox::Cancel);
@@ -410,7 +409,7 @@ void TForm1::FormCreate(QObject*)
     // Already checked as built, so this runs no porClick.
     por->setChecked(true);
     // The first redraw has nothing to erase.
-    Drawing.OutlineDrawn = false;
+    session_.Drawing.OutlineDrawn = false;
     Commands.StartUp();
 }
 
@@ -421,22 +420,31 @@ void TForm1::FormClose(QObject*)
 
 void TForm1::Button1Click(QObject*)
 {
-    Drawing.run(SliderPositions(), *this);
+    session_.redraw(*this);
 }
 
 void TForm1::Button2Click(QObject*)
 {
-    OutlinePrint::print(Printer, PrinterSetupDialog1, LargeJobQuestion, *this, BoardToPrint(), PrintPoints);
+    PrintCommands::printOutline(Printer, PrintDialogs, *this, PrintCommands::boardShown(session_, *this),
+                                session_.PrintPoints);
 }
 
 void TForm1::printPreview()
 {
-    OutlinePrint::preview(Printer, PrintPreview, LargeJobQuestion, *this, BoardToPrint(), PrintPoints);
+    PrintCommands::previewOutline(Printer, PrintDialogs, *this, PrintCommands::boardShown(session_, *this),
+                                  session_.PrintPoints);
 }
 
 void TForm1::halfLengthClick()
 {
-    PrintHalfLength = HalfLengthCommand->isChecked();
+    session_.PrintHalfLength = HalfLengthCommand->isChecked();
+}
+
+void TForm1::exportOutline()
+{
+    const QString fileName = ExportDialog1->chooseFile(session_.CurrentBoard.Name());
+    if (!fileName.isEmpty())
+        ExportCommands::exportShown(fileName, SliderPositions(), session_);
 }
 
 void TForm1::Button3Click(QObject* Sender)
@@ -464,15 +472,79 @@ void TForm1::Button7Click(QObject*)
 
 void TForm1::Button6Click(QObject*)
 {
-    CalibrationPage::print(Printer, PrinterSetupDialog1, *this);
+    PrintCommands::printCalibrationPage(Printer, PrintDialogs, *this);
 }
 
 void TForm1::porClick(QObject*)
 {
-    const QString width = pw->text();
-    const QString height = ph->text();
-    pw->setText(height);
-    ph->setText(width);
+    PrintCommands::exchangeCalibration(*this);
+}
+
+Sliders TForm1::SliderPositions() const
+{
+    return Sliders{TrackBar1->value(), TrackBar2->value(), TrackBar3->value(), TrackBar4->value(),
+                   TrackBar5->value(), TrackBar6->value(), TrackBar7->value()};
+}
+
+void TForm1::SetSliderPosition(int trackBar, int32_t position)
+{
+    trackBars()[trackBar - 1]->setValue(position);
+}
+
+RedrawSurfaces TForm1::Surfaces()
+{
+    TForm2* zoom = zoomWindow_;
+    return {canvas(),
+            width(),
+            Panel1->y(),
+            zoom ? &zoom->canvas() : nullptr,
+            zoom ? zoom->width() : 0,
+            zoom ? zoom->height() : 0};
+}
+
+void TForm1::SetReadouts(const Measures& measures)
+{
+    const QString texts[] = {measures.edit1, measures.edit2, measures.edit3};
+    QLineEdit* const readouts[] = {Edit1, Edit2, Edit3};
+    for (int i = 0; i < 3; ++i)
+        readouts[i]->setText(texts[i]);
+    for (int i = 0; i < 3; ++i)
+        describe(readouts[i], ControlTexts::readout(i + 1, texts[i]));
+}
+
+void TForm1::ShowZoomIfHidden()
+{
+    if (zoomWindow_ && !zoomWindow_->isVisible())
+        zoomWindow_->show();
+}
+
+void TForm1::ShowDescription(const std::array<QString, 4>& lines)
+{
+    ListBox1->clear();
+    for (const QString& line : lines) {
+        auto* item = new QListWidgetItem(line, ListBox1);
+        item->setSizeHint(QSize(-1, ListItemHeight));
+    }
+}
+
+// Without the dialog, nothing is typed: the description stays as it was.
+bool TForm1::EditDescription(std::array<QString, 4>& lines)
+{
+    TForm3* dialog = descriptionDialog_;
+    if (!dialog)
+        return false;
+    QLineEdit* const edits[] = {dialog->Edit1, dialog->Edit2, dialog->Edit3, dialog->Edit4};
+    for (int i = 0; i < 4; ++i)
+        edits[i]->setText(lines[i]);
+    const int result = dialog->exec();
+    // The dialog has no parent window for the window system to return the
+    // keyboard to: Ctrl+Z right after it reaches this window.
+    activateWindow();
+    if (result != QDialog::Accepted)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        lines[i] = edits[i]->text();
+    return true;
 }
 
 bool TForm1::PortraitChecked() const
@@ -490,45 +562,10 @@ QString TForm1::HeightText() const
     return ph->text();
 }
 
-DescriptionLines TForm1::PrintedDescription() const
+void TForm1::SetCalibrationTexts(const QString& width, const QString& height)
 {
-    return CurrentBoard.Descriptions();
-}
-
-PrintedBoard TForm1::BoardToPrint() const
-{
-    return {Drawing.OutlinePoints, SliderPositions(), PrintedDescription(), PrintHalfLength};
-}
-
-void TForm1::SetSliderPosition(int trackBar, int32_t position)
-{
-    trackBars()[trackBar - 1]->setValue(position);
-}
-
-void TForm1::ShowDescription(const std::array<QString, 4>& lines)
-{
-    ListBox1->clear();
-    for (const QString& line : lines) {
-        auto* item = new QListWidgetItem(line, ListBox1);
-        item->setSizeHint(QSize(-1, ListItemHeight));
-    }
-}
-
-bool TForm1::EditDescription(std::array<QString, 4>& lines)
-{
-    QLineEdit* const edits[] = {descriptionDialog_->Edit1, descriptionDialog_->Edit2, descriptionDialog_->Edit3,
-                                descriptionDialog_->Edit4};
-    for (int i = 0; i < 4; ++i)
-        edits[i]->setText(lines[i]);
-    const int result = descriptionDialog_->exec();
-    // The dialog has no parent window for the window system to return the
-    // keyboard to: Ctrl+Z right after it reaches this window.
-    activateWindow();
-    if (result != QDialog::Accepted)
-        return false;
-    for (int i = 0; i < 4; ++i)
-        lines[i] = edits[i]->text();
-    return true;
+    pw->setText(width);
+    ph->setText(height);
 }
 
 void TForm1::ShowNotStored(const QString& reason)
@@ -540,57 +577,4 @@ void TForm1::ShowNotice(const QString& text)
 {
     QTimer::singleShot(0, this,
                        [this, text] { QMessageBox::warning(this, QGuiApplication::applicationDisplayName(), text); });
-}
-
-Sliders TForm1::SliderPositions() const
-{
-    return Sliders{TrackBar1->value(), TrackBar2->value(), TrackBar3->value(), TrackBar4->value(),
-                   TrackBar5->value(), TrackBar6->value(), TrackBar7->value()};
-}
-
-Canvas& TForm1::MainCanvas()
-{
-    return canvas();
-}
-
-int TForm1::MainClientWidth() const
-{
-    return width();
-}
-
-int TForm1::PanelTop() const
-{
-    return Panel1->y();
-}
-
-Canvas& TForm1::ZoomCanvas()
-{
-    return zoomWindow_->canvas();
-}
-
-int TForm1::ZoomClientWidth() const
-{
-    return zoomWindow_->width();
-}
-
-int TForm1::ZoomClientHeight() const
-{
-    return zoomWindow_->height();
-}
-
-void TForm1::SetReadouts(const QString& edit1, const QString& edit2, const QString& edit3)
-{
-    Edit1->setText(edit1);
-    Edit2->setText(edit2);
-    Edit3->setText(edit3);
-    const QString texts[] = {edit1, edit2, edit3};
-    QLineEdit* const readouts[] = {Edit1, Edit2, Edit3};
-    for (int i = 0; i < 3; ++i)
-        describe(readouts[i], ControlTexts::readout(i + 1, texts[i]));
-}
-
-void TForm1::ShowZoomIfHidden()
-{
-    if (!zoomWindow_->isVisible())
-        zoomWindow_->show();
 }

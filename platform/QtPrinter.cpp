@@ -1,7 +1,7 @@
 #include "platform/QtPrinter.h"
 
-#include "platform/EPrinter.h"
 #include "platform/PainterCanvas.h"
+#include "platform/UserError.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -116,9 +116,9 @@ QtPrinter::~QtPrinter()
 void QtPrinter::CheckPrinting(bool printing) const
 {
     if (printing && !painter_)
-        throw EPrinter(QStringLiteral("Printing not in progress"));
+        throw UserError(QStringLiteral("Printing not in progress"));
     if (!printing && painter_)
-        throw EPrinter(QStringLiteral("Printing in progress"));
+        throw UserError(QStringLiteral("Printing in progress"));
 }
 
 void QtPrinter::SetPrinterIndex(int index)
@@ -131,11 +131,11 @@ void QtPrinter::SetPrinterIndex(int index)
     } else {
         const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
         if (index < 0 || index >= printers.size())
-            throw EPrinter(QStringLiteral("Printer index out of range"));
+            throw UserError(QStringLiteral("Printer index out of range"));
         chosen = std::make_unique<QPrinter>(printers[index], QPrinter::HighResolution);
     }
     if (!chosen->isValid())
-        throw EPrinter(QStringLiteral("There is no default printer currently selected"));
+        throw UserError(QStringLiteral("There is no default printer currently selected"));
     printer_ = std::move(chosen);
 }
 
@@ -174,14 +174,14 @@ QPaintDevice& QtPrinter::OpenPdfFile()
     // QPainter::begin on a PDF without a file name only logs a warning; the
     // user must learn that nothing was printed.
     if (target.isEmpty())
-        throw EPrinter(QStringLiteral("No file name was given for the PDF output; nothing was printed"));
+        throw UserError(QStringLiteral("No file name was given for the PDF output; nothing was printed"));
     // A file written beside a device or a pipe would be renamed over it.
     const QFileInfo existing(target);
     if (existing.exists() && !existing.isFile())
-        throw EPrinter(QStringLiteral("Cannot write the PDF file %1: it is not an ordinary file").arg(target));
+        throw UserError(QStringLiteral("Cannot write the PDF file %1: it is not an ordinary file").arg(target));
     auto file = std::make_unique<PdfFile>(target);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EPrinter(QStringLiteral("Cannot write the PDF file %1").arg(target));
+        throw UserError(QStringLiteral("Cannot write the PDF file %1").arg(target));
     // QPrinter's own PDF output ignores failed writes; QSaveFile keeps them.
     auto pdf = std::make_unique<QPdfWriter>(file.get());
     pdf->setResolution(printer_->resolution());
@@ -191,7 +191,7 @@ QPaintDevice& QtPrinter::OpenPdfFile()
     pdf->setPdfVersion(printer_->pdfVersion());
     // The job was laid out on the printer's page: the file must have it.
     if (pdf->width() != PageWidth() || pdf->height() != PageHeight())
-        throw EPrinter(QStringLiteral("Cannot write the PDF file %1 on the chosen paper").arg(target));
+        throw UserError(QStringLiteral("Cannot write the PDF file %1 on the chosen paper").arg(target));
     file_ = std::move(file);
     pdf_ = std::move(pdf);
     return *pdf_;
@@ -200,7 +200,7 @@ QPaintDevice& QtPrinter::OpenPdfFile()
 void QtPrinter::CommitPdfFile(std::unique_ptr<PdfFile> file)
 {
     const auto failed = [&](const QString& reason) {
-        return EPrinter(
+        return UserError(
             QStringLiteral("Cannot write the PDF file %1: %2. Nothing was saved.").arg(file->fileName(), reason));
     };
     // QSaveFile::commit passes over a failed flush to the disk.
@@ -221,8 +221,8 @@ void QtPrinter::BeginDoc()
     if (!painter->begin(&device)) {
         CloseJob();
         if (PrintsToPdf())
-            throw EPrinter(QStringLiteral("Cannot write the PDF file %1").arg(printer_->outputFileName()));
-        throw EPrinter(QStringLiteral("Cannot start printing on %1").arg(printer_->printerName()));
+            throw UserError(QStringLiteral("Cannot write the PDF file %1").arg(printer_->outputFileName()));
+        throw UserError(QStringLiteral("Cannot start printing on %1").arg(printer_->printerName()));
     }
     useDefaultFont(*painter);
     painter_ = std::move(painter);
@@ -233,7 +233,7 @@ void QtPrinter::NewPage()
 {
     CheckPrinting(true);
     if (!(pdf_ ? pdf_->newPage() : printer_->newPage()))
-        throw EPrinter(QStringLiteral("Cannot start a new page on the printer"));
+        throw UserError(QStringLiteral("Cannot start a new page on the printer"));
 }
 
 void QtPrinter::EndDoc()
@@ -246,7 +246,7 @@ void QtPrinter::EndDoc()
     if (file_)
         CommitPdfFile(std::exchange(file_, nullptr));
     if (!written)
-        throw EPrinter(QStringLiteral("The print job could not be finished"));
+        throw UserError(QStringLiteral("The print job could not be finished"));
 }
 
 void QtPrinter::Abort()
@@ -302,5 +302,5 @@ void QtPrinter::SetPageLayout(const QPageLayout& layout)
 {
     CheckPrinting(false);
     if (!printer_->setPageLayout(layout))
-        throw EPrinter(QStringLiteral("The printer does not accept this paper layout"));
+        throw UserError(QStringLiteral("The printer does not accept this paper layout"));
 }

@@ -1,14 +1,11 @@
 #include "printing/CalibrationPage.h"
 
 #include "platform/Printer.h"
-#include "printing/CalibrationBoxes.h"
-#include "printing/PrinterChoice.h"
 
-void CalibrationPage::print(Printer& printer, SetupDialog& setupDialog, const CalibrationBoxes& boxes)
+#include <QString>
+
+void CalibrationPage::print(Printer& printer, const QString& widthText, const QString& heightText)
 {
-    if (!PrinterChoice::choose(printer, setupDialog, boxes.PortraitChecked()))
-        return;
-
     const int W = printer.PageWidth();
     const int H = printer.PageHeight();
     printer.BeginDoc();
@@ -20,8 +17,8 @@ void CalibrationPage::print(Printer& printer, SetupDialog& setupDialog, const Ca
     DrawLine(canvas, {W / 2, 1}, {W / 2, H});
     DrawLine(canvas, {1, H / 2}, {W, H / 2});
 
-    canvas.TextOut(W / 2 - 200, 900, QStringLiteral("Expected height ") + boxes.HeightText() + QStringLiteral(" mm"));
-    canvas.TextOut(200, H / 2 - 30, QStringLiteral("Expected width ") + boxes.WidthText() + QStringLiteral(" mm"));
+    canvas.TextOut(W / 2 - 200, 900, QStringLiteral("Expected height ") + heightText + QStringLiteral(" mm"));
+    canvas.TextOut(200, H / 2 - 30, QStringLiteral("Expected width ") + widthText + QStringLiteral(" mm"));
 
     // Marks across the ends of the centre lines: left, right, top, bottom.
     DrawLine(canvas, {1, H / 2 - 50}, {1, H / 2 + 50});

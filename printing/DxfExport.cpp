@@ -1,6 +1,6 @@
 #include "printing/DxfExport.h"
 
-#include "catalogue/Ansi.h"
+#include "platform/Ansi.h"
 #include "printing/ExportDrawing.h"
 
 #include <dl_dxf.h>

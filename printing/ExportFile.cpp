@@ -1,6 +1,6 @@
 #include "printing/ExportFile.h"
 
-#include "printing/EExportError.h"
+#include "platform/UserError.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -18,7 +18,7 @@ namespace {
     QString why = reason;
     if (why.endsWith('.'))
         why.chop(1);
-    throw EExportError(QStringLiteral("The outline was not exported to \"%1\": %2.").arg(fileName, why));
+    throw UserError(QStringLiteral("The outline was not exported to \"%1\": %2.").arg(fileName, why));
 }
 
 QString systemReason(int error)

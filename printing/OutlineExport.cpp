@@ -1,7 +1,7 @@
 #include "printing/OutlineExport.h"
 
+#include "platform/UserError.h"
 #include "printing/DxfExport.h"
-#include "printing/EExportError.h"
 #include "printing/ExportFile.h"
 #include "printing/PdfExport.h"
 #include "printing/SvgExport.h"
@@ -42,7 +42,7 @@ void OutlineExport::save(const QString& fileName, const ExportDrawing& drawing, 
             return;
         }
     }
-    throw EExportError(QStringLiteral("The outline was not exported to \"%1\": the name must end in .svg, .dxf or "
-                                      ".pdf, which chooses the format.")
-                           .arg(fileName));
+    throw UserError(QStringLiteral("The outline was not exported to \"%1\": the name must end in .svg, .dxf or "
+                                   ".pdf, which chooses the format.")
+                        .arg(fileName));
 }

@@ -19,7 +19,7 @@ QList<FileType> fileTypes();
 // Exports the drawing to `fileName` in the format its extension names
 // (.svg, .dxf or .pdf, in any letter case). A name without one of them is
 // refused before anything is written, and so is a file of `keep` or one
-// that is no regular file (ExportFile::write). Throws EExportError.
+// that is no regular file (ExportFile::write). Throws UserError.
 void save(const QString& fileName, const ExportDrawing& drawing, const QStringList& keep = {});
 
 } // namespace OutlineExport

@@ -1,12 +1,8 @@
 #include "printing/OutlinePrint.h"
 
-#include "platform/Convert.h"
-#include "platform/PreviewDialog.h"
+#include "platform/Dialogs.h"
 #include "platform/Printer.h"
-#include "platform/Question.h"
 #include "printing/AssemblyMarks.h"
-#include "printing/CalibrationBoxes.h"
-#include "printing/PrinterChoice.h"
 #include "printing/ScaleCheck.h"
 #include "printing/Sheet.h"
 
@@ -24,14 +20,6 @@ struct Sheets {
     bool halfLength = false;
 };
 
-// A calibration box in whole millimetres. The "0" in front makes an empty
-// box read as 0 and turns any sign into an error; 0 takes the default.
-int32_t calibratedMm(const QString& text, int32_t fallback)
-{
-    const int32_t mm = Convert::strToInt(QStringLiteral("0") + Convert::trim(text));
-    return mm <= 0 ? fallback : mm;
-}
-
 // The sheets from Page 1 up to the first one on which the outline's
 // mid-length lies clear of the right-hand strip. In the coordinates where
 // P0.x is 0, Page k shows the x range that ends at
@@ -47,13 +35,13 @@ int32_t sheetsToMiddle(const Sheets& sheets, int32_t e, int32_t middle)
     return k;
 }
 
-// Reads the calibration, scales the outline to the printer's page and
-// places it for the first sheet of the whole print.
-Sheets layOut(const Printer& printer, const CalibrationBoxes& boxes, const PrintedBoard& board, Outline& printPoints)
+// Scales the outline to the printer's page and places it for the first
+// sheet of the whole print.
+Sheets layOut(const Printer& printer, const Calibration& calibration, const PrintedBoard& board, Outline& printPoints)
 {
     Sheets sheets;
-    sheets.widthMm = calibratedMm(boxes.WidthText(), 203);
-    sheets.heightMm = calibratedMm(boxes.HeightText(), 282);
+    sheets.widthMm = calibration.widthMm;
+    sheets.heightMm = calibration.heightMm;
     sheets.pageWidth = printer.PageWidth();
     sheets.pageHeight = printer.PageHeight();
     sheets.halfLength = board.halfLength;
@@ -83,18 +71,18 @@ QString sheetCount(int32_t sheets)
 
 // A large job prints only when the user says yes to its sheet count and
 // the calibration it comes from.
-bool mayPrint(Question& largeJob, const Sheets& sheets)
+bool mayPrint(Dialogs& dialogs, const Sheets& sheets)
 {
     if (sheets.printed <= OutlinePrint::SheetsWithoutQuestion)
         return true;
-    return largeJob.Ask(QStringLiteral("Printing this %1 takes %2 of paper.\n\n"
-                                       "The count comes from the calibration: Width %3 mm and Height %4 mm for the "
-                                       "printable area. If a calibration box is mistyped, answer No and correct it.\n\n"
-                                       "Print all %2?")
-                            .arg(sheets.halfLength ? QStringLiteral("half-length template") : QStringLiteral("outline"),
-                                 sheetCount(sheets.printed))
-                            .arg(sheets.widthMm)
-                            .arg(sheets.heightMm));
+    return dialogs.Ask(QStringLiteral("Printing this %1 takes %2 of paper.\n\n"
+                                      "The count comes from the calibration: Width %3 mm and Height %4 mm for the "
+                                      "printable area. If a calibration box is mistyped, answer No and correct it.\n\n"
+                                      "Print all %2?")
+                           .arg(sheets.halfLength ? QStringLiteral("half-length template") : QStringLiteral("outline"),
+                                sheetCount(sheets.printed))
+                           .arg(sheets.widthMm)
+                           .arg(sheets.heightMm));
 }
 
 void drawSheet(Canvas& canvas, const Sheets& sheets, int32_t number, const PrintedBoard& board,
@@ -150,26 +138,23 @@ QString previewTitle(const Sheets& sheets)
 
 } // namespace
 
-void OutlinePrint::print(Printer& printer, SetupDialog& setupDialog, Question& largeJob, const CalibrationBoxes& boxes,
-                         const PrintedBoard& board, Outline& printPoints)
+void OutlinePrint::print(Printer& printer, Dialogs& dialogs, const Calibration& calibration, const PrintedBoard& board,
+                         Outline& printPoints)
 {
-    if (!PrinterChoice::choose(printer, setupDialog, boxes.PortraitChecked()))
-        return;
-    const Sheets sheets = layOut(printer, boxes, board, printPoints);
-    if (mayPrint(largeJob, sheets))
+    const Sheets sheets = layOut(printer, calibration, board, printPoints);
+    if (mayPrint(dialogs, sheets))
         printSheets(printer, sheets, board, printPoints);
 }
 
-void OutlinePrint::preview(Printer& printer, PreviewDialog& previewDialog, Question& largeJob,
-                           const CalibrationBoxes& boxes, const PrintedBoard& board, Outline& printPoints)
+void OutlinePrint::preview(Printer& printer, Dialogs& dialogs, const Calibration& calibration,
+                           const PrintedBoard& board, Outline& printPoints)
 {
-    PrinterChoice::reset(printer, boxes.PortraitChecked());
-    if (!mayPrint(largeJob, layOut(printer, boxes, board, printPoints)))
+    if (!mayPrint(dialogs, layOut(printer, calibration, board, printPoints)))
         return;
     // The paper may change in the preview: each time, the job is laid out
     // afresh on the page it is drawn on.
-    previewDialog.Execute([&](Printer& device) {
-        const Sheets sheets = layOut(device, boxes, board, printPoints);
+    dialogs.Preview([&](Printer& device) {
+        const Sheets sheets = layOut(device, calibration, board, printPoints);
         printSheets(device, sheets, board, printPoints);
         return previewTitle(sheets);
     });

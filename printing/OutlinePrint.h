@@ -2,11 +2,15 @@
 #include "design/Outline.h"
 #include "printing/OutlinePage.h"
 
-class CalibrationBoxes;
+class Dialogs;
 class Printer;
-class PreviewDialog;
-class Question;
-class SetupDialog;
+
+// The printable area the user measured on the calibration page, in whole
+// millimetres: what the "Calibrate" boxes hold.
+struct Calibration {
+    int32_t widthMm = 203;
+    int32_t heightMm = 282;
+};
 
 // What a full-size print shows: the outline of the latest redraw, the
 // sliders it was computed from, and the design's description.
@@ -24,23 +28,20 @@ namespace OutlinePrint {
 // A job of more sheets than this is printed only when the user says so.
 constexpr int32_t SheetsWithoutQuestion = 25;
 
-// "Print outline": the board at full size, one design unit as 2 mm once the
-// printer is calibrated, in one row of overlapping sheets labelled from
-// "Page N" down to "Page 1", each with the marks that lay it together with
-// its neighbours and Page 1 with the scale check. `printPoints` is filled
-// from the outline and left at the last sheet's position. Nothing is
-// printed, and neither calibration box is read, when the user cancels the
-// set-up dialog; nothing is printed when the user answers no to the question
-// that a job of more than SheetsWithoutQuestion sheets asks first. A box
-// that does not hold a whole number raises EConvertError before any job.
-void print(Printer& printer, SetupDialog& setupDialog, Question& largeJob, const CalibrationBoxes& boxes,
-           const PrintedBoard& board, Outline& printPoints);
+// "Print outline" on the printer chosen for it: the board at full size, one
+// design unit as 2 mm once the printer is calibrated, in one row of
+// overlapping sheets labelled from "Page N" down to "Page 1", each with the
+// marks that lay it together with its neighbours and Page 1 with the scale
+// check. `printPoints` is filled from the outline and left at the last
+// sheet's position. Nothing is printed when the user answers no to the
+// question that a job of more than SheetsWithoutQuestion sheets asks first.
+void print(Printer& printer, Dialogs& dialogs, const Calibration& calibration, const PrintedBoard& board,
+           Outline& printPoints);
 
-// The print preview: exactly the sheets that print() gives, with the default
-// printer in the orientation of `por` and the paper chosen in the preview,
-// titled with the number of sheets, and printed from there. The calibration
-// is read, and a large job asked about, before the preview opens.
-void preview(Printer& printer, PreviewDialog& previewDialog, Question& largeJob, const CalibrationBoxes& boxes,
-             const PrintedBoard& board, Outline& printPoints);
+// The print preview: exactly the sheets that print() gives, on the paper
+// chosen in the preview, titled with the number of sheets, and printed from
+// there. A large job is asked about before the preview opens.
+void preview(Printer& printer, Dialogs& dialogs, const Calibration& calibration, const PrintedBoard& board,
+             Outline& printPoints);
 
 } // namespace OutlinePrint

@@ -1,7 +1,7 @@
 #include "printing/PrinterChoice.h"
 
+#include "platform/Dialogs.h"
 #include "platform/Printer.h"
-#include "platform/SetupDialog.h"
 
 void PrinterChoice::reset(Printer& printer, bool portrait)
 {
@@ -9,8 +9,8 @@ void PrinterChoice::reset(Printer& printer, bool portrait)
     printer.SetOrientation(portrait ? TPrinterOrientation::poPortrait : TPrinterOrientation::poLandscape);
 }
 
-bool PrinterChoice::choose(Printer& printer, SetupDialog& setupDialog, bool portrait)
+bool PrinterChoice::choose(Printer& printer, Dialogs& dialogs, bool portrait)
 {
     reset(printer, portrait);
-    return setupDialog.Execute();
+    return dialogs.SetUpPrinter();
 }

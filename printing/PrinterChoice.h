@@ -1,7 +1,7 @@
 #pragma once
 
+class Dialogs;
 class Printer;
-class SetupDialog;
 
 namespace PrinterChoice {
 
@@ -11,6 +11,6 @@ void reset(Printer& printer, bool portrait);
 
 // The start of every print: reset, then the set-up dialog. False when the
 // user cancels.
-bool choose(Printer& printer, SetupDialog& setupDialog, bool portrait);
+bool choose(Printer& printer, Dialogs& dialogs, bool portrait);
 
 } // namespace PrinterChoice

@@ -109,6 +109,10 @@ private slots:
         QTest::newRow("uncleaned") << "./sub//../sub/shop.TDA";
         QTest::newRow("absolute") << dir_.filePath("sub/shop.TDA");
         QTest::newRow("in the current directory") << "shop.TDA";
+        // A path as the system takes it: a colon or a backslash is part of
+        // the file's name.
+        QTest::newRow("a colon") << "c:shop.TDA";
+        QTest::newRow("a backslash") << "my\\shop.TDA";
     }
     void exportsFromTheCatalogueNamed()
     {
@@ -206,8 +210,6 @@ private slots:
                                    << "ends in .TDA, in capitals";
         QTest::newRow("a directory's name")
             << QStringList{"--catalogue", "sub/"} << "" << QByteArray() << 2 << "\"sub/\" names no catalogue";
-        QTest::newRow("a colon") << QStringList{"--catalogue", "c:shop.TDA"} << "" << QByteArray() << 2
-                                 << "cannot hold a backslash or a colon";
         QTest::newRow("missing directory") << exportNr1 + QStringList{"missing/shop.TDA"} << "" << QByteArray() << 1
                                            << "no catalogue missing/shop.TDA";
         QTest::newRow("not a catalogue") << exportNr1 + QStringList{"notes.TDA"} << "notes.TDA"

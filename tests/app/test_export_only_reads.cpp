@@ -5,7 +5,7 @@
 // leave them; a FIFO anywhere never keeps it waiting; and a name the
 // catalogue cannot spell matches no design. The leftovers are those of
 // commands cut short in the in-memory file system, written out.
-#include "catalogue/BoardRecord.h"
+#include "commands/BoardRecord.h"
 #include "printing/ExportDrawing.h"
 #include "printing/SvgExport.h"
 #include "tests/catalogue/Leftovers.h"

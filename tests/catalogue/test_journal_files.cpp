@@ -64,8 +64,7 @@ int inGuardedChild(Body body)
 Tdata* opened(Tdata& t, bool readOnly)
 {
     setUp(t);
-    t.setReadOnly(readOnly);
-    return t.Open() ? &t : nullptr;
+    return t.open(readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite).ok() ? &t : nullptr;
 }
 
 } // namespace
@@ -131,8 +130,8 @@ private slots:
         const int status = inGuardedChild([&] {
             Tdata t;
             setUp(t);
-            t.setReadOnly(readOnly);
-            return !t.Open() && t.openResult().status == StoreResult::NotACatalogue ? 0 : 2;
+            return t.open(readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite).status == TdataResult::NotACatalogue ? 0
+                                                                                                                    : 2;
         });
         QCOMPARE(status, 0);
         struct stat st {};
@@ -182,14 +181,14 @@ private slots:
         writeBytes("restored.TDA", leftover::catalogueOf(restored));
         QCOMPARE(::rename("restored.TDA", "board2.TDA"), 0);
 
-        QCOMPARE(holder.insert(record("Board nr 3", 3).data()).status, StoreResult::Replaced);
+        QCOMPARE(holder.insert(record("Board nr 3", 3).data()).status, TdataResult::Replaced);
         QVERIFY(!QFileInfo::exists("board2.TDA-journal"));
         Tdata next;
         setUp(next);
         QVERIFY(next.Open());
         QVERIFY(next.writeAccess().ok());
         QCOMPARE(held(next), restored);
-        QCOMPARE(holder.remove(0).status, StoreResult::Replaced);
+        QCOMPARE(holder.remove(0).status, TdataResult::Replaced);
         QCOMPARE(held(next), restored);
     }
 
@@ -231,7 +230,7 @@ private slots:
                 return 77;
             Tdata t;
             setUp(t);
-            if (!t.Open() || t.writeAccess().status != StoreResult::NoWriteAccess)
+            if (!t.Open() || t.writeAccess().status != TdataResult::NoWriteAccess)
                 return 3;
             return held(t) == cut.stored && t.journalReport().action == JournalReport::ReadRolledBack ? 0 : 4;
         });

@@ -6,8 +6,8 @@
 // the catalogue opens as it is. One file has one journal, whatever path it
 // is opened by; a copy that only reads writes nothing; a file renamed over
 // the catalogue takes no store meant for the old one.
-#include "catalogue/DesignCatalogue.h"
 #include "catalogue/Tdata.h"
+#include "commands/DesignCatalogue.h"
 #include "tests/catalogue/Leftovers.h"
 
 #include <QtTest>
@@ -194,8 +194,7 @@ private slots:
         for (bool readOnly : {true, false}) {
             MemoryTdata m(other);
             m.fs.put(kJournal, journal);
-            m.t.setReadOnly(readOnly);
-            QVERIFY(m.t.Open());
+            QVERIFY(m.t.open(readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite).ok());
             QCOMPARE(m.fs.file(kPath), other);
             QCOMPARE(held(m.t), tenDesigns());
             QCOMPARE(m.t.journalReport().found, catalogue::JournalFinding::NotForThisFile);
@@ -288,8 +287,7 @@ private slots:
         const Bytes other = leftover::catalogueOf(tenDesigns());
         MemoryTdata m(other);
         m.fs.specials[kJournal] = kind;
-        m.t.setReadOnly(readOnly);
-        QVERIFY(m.t.Open());
+        QVERIFY(m.t.open(readOnly ? OpenMode::ReadOnly : OpenMode::ReadWrite).ok());
         QCOMPARE(m.fs.specialOpens, 0);
         QCOMPARE(held(m.t), tenDesigns());
         QCOMPARE(m.fs.file(kPath), other);
@@ -303,8 +301,7 @@ private slots:
     {
         MemoryTdata m;
         m.fs.specials[kPath] = catalogue::FileKind::Other;
-        QVERIFY(!m.t.Open());
-        QCOMPARE(m.t.openResult().status, StoreResult::NotACatalogue);
+        QCOMPARE(m.t.open().status, TdataResult::NotACatalogue);
         QVERIFY(noWrites(m.fs));
     }
 
@@ -380,9 +377,9 @@ private slots:
 
         QVERIFY(m.t.Open());
         QCOMPARE(held(m.t), what == "another file's" ? tenDesigns() : cut.stored);
-        QCOMPARE(m.t.writeAccess().status, StoreResult::JournalInTheWay);
+        QCOMPARE(m.t.writeAccess().status, TdataResult::JournalInTheWay);
         QCOMPARE(m.t.journalReport().action, JournalReport::Failed);
-        QCOMPARE(m.t.insert(record("Board nr 9", 9).data()).status, StoreResult::JournalInTheWay);
+        QCOMPARE(m.t.insert(record("Board nr 9", 9).data()).status, TdataResult::JournalInTheWay);
         const QString reason = DesignCatalogue::reason(m.t, m.t.writeAccess());
         QVERIFY2(reason.contains(QString::fromStdString(kJournal)) && reason.contains(says), qPrintable(reason));
         QVERIFY2(!reason.contains("Invalid argument"), qPrintable(reason));
@@ -408,11 +405,10 @@ private slots:
         const leftover::Interrupted cut = leftover::interrupted(command, 3, 1);
         MemoryTdata m(cut.catalogue);
         m.fs.put(kJournal, cut.journal);
-        m.t.setReadOnly(true);
-        QVERIFY(m.t.Open());
+        QVERIFY(m.t.open(OpenMode::ReadOnly).ok());
         QCOMPARE(held(m.t), cut.stored);
         QCOMPARE(m.t.journalReport().action, JournalReport::ReadRolledBack);
-        QCOMPARE(m.t.writeAccess().status, StoreResult::OpenedForReading);
+        QCOMPARE(m.t.writeAccess().status, TdataResult::OpenedForReading);
         QVERIFY(noWrites(m.fs));
         QCOMPARE(m.fs.file(kPath), cut.catalogue);
         QCOMPARE(m.fs.file(kJournal), cut.journal);
@@ -441,8 +437,7 @@ private slots:
         MemoryTdata m;
         if (exists)
             m.fs.put(kPath, file);
-        m.t.setReadOnly(true);
-        QCOMPARE(m.t.Open(), exists);
+        QCOMPARE(m.t.open(OpenMode::ReadOnly).ok(), exists);
         QCOMPARE(m.t.entries(), 0);
         QVERIFY(noWrites(m.fs));
         QCOMPARE(m.fs.exists(kPath), exists);
@@ -473,10 +468,10 @@ private slots:
         }
         m.fs.log.clear();
 
-        QCOMPARE(m.t.writeAccess().status, StoreResult::Replaced);
-        QCOMPARE(m.t.insert(record("Board nr 3", 3).data()).status, StoreResult::Replaced);
-        QCOMPARE(m.t.replace(0, record("Board nr 0", 4).data()).status, StoreResult::Replaced);
-        QCOMPARE(m.t.remove(0).status, StoreResult::Replaced);
+        QCOMPARE(m.t.writeAccess().status, TdataResult::Replaced);
+        QCOMPARE(m.t.insert(record("Board nr 3", 3).data()).status, TdataResult::Replaced);
+        QCOMPARE(m.t.replace(0, record("Board nr 0", 4).data()).status, TdataResult::Replaced);
+        QCOMPARE(m.t.remove(0).status, TdataResult::Replaced);
         QVERIFY(noWrites(m.fs));
         QVERIFY(!m.fs.exists(kJournal));
         const QString reason = DesignCatalogue::reason(m.t, m.t.writeAccess());
@@ -504,9 +499,9 @@ private slots:
             setUp(holder);
             QVERIFY(holder.Open());
             QVERIFY(browsing.Open());
-            QCOMPARE(browsing.writeAccess().status, StoreResult::HeldByAnotherCopy);
-            QVERIFY(!browsing.claimWriteAccess());
-            QCOMPARE(browsing.writeAccess().status, StoreResult::HeldByAnotherCopy);
+            QCOMPARE(browsing.writeAccess().status, TdataResult::HeldByAnotherCopy);
+            QCOMPARE(browsing.claimWriteAccess().status, TdataResult::HeldByAnotherCopy);
+            QCOMPARE(browsing.writeAccess().status, TdataResult::HeldByAnotherCopy);
             QVERIFY(browsing.Next() && browsing.Next()); // the cursor on Board nr 1
             QVERIFY(holder.Add(record("Board nr 0a", 22).data()) >= 0);
             fs.writeFault.arm(2, EIO, true); // the journal and the record written, then nothing
@@ -514,7 +509,7 @@ private slots:
             fs.writeFault.disarm();
             QVERIFY(fs.exists(kJournal));
         } // the holder ends
-        QVERIFY(browsing.claimWriteAccess());
+        QVERIFY(browsing.claimWriteAccess().ok());
         QVERIFY(browsing.writeAccess().ok());
         QCOMPARE(browsing.journalReport().action, JournalReport::RolledBack);
         QVERIFY(!fs.exists(kJournal));

@@ -1,8 +1,8 @@
 // The key order (Collation), the key index, the code page and the byte layout.
-#include "catalogue/Ansi.h"
 #include "catalogue/Collation.h"
 #include "catalogue/KeyIndex.h"
 #include "catalogue/StoreFormat.h"
+#include "platform/Ansi.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -376,7 +376,7 @@ private slots:
             std::sort(modelSkipped.begin(), modelSkipped.end());
 
             KeyIndex index(c);
-            KeyIndex::Builder b(c), left(c);
+            KeyIndex::Keys b(c), left(c);
             for (int32_t s = 0; s < int32_t(keys.size()); ++s)
                 b.add(s * 3 + 1, keys[size_t(s)]);
             QCOMPARE(index.assign(std::move(b), handling, &left), modelSkipped);
@@ -424,7 +424,7 @@ private slots:
         std::mt19937 rng(23);
         const std::vector<std::string> keys = makeKeys(kind, c, rng);
         KeyIndex index(c);
-        KeyIndex::Builder b(c);
+        KeyIndex::Keys b(c);
         std::vector<Item> model;
         for (int32_t s = 0; s < int32_t(keys.size()); ++s) {
             b.add(s, keys[size_t(s)]);
@@ -507,7 +507,7 @@ private slots:
                 keys.push_back(randomKey(rng, 3));
             KeyIndex one(en()), bulk(en());
             std::vector<int32_t> notTaken;
-            KeyIndex::Builder b(en());
+            KeyIndex::Keys b(en());
             for (int32_t s = 0; s < int32_t(keys.size()); ++s) {
                 auto p = one.lowerBound(keys[size_t(s)]);
                 if (p.found && handling != dupAccept)

@@ -124,14 +124,14 @@ private slots:
         QTest::addColumn<int>("dup");
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("status");
-        QTest::newRow("22 characters") << QString(22, 'z') << 4 << int(dupError) << -2 << int(StoreResult::KeyTooLong);
+        QTest::newRow("22 characters") << QString(22, 'z') << 4 << int(dupError) << -2 << int(TdataResult::KeyTooLong);
         // keySize characters: could not be loaded back
-        QTest::newRow("21 characters") << QString(21, 'y') << 3 << int(dupError) << -2 << int(StoreResult::KeyTooLong);
+        QTest::newRow("21 characters") << QString(21, 'y') << 3 << int(dupError) << -2 << int(TdataResult::KeyTooLong);
         // would read back as a free slot
-        QTest::newRow("empty") << "" << 5 << int(dupError) << -1 << int(StoreResult::EmptyKey);
-        QTest::newRow("equal key, dupError") << "BOARD NR 0" << 6 << int(dupError) << -1 << int(StoreResult::NameTaken);
+        QTest::newRow("empty") << "" << 5 << int(dupError) << -1 << int(TdataResult::EmptyKey);
+        QTest::newRow("equal key, dupError") << "BOARD NR 0" << 6 << int(dupError) << -1 << int(TdataResult::NameTaken);
         QTest::newRow("equal key, dupIgnore")
-            << "board nr 0" << 2 << int(dupIgnore) << -1 << int(StoreResult::NameTaken);
+            << "board nr 0" << 2 << int(dupIgnore) << -1 << int(TdataResult::NameTaken);
     }
     void addRefusalChangesNothing()
     {

@@ -42,8 +42,8 @@ private slots:
         QCOMPARE(m.t.Add(a.data()), 0);
         const Bytes before = m.fs.file(kPath);
         m.fs.capacity = int64_t(before.size()) + 100; // room for part of a record
-        const StoreResult r = m.t.insert(b.data());
-        QCOMPARE(r.status, StoreResult::IoError);
+        const TdataResult r = m.t.insert(b.data());
+        QCOMPARE(r.status, TdataResult::IoError);
         QCOMPARE(r.error, ENOSPC);
         QCOMPARE(m.fs.file(kPath), before);
         QVERIFY(!m.fs.exists(kJournal));
@@ -120,7 +120,7 @@ private slots:
             const Bytes before = s.m.fs.file(kPath);
             const int32_t entries = s.m.t.entries(), records = s.m.t.Count();
             s.m.fs.mutationFault.arm(step, EIO);
-            const StoreResult r = run(s);
+            const TdataResult r = run(s);
             s.m.fs.mutationFault.disarm();
             QVERIFY2(!s.m.fs.exists(kJournal), where.constData());
             if (step == steps) { // none failed
@@ -129,7 +129,7 @@ private slots:
                 break;
             }
             QVERIFY2(!r.ok(), where.constData());
-            QCOMPARE(r.status, StoreResult::IoError);
+            QCOMPARE(r.status, TdataResult::IoError);
             QCOMPARE(r.error, EIO);
             QVERIFY2(s.m.fs.file(kPath) == before, where.constData());
             QCOMPARE(s.m.t.entries(), entries);
@@ -149,11 +149,11 @@ private slots:
         const Bytes before = s.m.fs.file(kPath);
         const int writes = int(s.m.fs.count('w'));
         s.m.fs.writeFault.arm(2, EIO, true); // journal written, then every write fails
-        const StoreResult r = s.m.t.replace(s.m.t.Find("C"), record("X", 9).data());
-        QCOMPARE(r.status, StoreResult::IoError);
+        const TdataResult r = s.m.t.replace(s.m.t.Find("C"), record("X", 9).data());
+        QCOMPARE(r.status, TdataResult::IoError);
         QVERIFY(int(s.m.fs.count('w')) > writes);
         QVERIFY(s.m.fs.exists(kJournal));
-        QCOMPARE(s.m.t.writeAccess().status, StoreResult::IoError);
+        QCOMPARE(s.m.t.writeAccess().status, TdataResult::IoError);
         QCOMPARE(s.m.t.Add(record("Y", 10).data()), -1);
         s.m.fs.writeFault.disarm();
         QVERIFY(s.m.t.Close());
@@ -171,7 +171,7 @@ private slots:
     {
         ThreeSlots s;
         s.m.fs.writeFault.arm(2, EIO, true); // journal and record written; the header and the undo fail
-        QCOMPARE(s.m.t.replace(s.m.t.Find("C"), record("X", 9).data()).status, StoreResult::IoError);
+        QCOMPARE(s.m.t.replace(s.m.t.Find("C"), record("X", 9).data()).status, TdataResult::IoError);
         s.m.fs.writeFault.disarm();
         QVERIFY(s.m.fs.exists(kJournal));
         const Bytes file = s.m.fs.file(kPath), journal = s.m.fs.file(kJournal);
@@ -181,7 +181,7 @@ private slots:
         Tdata second(s.m.fs, collation());
         setUp(second);
         QVERIFY(second.Open());
-        QCOMPARE(second.writeAccess().status, StoreResult::HeldByAnotherCopy);
+        QCOMPARE(second.writeAccess().status, TdataResult::HeldByAnotherCopy);
         QCOMPARE(s.m.fs.count('w') + s.m.fs.count('t') + s.m.fs.count('y') + s.m.fs.count('d') + s.m.fs.count('n') +
                      s.m.fs.count('D'),
                  size_t(0));
@@ -206,8 +206,8 @@ private slots:
         ThreeSlots s;
         const Bytes x = record("X", 9);
         s.m.fs.readFault.arm(0, EIO);
-        const StoreResult r = s.m.t.insert(x.data());
-        QCOMPARE(r.status, StoreResult::IoError);
+        const TdataResult r = s.m.t.insert(x.data());
+        QCOMPARE(r.status, TdataResult::IoError);
         QCOMPARE(r.error, EIO);
         QCOMPARE(s.m.t.Count(), 2);
         QCOMPARE(s.m.t.Add(x.data()), 2);
@@ -321,9 +321,9 @@ private slots:
         const Bytes f = image(h, recs);
         MemoryTdata m(f);
         m.fs.readFault.arm(afterReads, EIO);
-        QVERIFY(!m.t.Open());
-        QCOMPARE(m.t.openResult().status, StoreResult::IoError);
-        QCOMPARE(m.t.openResult().error, EIO);
+        const TdataResult failed = m.t.open();
+        QCOMPARE(failed.status, TdataResult::IoError);
+        QCOMPARE(failed.error, EIO);
         QVERIFY(!m.t.isOpen());
         QCOMPARE(m.t.entries(), 0);
         QCOMPARE(m.t.Count(), 0);
@@ -339,18 +339,15 @@ private slots:
         MemoryTdata m;
         // an open failure other than "no such file" creates nothing
         m.fs.openFault.arm(0, EIO);
-        QVERIFY(!m.t.Open());
-        QCOMPARE(m.t.openResult().error, EIO);
+        QCOMPARE(m.t.open().error, EIO);
         QVERIFY(!m.fs.exists(kPath));
         // creating fails
         m.fs.createFault.arm(0, EROFS);
-        QVERIFY(!m.t.Open());
-        QCOMPARE(m.t.openResult().error, EROFS);
+        QCOMPARE(m.t.open().error, EROFS);
         QVERIFY(!m.t.isOpen());
         // writing the 500 bytes fails
         m.fs.capacity = 100;
-        QVERIFY(!m.t.Open());
-        QCOMPARE(m.t.openResult().error, ENOSPC);
+        QCOMPARE(m.t.open().error, ENOSPC);
         QVERIFY(!m.t.isOpen());
         m.fs.capacity = -1;
         QVERIFY(m.t.Open()); // the 100 zero bytes left are made anew

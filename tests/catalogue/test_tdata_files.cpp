@@ -129,7 +129,7 @@ std::string fillTheDisk(catalogue::FileSystem& files, const std::function<void()
             return "Open failed";
         for (int i = 0; i < 10000; ++i) {
             Bytes r = record("Board nr " + std::to_string(i), uint32_t(i));
-            const StoreResult stored = t.insert(r.data());
+            const TdataResult stored = t.insert(r.data());
             if (!stored.ok()) {
                 if (stored.error != ENOSPC)
                     return "an Add failed with " + std::to_string(stored.error) + ", not ENOSPC";
@@ -174,13 +174,13 @@ std::string browseReadOnly(catalogue::FileSystem& files, const std::function<boo
     setUp(t);
     if (!t.Open())
         return "Open failed";
-    if (t.writeAccess().status != StoreResult::NoWriteAccess)
+    if (t.writeAccess().status != TdataResult::NoWriteAccess)
         return "the catalogue may be written";
     Bytes buf(268);
     if (!t.Next() || !t.GetCurrent(buf.data()) || buf != stored)
         return "the design cannot be browsed";
-    if (t.insert(record("Board nr 1", 2).data()).status != StoreResult::NoWriteAccess ||
-        t.remove(0).status != StoreResult::NoWriteAccess)
+    if (t.insert(record("Board nr 1", 2).data()).status != TdataResult::NoWriteAccess ||
+        t.remove(0).status != TdataResult::NoWriteAccess)
         return "storing is not refused for want of write access";
     return {};
 }
@@ -235,8 +235,9 @@ private slots:
         QVERIFY(QDir().mkdir("board2.TDA"));
         Tdata t;
         setUp(t);
-        QVERIFY(!t.Open());
-        QVERIFY(t.openResult().error != 0);
+        const TdataResult opened = t.open();
+        QVERIFY(!opened.ok());
+        QVERIFY(opened.error != 0);
         QVERIFY(QFileInfo("board2.TDA").isDir());
         QVERIFY(QDir().rmdir("board2.TDA"));
     }
@@ -246,8 +247,9 @@ private slots:
         Tdata t;
         setUp(t);
         t.setFilename("nodir\\board2");
-        QVERIFY(!t.Open());
-        QCOMPARE(t.openResult().error, ENOENT);
+        const TdataResult opened = t.open();
+        QVERIFY(!opened.ok());
+        QCOMPARE(opened.error, ENOENT);
         QVERIFY(!QFileInfo::exists("nodir"));
     }
 
@@ -332,10 +334,10 @@ private slots:
             Tdata t;
             setUp(t);
             QVERIFY(t.Open());
-            QCOMPARE(t.writeAccess().status, StoreResult::HeldByAnotherCopy);
+            QCOMPARE(t.writeAccess().status, TdataResult::HeldByAnotherCopy);
             QCOMPARE(getRecord(t, t.Find("Board nr 0")), a);
-            QCOMPARE(t.insert(record("Board nr 1", 2).data()).status, StoreResult::HeldByAnotherCopy);
-            QCOMPARE(t.remove(0).status, StoreResult::HeldByAnotherCopy);
+            QCOMPARE(t.insert(record("Board nr 1", 2).data()).status, TdataResult::HeldByAnotherCopy);
+            QCOMPARE(t.remove(0).status, TdataResult::HeldByAnotherCopy);
             QVERIFY_THROWS_EXCEPTION(EInOutError, t.Put(0, record("Board nr 0", 3).data()));
             QVERIFY(t.Close());
         }
@@ -365,8 +367,7 @@ private slots:
         QVERIFY(QFile::link("notes.txt", "board2.TDA"));
         Tdata t;
         setUp(t);
-        QVERIFY(!t.Open());
-        QCOMPARE(t.openResult().status, StoreResult::NotACatalogue);
+        QCOMPARE(t.open().status, TdataResult::NotACatalogue);
         QCOMPARE(readAll("notes.txt"), notes);
         QVERIFY(QFileInfo("board2.TDA").isSymLink());
         QVERIFY(!QFileInfo::exists("board2.TDA-journal"));

@@ -59,7 +59,7 @@ private slots:
     {
         QFETCH(QString, filename);
         QFETCH(QString, path);
-        QCOMPARE(QString::fromStdString(Tdata::resolvePath(filename.toStdString())), path);
+        QCOMPARE(QString::fromStdString(Tdata::pathOf(filename.toStdString())), path);
     }
 
     void openUsesPathRule()
@@ -134,11 +134,12 @@ private slots:
         QFETCH(bool, madeAnew);
         const Bytes f(bytes.begin(), bytes.end());
         MemoryTdata m(f);
-        QCOMPARE(m.t.Open(), madeAnew);
+        const TdataResult opened = m.t.open();
+        QCOMPARE(opened.ok(), madeAnew);
         QCOMPARE(m.fs.file(kPath), madeAnew ? Bytes(500, 0) : f);
         QCOMPARE(m.t.Count(), 0);
         if (!madeAnew) {
-            QCOMPARE(m.t.openResult().status, StoreResult::NotACatalogue);
+            QCOMPARE(opened.status, TdataResult::NotACatalogue);
             QCOMPARE(m.fs.count('w') + m.fs.count('t'), size_t(0));
         }
     }

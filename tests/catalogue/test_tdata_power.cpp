@@ -64,7 +64,7 @@ Command commandFor(const QString& name)
     return {"X", record("X", 7), 500, 268, {{268, 268}, {288, 288}}};
 }
 
-StoreResult run(const QString& name, Tdata& t, const Command& c)
+TdataResult run(const QString& name, Tdata& t, const Command& c)
 {
     if (name == "delete")
         return t.remove(t.Find(c.key));

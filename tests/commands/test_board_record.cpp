@@ -1,4 +1,4 @@
-#include "catalogue/BoardRecord.h"
+#include "commands/BoardRecord.h"
 
 #include <QTest>
 

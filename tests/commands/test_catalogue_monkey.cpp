@@ -7,7 +7,6 @@
 // The run is seeded: the same actions on every run. BOARD_MONKEY_ACTIONS and
 // BOARD_MONKEY_SEED make a longer or another run by hand.
 #include "CatalogueFixture.h"
-#include "platform/TrackBar.h"
 #include "tests/support/CloseQuestion.h"
 #include "tests/support/Windows.h"
 #include "tests/support/WorkingDirectory.h"
@@ -71,7 +70,7 @@ private slots:
 private:
     void start();
     void restart();
-    TrackBar* slider(int n) const;
+    QSlider* slider(int n) const;
     Design shown() const;
     void pressExpectingNoError(QAbstractButton* button);
     void pressExpectingNotStored(QAbstractButton* button, const QString& name);
@@ -103,7 +102,7 @@ void CatalogueMonkeyTest::restart()
         windows_->Form1.close();
         QVERIFY2(answer.errors.isEmpty(), qPrintable(answer.errors.join('\n')));
         if (answer.asked && save)
-            stored_[windows_->Form1.CurrentBoard.Name()] = d;
+            stored_[windows_->Session.CurrentBoard.Name()] = d;
     }
     QVERIFY(!windows_->Form1.isVisible());
     windows_.reset();
@@ -111,11 +110,11 @@ void CatalogueMonkeyTest::restart()
     checkCatalogue();
 }
 
-TrackBar* CatalogueMonkeyTest::slider(int n) const
+QSlider* CatalogueMonkeyTest::slider(int n) const
 {
-    TForm1& f = windows_->Form1;
-    TrackBar* const sliders[] = {f.TrackBar1, f.TrackBar2, f.TrackBar3, f.TrackBar4,
-                                 f.TrackBar5, f.TrackBar6, f.TrackBar7};
+    const Form1Controls& f = windows_->Controls;
+    QSlider* const sliders[] = {f.TrackBar1, f.TrackBar2, f.TrackBar3, f.TrackBar4,
+                                f.TrackBar5, f.TrackBar6, f.TrackBar7};
     return sliders[n - 1];
 }
 
@@ -125,7 +124,7 @@ Design CatalogueMonkeyTest::shown() const
     Design d;
     for (int n = 1; n <= 7; ++n)
         d.sliders[size_t(n - 1)] = slider(n)->value();
-    const QListWidget* list = windows_->Form1.ListBox1;
+    const QListWidget* list = windows_->Controls.ListBox1;
     for (int i = 0; i < 4; ++i)
         d.description[size_t(i)] = i < list->count() ? list->item(i)->text() : QString();
     return d;
@@ -171,7 +170,7 @@ void CatalogueMonkeyTest::pressExpectingNotStored(QAbstractButton* button, const
 
 void CatalogueMonkeyTest::moveSlider()
 {
-    TrackBar* s = slider(1 + int(rng_() % 7));
+    QSlider* s = slider(1 + int(rng_() % 7));
     switch (rng_() % 3) {
     case 0: { // arrow keys
         s->setFocus();
@@ -216,7 +215,7 @@ void CatalogueMonkeyTest::describeDesign()
     });
     type.start(0);
     const Design before = shown();
-    QTest::mouseClick(windows_->Form1.Button7, Qt::LeftButton);
+    QTest::mouseClick(windows_->Controls.Button7, Qt::LeftButton);
     const Design after = shown();
     if (!ok) {
         QCOMPARE(after.description, before.description);
@@ -233,7 +232,7 @@ void CatalogueMonkeyTest::checkCatalogue()
     Tdata data;
     SetUpCatalogue(data);
     QVERIFY(data.Open());
-    QCOMPARE(data.writeAccess().status, StoreResult::HeldByAnotherCopy);
+    QCOMPARE(data.writeAccess().status, TdataResult::HeldByAnotherCopy);
     QCOMPARE(data.entries(), int32_t(stored_.size()));
     BoardRecord r;
     for (const auto& [name, design] : stored_) {
@@ -257,40 +256,41 @@ void CatalogueMonkeyTest::randomActionsLoseNoStoredDesign()
     start();
     int adds = 0, saves = 0, deletes = 0, browses = 0, restarts = 0;
     for (actions_ = 1; actions_ <= total; ++actions_) {
-        TForm1& f = windows_->Form1;
+        const Form1Controls& f = windows_->Controls;
+        const DesignSession& session = windows_->Session;
         const uint32_t roll = rng_() % 100;
         if (roll < 35) {
             moveSlider();
         } else if (roll < 50) { // Add
             const Design d = shown();
             pressExpectingNoError(f.Button3);
-            stored_[f.CurrentBoard.Name()] = d;
+            stored_[session.CurrentBoard.Name()] = d;
             ++adds;
         } else if (roll < 62) { // Save: again under its name, or as new
             const Design d = shown();
             pressExpectingNoError(f.Button4);
-            stored_[f.CurrentBoard.Name()] = d;
+            stored_[session.CurrentBoard.Name()] = d;
             ++saves;
         } else if (roll < 70) { // Delete: of a design not stored, it says so
-            const QString name = f.CurrentBoard.Name();
-            if (f.data2.keyIndex().find(name.toStdString()) < 0) {
+            const QString name = session.CurrentBoard.Name();
+            if (session.data2.keyIndex().find(name.toStdString()) < 0) {
                 pressExpectingNotStored(f.Button5, name);
             } else {
                 pressExpectingNoError(f.Button5);
-                if (f.data2.keyIndex().find(name.toStdString()) < 0)
+                if (session.data2.keyIndex().find(name.toStdString()) < 0)
                     deletes += int(stored_.erase(name));
             }
         } else if (roll < 88) { // browse: the design shown is the one stored
             const bool up = rng_() % 3 != 0;
-            const int32_t before = f.data2.curr_index();
+            const int32_t before = session.data2.curr_index();
             pressExpectingNoError(up ? f.UpDown1->upArrow() : f.UpDown1->downArrow());
-            if (f.data2.curr_index() != before) {
+            if (session.data2.curr_index() != before) {
                 ++browses;
-                const Design& expect = stored_[f.CurrentBoard.Name()];
+                const Design& expect = stored_[session.CurrentBoard.Name()];
                 QVERIFY2(shown() == expect,
                          qPrintable(QString("action %1: browsing shows %2 as %3, stored as %4")
                                         .arg(actions_)
-                                        .arg(f.CurrentBoard.Name(), describe(shown()), describe(expect))));
+                                        .arg(session.CurrentBoard.Name(), describe(shown()), describe(expect))));
             }
         } else if (roll < 96) {
             describeDesign();

@@ -1,6 +1,5 @@
 // The catalogue commands through the real main window: buttons, arrows and
 // the description dialog pressed as a user would, on the offscreen platform.
-#include "platform/TrackBar.h"
 #include "tests/support/CatalogueFile.h"
 #include "tests/support/CloseQuestion.h"
 #include "tests/support/ErrorBoxWatcher.h"
@@ -66,8 +65,10 @@ private:
     // The windows on the catalogue `catalogue`, a path as --catalogue takes it.
     void Start(const QString& catalogue = "board2.TDA")
     {
-        windows_ = std::make_unique<Windows>(DesignCatalogue::filenameOf(catalogue));
+        windows_ = std::make_unique<Windows>(DesignCatalogue::pathOf(catalogue));
         Form1 = &windows_->Form1;
+        Controls = &windows_->Controls;
+        Session = &windows_->Session;
         Form2 = &windows_->Form2;
         Form3 = &windows_->Form3;
         Form1->show();
@@ -81,15 +82,15 @@ private:
     }
     void Arrow(const char* which) // "up" or "down"
     {
-        auto* arrow = Form1->UpDown1->findChild<QToolButton*>(which);
+        auto* arrow = Controls->UpDown1->findChild<QToolButton*>(which);
         QVERIFY2(arrow, which);
         QTest::mouseClick(arrow, Qt::LeftButton);
     }
     QStringList ListBoxLines() const
     {
         QStringList lines;
-        for (int i = 0; i < Form1->ListBox1->count(); ++i)
-            lines << Form1->ListBox1->item(i)->text();
+        for (int i = 0; i < Controls->ListBox1->count(); ++i)
+            lines << Controls->ListBox1->item(i)->text();
         return lines;
     }
     void WriteDesigns(const QList<QPair<QString, Sliders>>& designs)
@@ -100,6 +101,8 @@ private:
     std::unique_ptr<WorkingDirectory> workingDirectory_;
     std::unique_ptr<Windows> windows_;
     TForm1* Form1 = nullptr;
+    const Form1Controls* Controls = nullptr;
+    DesignSession* Session = nullptr;
     TForm2* Form2 = nullptr;
     TForm3* Form3 = nullptr;
 };
@@ -108,13 +111,13 @@ void CatalogueWindowTest::addSaveDeleteLeaveTheirBytesInTheFile()
 {
     Start();
     Press("Button3"); // Add: Board nr 0 at the defaults
-    Form1->TrackBar7->setValue(25);
+    Controls->TrackBar7->setValue(25);
     Press("Button3"); // Add: Board nr 1
-    Form1->TrackBar1->setValue(77);
+    Controls->TrackBar1->setValue(77);
     Press("Button4"); // Save: Board nr 1 again, now with TrackBar1 at 77
     Press("Button3"); // Add: Board nr 2
     Press("Button5"); // Delete Board nr 2: slot 2 freed
-    QCOMPARE(Form1->data2.Count(), 2);
+    QCOMPARE(Session->data2.Count(), 2);
     CloseQuestion user(QMessageBox::Discard); // the deleted design is not stored
     Form1->close();                           // writes the header back
     QCOMPARE(user.asked, 1);
@@ -153,12 +156,12 @@ void CatalogueWindowTest::browsingSetsSlidersAndRedrawsOncePerMovedSlider()
     Start();
     RedrawSpy spy(*Form1);
     Arrow("up");
-    QCOMPARE(Form1->TrackBar2->value(), 200);
-    QCOMPARE(Form1->TrackBar7->value(), 40);
+    QCOMPARE(Controls->TrackBar2->value(), 200);
+    QCOMPARE(Controls->TrackBar7->value(), 40);
     QCOMPARE(spy.runs(), 2);
     QCOMPARE(spy.last().edit3, QString("440"));
     QCOMPARE(ListBoxLines(), (QStringList{"", "", "", ""}));
-    QCOMPARE(Form1->CurrentBoard.Name(), QString("Board nr 0"));
+    QCOMPARE(Session->CurrentBoard.Name(), QString("Board nr 0"));
 }
 
 void CatalogueWindowTest::browsingArrowsAtTheEnds()
@@ -166,19 +169,19 @@ void CatalogueWindowTest::browsingArrowsAtTheEnds()
     WriteDesigns({{"Board nr 2", Sliders{0, 0, 200, 600, 0, 0, 0}}, {"Board nr 10", Sliders{0, 0, 300, 600, 0, 0, 0}}});
     Start();
     Arrow("down"); // the arrows' own position is 0: not reported
-    QCOMPARE(Form1->CurrentBoard.Name(), QString());
+    QCOMPARE(Session->CurrentBoard.Name(), QString());
     Arrow("up");
-    QCOMPARE(Form1->CurrentBoard.Name(), QString("Board nr 10")); // name order
-    QCOMPARE(Form1->TrackBar3->value(), 300);
+    QCOMPARE(Session->CurrentBoard.Name(), QString("Board nr 10")); // name order
+    QCOMPARE(Controls->TrackBar3->value(), 300);
     Arrow("up");
-    QCOMPARE(Form1->CurrentBoard.Name(), QString("Board nr 2"));
+    QCOMPARE(Session->CurrentBoard.Name(), QString("Board nr 2"));
     RedrawSpy spy(*Form1);
     Arrow("up"); // past the last: nothing changes
-    QCOMPARE(Form1->CurrentBoard.Name(), QString("Board nr 2"));
-    QCOMPARE(Form1->TrackBar3->value(), 200);
+    QCOMPARE(Session->CurrentBoard.Name(), QString("Board nr 2"));
+    QCOMPARE(Controls->TrackBar3->value(), 200);
     QCOMPARE(spy.runs(), 0);
     Arrow("down");
-    QCOMPARE(Form1->CurrentBoard.Name(), QString("Board nr 10"));
+    QCOMPARE(Session->CurrentBoard.Name(), QString("Board nr 10"));
     QCOMPARE(spy.runs(), 1);
 }
 
@@ -186,11 +189,11 @@ void CatalogueWindowTest::browsingToAnotherPanPansTheZoomWindow()
 {
     WriteDesigns({{"Board nr 0", Sliders{0, 0, 100, 0, 0, 0, 0}}});
     Start();
-    const Outline before = Form1->Drawing.ZoomPoints;
+    const Outline before = Session->Drawing.ZoomPoints;
     Arrow("up");
-    QCOMPARE(Form1->TrackBar4->value(), 0);
+    QCOMPARE(Controls->TrackBar4->value(), 0);
     const int d = qRound(Form2->width() * 600 / 100.0);
-    QCOMPARE(Form1->Drawing.ZoomPoints[0].X, before[0].X + d);
+    QCOMPARE(Session->Drawing.ZoomPoints[0].X, before[0].X + d);
 }
 
 void CatalogueWindowTest::descriptionDialog_data()
@@ -208,7 +211,7 @@ void CatalogueWindowTest::descriptionDialog()
     QFETCH(QString, action);
     QFETCH(QStringList, lines);
     Start();
-    Form1->CurrentBoard.SetDescription(0, "kept");
+    Session->CurrentBoard.SetDescription(0, "kept");
     QStringList offered;
     QTimer::singleShot(0, [&] {
         offered = {Form3->Edit1->text(), Form3->Edit2->text(), Form3->Edit3->text(), Form3->Edit4->text()};
@@ -231,7 +234,7 @@ void CatalogueWindowTest::descriptionDialog()
     QCOMPARE(offered, (QStringList{"kept", "", "", ""}));
     QStringList now;
     for (int i = 0; i < 4; ++i)
-        now << Form1->CurrentBoard.Description(i);
+        now << Session->CurrentBoard.Description(i);
     QCOMPARE(now, lines);
     QCOMPARE(ListBoxLines(), action == "Button1" ? lines : QStringList{});
 }
@@ -240,8 +243,8 @@ void CatalogueWindowTest::catalogueThatCannotOpen()
 {
     QDir(workingDirectory_->path()).mkdir("board2.TDA"); // nothing can be opened or created there
     Start();
-    QVERIFY(!Form1->data2.isOpen());
-    QTRY_COMPARE(Form1->Edit1->text(), QString("1200")); // it still draws
+    QVERIFY(!Session->data2.isOpen());
+    QTRY_COMPARE(Controls->Edit1->text(), QString("1200")); // it still draws
 
     ErrorBoxWatcher watcher;
     watcher.arm();
@@ -251,7 +254,7 @@ void CatalogueWindowTest::catalogueThatCannotOpen()
     QVERIFY(watcher.text.contains("board2.TDA"));
     QCOMPARE(watcher.icon, QMessageBox::Critical);
 
-    QCOMPARE(Form1->CurrentBoard.Name(), QString()); // the design shown keeps its name
+    QCOMPARE(Session->CurrentBoard.Name(), QString()); // the design shown keeps its name
 
     ErrorBoxWatcher deleting;
     deleting.arm();
@@ -266,9 +269,9 @@ void CatalogueWindowTest::storesInTheCatalogueNamed()
 {
     QVERIFY(QDir(workingDirectory_->path()).mkdir("sub"));
     Start("sub/shop.TDA");
-    QVERIFY(Form1->data2.isOpen());
+    QVERIFY(Session->data2.isOpen());
     Press("Button3");
-    QCOMPARE(Form1->data2.Count(), 1);
+    QCOMPARE(Session->data2.Count(), 1);
     Form1->close();
     QFile file(workingDirectory_->path() + "/sub/shop.TDA");
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -299,8 +302,8 @@ void CatalogueWindowTest::namedCatalogueThatCannotOpen()
     if (!content.isEmpty())
         WriteCatalogue(path, content);
     Start(catalogue);
-    QVERIFY(!Form1->data2.isOpen());
-    QTRY_COMPARE(Form1->Edit1->text(), QString("1200"));
+    QVERIFY(!Session->data2.isOpen());
+    QTRY_COMPARE(Controls->Edit1->text(), QString("1200"));
 
     ErrorBoxWatcher watcher;
     watcher.arm();

@@ -1,7 +1,7 @@
 #include "CatalogueFixture.h"
-#include "MemoryControls.h"
-#include "catalogue/CatalogueCommands.h"
+#include "commands/CatalogueCommands.h"
 #include "tests/support/CatalogueFile.h"
+#include "tests/support/MemoryView.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -15,7 +15,7 @@ struct Session {
     WorkingDirectory dir;
     Tdata data;
     BoardRecord current;
-    MemoryControls controls;
+    MemoryView controls;
     CatalogueCommands commands{data, current, controls};
 
     Session()
@@ -275,7 +275,7 @@ private slots:
 
         Tdata data;
         BoardRecord current;
-        MemoryControls controls;
+        MemoryView controls;
         CatalogueCommands second{data, current, controls};
         SetUpCatalogue(data);
         second.StartUp();

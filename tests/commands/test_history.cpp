@@ -1,9 +1,10 @@
 // The design window's undo history over the real catalogue commands and
 // catalogue file, with the window's controls in memory.
 #include "CatalogueFixture.h"
-#include "MemoryControls.h"
-#include "catalogue/CatalogueCommands.h"
-#include "design/DesignHistory.h"
+#include "commands/CatalogueCommands.h"
+#include "commands/ClosingQuestion.h"
+#include "commands/DesignHistory.h"
+#include "tests/support/MemoryView.h"
 
 #include <QtTest>
 
@@ -13,7 +14,7 @@ struct Session {
     WorkingDirectory dir;
     Tdata data;
     BoardRecord current;
-    MemoryControls controls;
+    MemoryView controls;
     CatalogueCommands commands{data, current, controls};
     DesignHistory history{commands, current, controls};
 
@@ -224,6 +225,61 @@ private slots:
         QCOMPARE(s.current.Name(), QString("Board nr 0"));
         QCOMPARE(s.controls.shown[0], QString("first"));
         QVERIFY(!s.history.isModified());
+    }
+
+    // What closing asks, decided from the history alone: nothing while no
+    // change would be lost; else to store the design first, under a new
+    // name ("Add") when the catalogue holds none under its name.
+    void closingQuestion_data()
+    {
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<QString>("text"); // empty: nothing asked
+        QTest::addColumn<QString>("informative");
+        QTest::addColumn<bool>("storesAsNew");
+        const QString addFirst = "Add it to the catalogue before closing?";
+        const QString saveFirst = "Save the changes before closing?";
+        QTest::newRow("untouched") << QStringList{} << QString() << QString() << false;
+        QTest::newRow("moved and back") << QStringList{"move", "move back"} << QString() << QString() << false;
+        QTest::newRow("only panned") << QStringList{"pan"} << QString() << QString() << false;
+        QTest::newRow("moved, never stored")
+            << QStringList{"move"} << "This design is not stored in the catalogue." << addFirst << true;
+        QTest::newRow("described, never stored")
+            << QStringList{"describe"} << "This design is not stored in the catalogue." << addFirst << true;
+        QTest::newRow("stored") << QStringList{"move", "add"} << QString() << QString() << false;
+        QTest::newRow("stored, then moved")
+            << QStringList{"add", "move"} << "\"Board nr 0\" has changes that are not stored." << saveFirst << false;
+        QTest::newRow("stored, then deleted")
+            << QStringList{"add", "delete"} << "\"Board nr 0\" is not stored in the catalogue." << addFirst << true;
+    }
+    void closingQuestion()
+    {
+        QFETCH(QStringList, script);
+        QFETCH(QString, text);
+        QFETCH(QString, informative);
+        QFETCH(bool, storesAsNew);
+        Session s;
+        s.controls.typed = {"a line", "", "", ""};
+        for (const QString& act : script) {
+            if (act == "move")
+                s.move(3, 120);
+            else if (act == "move back")
+                s.move(3, 100);
+            else if (act == "pan")
+                s.move(4, 300);
+            else if (act == "describe")
+                s.history.describe();
+            else if (act == "add")
+                QVERIFY(s.history.add());
+            else if (act == "delete")
+                s.history.deleteDesign();
+        }
+
+        const ClosingQuestion asked = ClosingQuestion::of(s.history, s.current.Name());
+
+        QCOMPARE(asked.ask, !text.isEmpty());
+        QCOMPARE(asked.text, text);
+        QCOMPARE(asked.informativeText, informative);
+        QCOMPARE(asked.storesAsNew, storesAsNew);
     }
 };
 

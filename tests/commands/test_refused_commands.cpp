@@ -4,11 +4,11 @@
 // stored says so, names and descriptions the catalogue cannot spell, a
 // catalogue replaced under the window, a browsing copy that takes the
 // catalogue over, and a journal set aside told once.
-#include "MemoryControls.h"
-#include "catalogue/CatalogueCommands.h"
-#include "catalogue/DesignCatalogue.h"
-#include "design/DesignHistory.h"
+#include "commands/CatalogueCommands.h"
+#include "commands/DesignCatalogue.h"
+#include "commands/DesignHistory.h"
 #include "tests/catalogue/Leftovers.h"
+#include "tests/support/MemoryView.h"
 
 #include <QtTest>
 
@@ -22,7 +22,7 @@ struct Window {
     fake::MemoryFileSystem& fs;
     Tdata data{fs, testutil::collation()};
     BoardRecord current;
-    MemoryControls controls;
+    MemoryView controls;
     CatalogueCommands commands{data, current, controls};
     DesignHistory history{commands, current, controls};
 
@@ -182,7 +182,7 @@ private slots:
         fs.put(testutil::kPath, namedFile({stored, "Board nr 1"}));
         Tdata data(fs, testutil::collation());
         DesignCatalogue::setUp(data);
-        QVERIFY(DesignCatalogue::open(data).isEmpty());
+        QVERIFY(DesignCatalogue::open(data, OpenMode::ReadWrite).isEmpty());
         const std::optional<BoardRecord> design = DesignCatalogue::find(data, asked);
         QCOMPARE(bool(design), found);
         if (found)
@@ -254,7 +254,7 @@ private slots:
         fs.put(testutil::kPath, designsFile(1));
         auto holder = std::make_unique<Window>(fs);
         Window browsing(fs);
-        QCOMPARE(browsing.data.writeAccess().status, StoreResult::HeldByAnotherCopy);
+        QCOMPARE(browsing.data.writeAccess().status, TdataResult::HeldByAnotherCopy);
         QVERIFY(holder->history.add());
         QVERIFY(holder->history.add());
         QVERIFY(!browsing.history.add()); // still held

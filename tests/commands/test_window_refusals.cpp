@@ -85,12 +85,12 @@ private slots:
                 QTest::mouseClick(dialog.Button1, Qt::LeftButton);
             },
         });
-        QTest::mouseClick(windows_->Form1.Button7, Qt::LeftButton);
+        QTest::mouseClick(windows_->Controls.Button7, Qt::LeftButton);
         QVERIFY(user.done());
         QVERIFY2(said.contains(QString::fromUtf8("\"日\" (U+65E5), \"本\" (U+672C)")), qPrintable(said));
         QCOMPARE(offeredAgain, QString::fromUtf8("Fish 日本"));
-        QCOMPARE(windows_->Form1.CurrentBoard.Description(0), QString("Fish"));
-        QCOMPARE(windows_->Form1.ListBox1->item(0)->text(), QString("Fish"));
+        QCOMPARE(windows_->Session.CurrentBoard.Description(0), QString("Fish"));
+        QCOMPARE(windows_->Controls.ListBox1->item(0)->text(), QString("Fish"));
     }
 
     // A journal that does not fit the catalogue: set aside at start-up, and
@@ -111,7 +111,7 @@ private slots:
                      told.contains("board2.TDA-journal.not-for-this-catalogue"),
                  qPrintable(told));
         QVERIFY(QFile::exists(dir_->catalogue() + "-journal.not-for-this-catalogue"));
-        QCOMPARE(windows_->Form1.data2.Count(), 10);
+        QCOMPARE(windows_->Session.data2.Count(), 10);
 
         CloseQuestion answers(QMessageBox::Discard); // would close and keep any box
         windows_.reset();

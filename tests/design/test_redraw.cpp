@@ -7,23 +7,28 @@ Q_DECLARE_METATYPE(Sliders)
 
 namespace {
 
-// The two windows at their start-up client sizes, kept in memory.
-struct Windows : RedrawTarget {
+// The two windows at their start-up client sizes, kept in memory, and the
+// readouts of the last redraw.
+struct Windows {
+    virtual ~Windows() = default;
     ImageCanvas main{1048, 608};
     ImageCanvas zoom{391, 945};
     int panelTop = 453;
     QStringList readouts;
-    int zoomShown = 0;
 
-    Canvas& MainCanvas() override { return main.canvas(); }
-    int MainClientWidth() const override { return main.width(); }
-    int PanelTop() const override { return panelTop; }
-    Canvas& ZoomCanvas() override { return zoom.canvas(); }
-    int ZoomClientWidth() const override { return zoom.width(); }
-    int ZoomClientHeight() const override { return zoom.height(); }
-    void SetReadouts(const QString& e1, const QString& e2, const QString& e3) override { readouts = {e1, e2, e3}; }
-    void ShowZoomIfHidden() override { ++zoomShown; }
+    virtual Canvas& mainCanvas() { return main.canvas(); }
+    RedrawSurfaces surfaces()
+    {
+        return {mainCanvas(), main.width(), panelTop, &zoom.canvas(), zoom.width(), zoom.height()};
+    }
 };
+
+// One redraw on the windows, its readouts kept.
+void Run(Redraw& r, const Sliders& sliders, Windows& w)
+{
+    const Measures measures = r.run(sliders, w.surfaces());
+    w.readouts = {measures.edit1, measures.edit2, measures.edit3};
+}
 
 // Delegates to a real surface and notes every pixel the redraw reads.
 struct ReadLog : Canvas {
@@ -54,7 +59,7 @@ struct ReadLog : Canvas {
 
 struct LoggedWindows : Windows {
     ReadLog log{main.canvas()};
-    Canvas& MainCanvas() override { return log; }
+    Canvas& mainCanvas() override { return log; }
 };
 
 Sliders Shape(int sideBezier, int sideRadius, int lengthExtra, int endBezier, int endRadius, int widthExtra,
@@ -88,7 +93,7 @@ private slots:
     {
         Windows w;
         Redraw r;
-        r.run(Sliders{}, w);
+        Run(r, Sliders{}, w);
 
         QCOMPARE(r.CentreX, 350);
         QCOMPARE(r.CentreY, 130);
@@ -121,7 +126,7 @@ private slots:
     {
         LoggedWindows w;
         Redraw r;
-        r.run(Sliders{}, w);
+        Run(r, Sliders{}, w);
         const QList<QPoint>& reads = w.log.reads;
         QCOMPARE(reads.first(), QPoint(350, 130)); // the width scan looks at the centre itself
         QCOMPARE(reads[reads.indexOf(QPoint(350, 200)) + 1], QPoint(351, 130)); // the length scan does not
@@ -150,7 +155,7 @@ private slots:
         QFETCH(QStringList, readouts);
         Windows w;
         Redraw r;
-        r.run(sliders, w);
+        Run(r, sliders, w);
         QCOMPARE(r.WidthMark, widthMark);
         QCOMPARE(w.readouts, readouts);
         const int chordRow = r.OutlinePoints[0].Y;
@@ -163,7 +168,7 @@ private slots:
         Windows w;
         w.main.resize(600, 608); // the right end lies beyond the window
         Redraw r;
-        r.run(Sliders{}, w);
+        Run(r, Sliders{}, w);
         QCOMPARE(r.LengthMark, 600);
         QCOMPARE(w.readouts[0], QString::number((600 - 350) * 4));
     }
@@ -184,7 +189,7 @@ private slots:
         for (const Sliders& s : {Shape(0, 0, 100, 0, 0, widthExtra), Shape(300, -80, 250, 60, 40, widthExtra)}) {
             Windows w;
             Redraw r;
-            r.run(s, w);
+            Run(r, s, w);
             QCOMPARE(w.readouts[2], edit3);
         }
     }
@@ -198,7 +203,7 @@ private slots:
         w.zoom.canvas().MoveTo(0, 0);
         w.zoom.canvas().LineTo(40, 0);
         Redraw r;
-        r.run(Sliders{}, w);
+        Run(r, Sliders{}, w);
         QCOMPARE(At(w.main, 20, 0), clBlack);
         QCOMPARE(At(w.zoom, 20, 0), clBlack);
     }
@@ -236,11 +241,11 @@ private slots:
         Windows after;
         Redraw r;
         for (const Sliders& s : sequence)
-            r.run(s, after);
+            Run(r, s, after);
 
         Windows once;
         Redraw fresh;
-        fresh.run(sequence.last(), once);
+        Run(fresh, sequence.last(), once);
 
         QCOMPARE(after.main.image(), once.main.image());
         QCOMPARE(after.zoom.image(), once.zoom.image());
@@ -252,7 +257,7 @@ private slots:
         Windows w;
         w.zoom.resize(100, 200); // one pixel a design unit both ways
         Redraw r;
-        r.run(Shape(0, 0, 100, 0, 0, 0, 500), w); // pan 500: right corners at X = 100
+        Run(r, Shape(0, 0, 100, 0, 0, 0, 500), w); // pan 500: right corners at X = 100
         const Outline expected{{{-500, 210},
                                 {-300, 210},
                                 {-100, 210},
@@ -267,16 +272,34 @@ private slots:
                                 {-500, 164},
                                 {-500, 210}}};
         QVERIFY(r.ZoomPoints == expected);
-        QCOMPARE(w.zoomShown, 1);
 
-        w.zoom.resize(200, 400);                // two pixels a unit; corners at Y 80 and 360
-        r.run(Shape(0, 0, 100, 0, 0, 0, 0), w); // the left end in view
-        QCOMPARE(At(w.zoom, 0, 220), clBlack);  // left end, x = 0
-        QCOMPARE(At(w.zoom, 100, 80), clBlack); // upper side
-        QCOMPARE(At(w.zoom, 100, 360), clBlue); // guide line 1 over the lower side
-        QCOMPARE(At(w.zoom, 0, 173), clBlue);   // guide line 2 starts at point 10
-        QCOMPARE(At(w.zoom, 0, 267), clBlue);   // guide line 3 starts at point 11
-        QCOMPARE(w.zoomShown, 2);
+        w.zoom.resize(200, 400);                 // two pixels a unit; corners at Y 80 and 360
+        Run(r, Shape(0, 0, 100, 0, 0, 0, 0), w); // the left end in view
+        QCOMPARE(At(w.zoom, 0, 220), clBlack);   // left end, x = 0
+        QCOMPARE(At(w.zoom, 100, 80), clBlack);  // upper side
+        QCOMPARE(At(w.zoom, 100, 360), clBlue);  // guide line 1 over the lower side
+        QCOMPARE(At(w.zoom, 0, 173), clBlue);    // guide line 2 starts at point 10
+        QCOMPARE(At(w.zoom, 0, 267), clBlue);    // guide line 3 starts at point 11
+    }
+
+    // Without a zoom window the main window is drawn, erased and measured as
+    // with one, and no zoom surface is touched.
+    void withoutZoomWindowTheMainWindowIsTheSame()
+    {
+        Windows with, without;
+        Redraw withZoom, alone;
+        for (const Sliders& s : {Shape(0, 0, 100, 0, 0, 0), Shape(40, 20, 250, 10, 5, 30, 300)}) {
+            Run(withZoom, s, with);
+            const Measures m =
+                alone.run(s, {without.main.canvas(), without.main.width(), without.panelTop, nullptr, 0, 0});
+            without.readouts = {m.edit1, m.edit2, m.edit3};
+        }
+        QCOMPARE(without.main.image(), with.main.image());
+        QCOMPARE(without.readouts, with.readouts);
+        QVERIFY(with.zoom.image() != without.zoom.image());
+        QImage white(without.zoom.image().size(), without.zoom.image().format());
+        white.fill(Qt::white);
+        QCOMPARE(without.zoom.image(), white);
     }
 };
 

@@ -1,9 +1,11 @@
 // The controls with rules of their own and the error guard, on a bare
-// window: the event rules that the windows rely on.
+// window, and the sliders as the main window lays them out: the event rules
+// that the windows rely on.
 #include "platform/HandlerGuard.h"
-#include "platform/TrackBar.h"
 #include "platform/UpDown.h"
 #include "tests/support/ErrorBoxWatcher.h"
+#include "tests/support/Windows.h"
+#include "tests/support/WorkingDirectory.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,6 +43,16 @@ public:
             throw std::runtime_error("Disk full");
         throw 42;
     }
+};
+
+// A slider as the main window lays it out (its TrackBar7, on a catalogue in
+// a fresh directory), given the range -10 to 10.
+struct LayoutSlider {
+    WorkingDirectory directory;
+    Windows windows;
+    QSlider* slider = windows.Controls.TrackBar7;
+
+    LayoutSlider() { slider->setRange(-10, 10); }
 };
 
 } // namespace
@@ -83,9 +95,8 @@ void ControlsTest::trackBarSetInCode()
     QFETCH(int, set);
     QFETCH(int, position);
     QFETCH(int, changes);
-    QWidget window;
-    auto* trackBar = new TrackBar(&window);
-    trackBar->setRange(-10, 10);
+    LayoutSlider layout;
+    QSlider* trackBar = layout.slider;
     trackBar->setValue(start);
     Handlers handlers;
     HandlerGuard::connect(trackBar, &QSlider::valueChanged, &handlers, &Handlers::counting);
@@ -117,9 +128,8 @@ void ControlsTest::trackBarKeys()
     QFETCH(int, key);
     QFETCH(int, position);
     QFETCH(int, changes);
-    QWidget window;
-    auto* trackBar = new TrackBar(&window);
-    trackBar->setRange(-10, 10);
+    LayoutSlider layout;
+    QSlider* trackBar = layout.slider;
     trackBar->setValue(start);
     Handlers handlers;
     HandlerGuard::connect(trackBar, &QSlider::valueChanged, &handlers, &Handlers::counting);

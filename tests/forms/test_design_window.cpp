@@ -2,7 +2,6 @@
 // design and marking changes, the question at closing, read-only readouts,
 // what screen readers are told, and a picture without stale drawing. Real
 // input events on the offscreen platform.
-#include "platform/TrackBar.h"
 #include "tests/commands/CatalogueFixture.h"
 #include "tests/support/CatalogueFile.h"
 #include "tests/support/CloseQuestion.h"
@@ -63,13 +62,15 @@ private:
     void Act(const QString& action);
     QAction* Command(const QString& command) const;
     QString Menu() const { return Command("Undo")->text() + " | " + Command("Redo")->text(); }
-    QList<int> LengthAndWidth() const { return {Form1->TrackBar3->value(), Form1->TrackBar7->value()}; }
+    QList<int> LengthAndWidth() const { return {Controls->TrackBar3->value(), Controls->TrackBar7->value()}; }
     // Each stored design as "name:length", read by a second catalogue.
     QStringList Catalogue() const;
 
     std::unique_ptr<WorkingDirectory> workingDirectory_;
     std::unique_ptr<Windows> windows_;
     TForm1* Form1 = nullptr;
+    const Form1Controls* Controls = nullptr;
+    DesignSession* Session = nullptr;
     TForm2* Form2 = nullptr;
     TForm3* Form3 = nullptr;
 };
@@ -90,6 +91,8 @@ void DesignWindowTest::Start()
 {
     windows_ = std::make_unique<Windows>();
     Form1 = &windows_->Form1;
+    Controls = &windows_->Controls;
+    Session = &windows_->Session;
     Form2 = &windows_->Form2;
     Form3 = &windows_->Form3;
     Form1->show();
@@ -100,7 +103,7 @@ void DesignWindowTest::Start()
 
 QAction* DesignWindowTest::Command(const QString& command) const
 {
-    for (QAction* action : Form1->CommandMenu->actions())
+    for (QAction* action : Controls->CommandMenu->actions())
         if (action->text().startsWith(command))
             return action;
     return nullptr;
@@ -127,7 +130,7 @@ void DesignWindowTest::Act(const QString& action)
     if (verb.startsWith("TrackBar")) {
         // "TrackBar3 Right*3": the slider takes the focus, the key is pressed
         // that many times.
-        auto* slider = Form1->findChild<TrackBar*>(verb);
+        auto* slider = Form1->findChild<QSlider*>(verb);
         QVERIFY2(slider, qPrintable(verb));
         slider->setFocus(Qt::TabFocusReason);
         const QMap<QString, Qt::Key> keys{{"Right", Qt::Key_Right}, {"Left", Qt::Key_Left},
@@ -146,7 +149,7 @@ void DesignWindowTest::Act(const QString& action)
         QVERIFY2(command, qPrintable(rest));
         command->trigger();
     } else if (verb == "Up" || verb == "Down") {
-        QTest::mouseClick(Form1->UpDown1->findChild<QToolButton*>(verb.toLower()), Qt::LeftButton);
+        QTest::mouseClick(Controls->UpDown1->findChild<QToolButton*>(verb.toLower()), Qt::LeftButton);
     } else if (verb == "Desc") {
         // Typed into the first line, where the cursor is, and Enter.
         QTimer::singleShot(0, [this, rest] {
@@ -157,12 +160,14 @@ void DesignWindowTest::Act(const QString& action)
         rescue.setSingleShot(true);
         QObject::connect(&rescue, &QTimer::timeout, [this] { Form3->hide(); });
         rescue.start(3000);
-        QTest::mouseClick(Form1->Button7, Qt::LeftButton);
+        QTest::mouseClick(Controls->Button7, Qt::LeftButton);
         // Keys reach the main window once it is active again.
         QVERIFY(QTest::qWaitForWindowActive(Form1));
     } else {
-        const QMap<QString, QWidget*> buttons{
-            {"Add", Form1->Button3}, {"Save", Form1->Button4}, {"Delete", Form1->Button5}, {"Refresh", Form1->Button1}};
+        const QMap<QString, QWidget*> buttons{{"Add", Controls->Button3},
+                                              {"Save", Controls->Button4},
+                                              {"Delete", Controls->Button5},
+                                              {"Refresh", Controls->Button1}};
         QVERIFY2(buttons.contains(verb), qPrintable(verb));
         QTest::mouseClick(buttons[verb], Qt::LeftButton);
     }
@@ -249,8 +254,8 @@ void DesignWindowTest::undoAndRedo()
     QCOMPARE(Form1->windowTitle(), caption);
     QCOMPARE(Menu(), menu);
     // What is drawn and measured follows the sliders.
-    QCOMPARE(Form1->Edit3->text(), QString::number((70 + lengthAndWidth[1]) * 4));
-    QCOMPARE(Form1->Drawing.OutlinePoints[3].X, 550 + lengthAndWidth[0]);
+    QCOMPARE(Controls->Edit3->text(), QString::number((70 + lengthAndWidth[1]) * 4));
+    QCOMPARE(Session->Drawing.OutlinePoints[3].X, 550 + lengthAndWidth[0]);
     // A disabled command's shortcut does nothing.
     QCOMPARE(Command("Undo")->isEnabled(), menu.section(" | ", 0, 0) != "Undo");
     QCOMPARE(Command("Redo")->isEnabled(), menu.section(" | ", 1) != "Redo");
@@ -259,7 +264,7 @@ void DesignWindowTest::undoAndRedo()
 void DesignWindowTest::aDragIsOneStep()
 {
     Start();
-    TrackBar* slider = Form1->TrackBar3;
+    QSlider* slider = Controls->TrackBar3;
     QStyleOptionSlider option;
     option.initFrom(slider);
     option.orientation = slider->orientation();
@@ -281,7 +286,7 @@ void DesignWindowTest::aDragIsOneStep()
         afterDrag << slider->value();
         QVERIFY(afterDrag[drag + 1] > afterDrag[drag] + 1);
     }
-    QCOMPARE(Form1->History.steps().count(), 2);
+    QCOMPARE(Controls->History->steps().count(), 2);
     QTest::keyClick(slider, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(slider->value(), afterDrag[1]);
     QTest::keyClick(slider, Qt::Key_Z, Qt::ControlModifier);
@@ -341,7 +346,7 @@ void DesignWindowTest::closing()
     QCOMPARE(user.asked, asked.isEmpty() ? 0 : 1);
     QCOMPARE(user.storeButton, asked);
     QCOMPARE(Form1->isVisible(), !closed);
-    QCOMPARE(Form1->data2.isOpen(), catalogueOpens && !closed); // FormClose ran
+    QCOMPARE(Session->data2.isOpen(), catalogueOpens && !closed); // FormClose ran
     if (!catalogueOpens)
         QVERIFY(user.errors.value(0).contains("not stored"));
     else
@@ -359,7 +364,7 @@ void DesignWindowTest::logoutClosesWithoutAsking()
     Form1->closeWithoutAsking();
     QCOMPARE(user.asked, 0);
     QVERIFY(!Form1->isVisible());
-    QVERIFY(!Form1->data2.isOpen());
+    QVERIFY(!Session->data2.isOpen());
     QCOMPARE(Catalogue(), (QStringList{"Board nr 0:200", "Board nr 1:300"}));
 }
 
@@ -384,14 +389,14 @@ void DesignWindowTest::logoutTakesBackAQuestionShown()
     QVERIFY(questionShown);
     QCOMPARE(rescue.asked, 0);
     QVERIFY(!Form1->isVisible());
-    QVERIFY(!Form1->data2.isOpen());
+    QVERIFY(!Session->data2.isOpen());
     QCOMPARE(Catalogue(), (QStringList{"Board nr 0:200", "Board nr 1:300"}));
 }
 
 void DesignWindowTest::readoutsAreReadOnly()
 {
     Start();
-    for (QLineEdit* readout : {Form1->Edit1, Form1->Edit2, Form1->Edit3}) {
+    for (QLineEdit* readout : {Controls->Edit1, Controls->Edit2, Controls->Edit3}) {
         const QString shown = readout->text();
         readout->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(readout, "42");
@@ -402,7 +407,7 @@ void DesignWindowTest::readoutsAreReadOnly()
         QTest::keyClick(readout, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), shown);
     }
-    QCOMPARE(Form1->Edit1->text(), QString("1200"));
+    QCOMPARE(Controls->Edit1->text(), QString("1200"));
 }
 
 void DesignWindowTest::slidersTellTheirValue_data()
@@ -443,7 +448,7 @@ void DesignWindowTest::slidersTellTheirValue()
     QFETCH(QString, name);
     QFETCH(QString, says);
     Start();
-    auto* widget = Form1->findChild<TrackBar*>(slider);
+    auto* widget = Form1->findChild<QSlider*>(slider);
     QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(reader);
     QCOMPARE(reader->role(), QAccessible::Slider);
@@ -467,7 +472,7 @@ void DesignWindowTest::readoutsTellTheirValue()
     const QString expected[][2] = {{"Length 1200 mm", "overall"},
                                    {"Width 300 mm", "across the middle"},
                                    {"Corner width 300 mm", "between the corners"}};
-    const QLineEdit* readouts[] = {Form1->Edit1, Form1->Edit2, Form1->Edit3};
+    const QLineEdit* readouts[] = {Controls->Edit1, Controls->Edit2, Controls->Edit3};
     for (int i = 0; i < 3; ++i) {
         QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(const_cast<QLineEdit*>(readouts[i]));
         QVERIFY(reader);
@@ -499,7 +504,7 @@ void DesignWindowTest::pictureAsAfterAFreshStart()
     Start();
     for (const QString& action : script)
         Act(action);
-    const Sliders last = Form1->SliderPositions();
+    const Sliders last = windows_->View().SliderPositions();
     const QImage main = Form1->picture();
     const QImage zoom = Form2->picture();
 
@@ -508,7 +513,7 @@ void DesignWindowTest::pictureAsAfterAFreshStart()
     Windows fresh;
     const std::array<int32_t, 7> positions = TrackBarOrder(last);
     for (int trackBar = 1; trackBar <= 7; ++trackBar) {
-        auto* slider = fresh.Form1.findChild<TrackBar*>(QStringLiteral("TrackBar%1").arg(trackBar));
+        auto* slider = fresh.Form1.findChild<QSlider*>(QStringLiteral("TrackBar%1").arg(trackBar));
         const QSignalBlocker quiet(slider);
         slider->setValue(positions[trackBar - 1]);
     }
@@ -517,7 +522,7 @@ void DesignWindowTest::pictureAsAfterAFreshStart()
 
     QCOMPARE(main, fresh.Form1.picture());
     QCOMPARE(zoom, fresh.Form2.picture());
-    QCOMPARE(Form1->Edit1->text(), fresh.Form1.Edit1->text());
+    QCOMPARE(Controls->Edit1->text(), fresh.Controls.Edit1->text());
 }
 
 QTEST_MAIN(DesignWindowTest)

@@ -1,6 +1,5 @@
 // The three windows as the program builds them, driven with real input
 // events on the offscreen platform.
-#include "platform/TrackBar.h"
 #include "tests/support/ErrorBoxWatcher.h"
 #include "tests/support/RedrawSpy.h"
 #include "tests/support/Windows.h"
@@ -111,6 +110,8 @@ private:
     std::unique_ptr<WorkingDirectory> workingDirectory_; // where the catalogue opens
     std::unique_ptr<Windows> windows_;
     TForm1* Form1 = nullptr;
+    const Form1Controls* Controls = nullptr;
+    DesignSession* Session = nullptr;
     TForm2* Form2 = nullptr;
     TForm3* Form3 = nullptr;
 };
@@ -120,6 +121,8 @@ void WindowsTest::init()
     workingDirectory_ = std::make_unique<WorkingDirectory>();
     windows_ = std::make_unique<Windows>();
     Form1 = &windows_->Form1;
+    Controls = &windows_->Controls;
+    Session = &windows_->Session;
     Form2 = &windows_->Form2;
     Form3 = &windows_->Form3;
 }
@@ -138,9 +141,9 @@ void WindowsTest::ShowMain()
 
 void WindowsTest::startUpState()
 {
-    QVERIFY(Form1->por->isChecked());
-    QCOMPARE(Form1->pw->text(), "203");
-    QCOMPARE(Form1->ph->text(), "282");
+    QVERIFY(Controls->por->isChecked());
+    QCOMPARE(Controls->pw->text(), "203");
+    QCOMPARE(Controls->ph->text(), "282");
     // Closing the main window, and no other, ends the program.
     QVERIFY(Form1->testAttribute(Qt::WA_QuitOnClose));
     QVERIFY(!Form2->testAttribute(Qt::WA_QuitOnClose) && !Form3->testAttribute(Qt::WA_QuitOnClose));
@@ -148,10 +151,10 @@ void WindowsTest::startUpState()
 
     // Building the windows and letting events through runs no redraw.
     QTest::qWait(50);
-    QCOMPARE(Form1->Edit1->text(), "Edit1");
-    QCOMPARE(Form1->Edit2->text(), "Edit2");
-    QCOMPARE(Form1->Edit3->text(), "Edit2");
-    QVERIFY(!Form1->Drawing.OutlineDrawn);
+    QCOMPARE(Controls->Edit1->text(), "Edit1");
+    QCOMPARE(Controls->Edit2->text(), "Edit2");
+    QCOMPARE(Controls->Edit3->text(), "Edit2");
+    QVERIFY(!Session->Drawing.OutlineDrawn);
     QVERIFY(!Form2->isVisible());
 }
 
@@ -279,7 +282,7 @@ void WindowsTest::layout()
         QCOMPARE(slider->tickInterval(), 1);
         QCOMPARE(slider->tickPosition(), name == "TrackBar4" ? QSlider::TicksBothSides : QSlider::TicksBelow);
     } else if (name == "UpDown1") {
-        const UpDown* upDown = Form1->UpDown1;
+        const UpDown* upDown = Controls->UpDown1;
         QCOMPARE((QList<int>{upDown->minimum(), upDown->maximum(), upDown->position()}), range);
     } else {
         QVERIFY(range.isEmpty());
@@ -295,7 +298,7 @@ void WindowsTest::tabOrder()
                                "Button5",   "por",       "Button7",   "pw",        "ph",        "Button6",
                                "Edit1",     "Edit2",     "TrackBar4", "Edit3",     "ListBox1",  "Button1"};
     QWidget* window = Form1;
-    Form1->Button1->setFocus(Qt::OtherFocusReason);
+    Controls->Button1->setFocus(Qt::OtherFocusReason);
     QStringList visited{window->focusWidget()->objectName()};
     for (qsizetype i = 1; i < expected.size(); ++i) {
         QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
@@ -314,7 +317,7 @@ void WindowsTest::firstPaintRedrawsAndShowsZoom()
     QCOMPARE(spy.last().edit2, "280");
     QCOMPARE(spy.last().edit3, "280");
     QVERIFY(Form2->isVisible());
-    QVERIFY(Form1->Drawing.OutlineDrawn);
+    QVERIFY(Session->Drawing.OutlineDrawn);
 
     // The drawing is on the window's own surface: the red centre line, the
     // blue chord, the width measuring line and the end line.
@@ -390,7 +393,7 @@ void WindowsTest::sliderChangeRunsOneRedraw()
     if (!edit2.isNull())
         QCOMPARE(shown.edit2, edit2);
     QCOMPARE(shown.edit3, edit3);
-    QCOMPARE(Form1->SliderPositions().ZoomPan, Form1->TrackBar4->value());
+    QCOMPARE(windows_->View().SliderPositions().ZoomPan, Controls->TrackBar4->value());
 }
 
 void WindowsTest::sliderLeftWhereItIsRunsNothing_data()
@@ -430,7 +433,7 @@ void WindowsTest::refreshRedraws()
 {
     ShowMain();
     RedrawSpy spy(*Form1);
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+    QTest::mouseClick(Controls->Button1, Qt::LeftButton);
     QCOMPARE(spy.runs(), 1);
     QCOMPARE(spy.last().edit1, "1200");
 }
@@ -447,7 +450,7 @@ void WindowsTest::closedZoomStaysHiddenUntilNextRedraw()
     QVERIFY(Form1->isVisible());
     QCOMPARE(spy.runs(), 0);
 
-    QTest::keyClick(Form1->TrackBar7, Qt::Key_Right);
+    QTest::keyClick(Controls->TrackBar7, Qt::Key_Right);
     QCOMPARE(spy.runs(), 1);
     QVERIFY(Form2->isVisible());
 }
@@ -471,18 +474,18 @@ void WindowsTest::repaintOrUncoverRunsNoRedraw()
     RedrawSpy spy(*Form1);
 
     if (action == "hover") {
-        QTest::mouseMove(Form1->Button1, QPoint(5, 5));
-        QTest::mouseMove(Form1->Button1, QPoint(20, 15));
+        QTest::mouseMove(Controls->Button1, QPoint(5, 5));
+        QTest::mouseMove(Controls->Button1, QPoint(20, 15));
         QTest::mouseMove(Form1, QPoint(700, 300));
     } else if (action == "button") {
-        Form1->Button1->repaint();
+        Controls->Button1->repaint();
     } else if (action == "slider") {
-        Form1->TrackBar4->repaint();
+        Controls->TrackBar4->repaint();
     } else if (action == "window") {
         Form1->repaint();
         Form1->update();
     } else if (action == "typing") {
-        QTest::keyClicks(Form1->pw, "7");
+        QTest::keyClicks(Controls->pw, "7");
     } else if (action == "uncover") {
         // What the window system sends when a window above this one goes.
         QExposeEvent expose(QRegion(888, 0, 160, 608));
@@ -523,16 +526,16 @@ void WindowsTest::shownAgainRedraws()
 void WindowsTest::porExchangesCalibrationTexts()
 {
     ShowMain();
-    QCheckBox* box = Form1->por;
+    QCheckBox* box = Controls->por;
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, 10));
-    QVERIFY(!Form1->por->isChecked());
-    QCOMPARE(Form1->pw->text(), "282");
-    QCOMPARE(Form1->ph->text(), "203");
+    QVERIFY(!Controls->por->isChecked());
+    QCOMPARE(Controls->pw->text(), "282");
+    QCOMPARE(Controls->ph->text(), "203");
 
     QTest::keyClick(box, Qt::Key_Space);
-    QVERIFY(Form1->por->isChecked());
-    QCOMPARE(Form1->pw->text(), "203");
-    QCOMPARE(Form1->ph->text(), "282");
+    QVERIFY(Controls->por->isChecked());
+    QCOMPARE(Controls->pw->text(), "203");
+    QCOMPARE(Controls->ph->text(), "282");
 }
 
 void WindowsTest::enterPressesOnlyAFocusedButton_data()
@@ -560,7 +563,7 @@ void WindowsTest::enterPressesOnlyAFocusedButton()
     QTest::keyClick(widget, Qt::Key_Return);
 
     QCOMPARE(spy.runs(), redraws);
-    QCOMPARE(Form1->data2.Count(), designs);
+    QCOMPARE(Session->data2.Count(), designs);
     QVERIFY(Form1->isVisible());
 }
 
@@ -709,7 +712,7 @@ void WindowsTest::closingMainWindowEndsProgram()
 {
     CloseCounter counter;
     Form1->installEventFilter(&counter);
-    QVERIFY(Form1->data2.isOpen());
+    QVERIFY(Session->data2.isOpen());
     // The user closes the main window once the first paint's redraw has
     // shown the zoom window, however long that takes.
     bool zoomShownAtClose = false;
@@ -734,7 +737,7 @@ void WindowsTest::closingMainWindowEndsProgram()
     QVERIFY(zoomShownAtClose);
     QCOMPARE(counter.closes, 1);
     // FormClose ran: it closed the catalogue.
-    QVERIFY(!Form1->data2.isOpen());
+    QVERIFY(!Session->data2.isOpen());
 }
 
 void WindowsTest::closedMainWindowRunsNoCommand_data()

@@ -195,8 +195,7 @@ void checkRollback(const Bytes& journal, const Bytes& original, const Bytes& aft
 }
 
 // The records an Open that only reads sees: no write, no file made.
-std::optional<std::vector<Bytes>> readOnlyView(Harness& h, bool fileGiven, const Bytes& original,
-                                               const Bytes& journal)
+std::optional<std::vector<Bytes>> readOnlyView(Harness& h, bool fileGiven, const Bytes& original, const Bytes& journal)
 {
     Tdata reader(h.fs, collation());
     reader.setDupkeys(h.dup);
@@ -204,9 +203,8 @@ std::optional<std::vector<Bytes>> readOnlyView(Harness& h, bool fileGiven, const
     reader.setKeySize(h.t.keySize());
     reader.setKeyPos(h.t.keyPos());
     reader.setFilename(h.t.Filename());
-    reader.setReadOnly(true);
     const size_t logged = h.fs.log.size();
-    const bool opened = reader.Open();
+    const bool opened = reader.open(OpenMode::ReadOnly).ok();
     for (size_t i = logged; i < h.fs.log.size(); ++i)
         if (std::string_view("wtnymdDl").find(h.fs.log[i].kind) != std::string_view::npos)
             fail("an Open that only reads wrote");
@@ -305,8 +303,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // and the rollback of a journal.
     const bool madeAnew =
         original.size() <= 500 && std::all_of(original.begin(), original.end(), [](uint8_t b) { return b == 0; });
-    if (fileGiven && opened && !madeAnew && report.action != JournalReport::RolledBack &&
-        h.fs.file(kPath) != original)
+    if (fileGiven && opened && !madeAnew && report.action != JournalReport::RolledBack && h.fs.file(kPath) != original)
         fail("Open changed the file");
     if (!opened) {
         if (fileGiven && report.action != JournalReport::RolledBack && h.fs.file(kPath) != original)
@@ -341,20 +338,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 const std::string key = makeKey(op[1], op[2], h.t.keySize());
                 Bytes r = h.makeRecord(key, op[3]);
                 const bool taken = h.t.Find(key) >= 0;
-                const StoreResult stored = h.t.insert(r.data());
+                const TdataResult stored = h.t.insert(r.data());
                 if (h.t.keySize() <= 1) {
-                    if (stored.status != StoreResult::KeyTooLong)
+                    if (stored.status != TdataResult::KeyTooLong)
                         fail("Add of a too long key");
                 } else if (stored.ok()) {
                     if (taken && h.dup != dupAccept)
                         fail("Add took an equal key");
                     h.model.push_back(r);
-                } else if (stored.status == StoreResult::NameTaken) {
+                } else if (stored.status == TdataResult::NameTaken) {
                     // also when a slot that Open left out holds an equal key
                     // and would hide the new record at the next Open
                     if (taken && h.dup == dupAccept)
                         fail("Add under dupAccept refused an equal key");
-                } else if (stored.status != StoreResult::TooLarge && !h.faulted) {
+                } else if (stored.status != TdataResult::TooLarge && !h.faulted) {
                     fail("Add of a new key failed without a fault");
                 }
                 break;

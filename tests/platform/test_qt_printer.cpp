@@ -1,5 +1,5 @@
-#include "platform/EPrinter.h"
 #include "platform/QtPrinter.h"
+#include "platform/UserError.h"
 
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/PdfPrinterOnly.h"
@@ -17,7 +17,7 @@ QString ErrorOf(const std::function<void()>& action)
 {
     try {
         action();
-    } catch (const EPrinter& e) {
+    } catch (const UserError& e) {
         return QString::fromStdString(e.what());
     }
     return {};

@@ -1,6 +1,6 @@
 #include "RecordingPrinter.h"
 
-#include "platform/EPrinter.h"
+#include "platform/UserError.h"
 
 #include <stdexcept>
 
@@ -81,7 +81,7 @@ void RecordingPrinter::NewPage()
     if (!printing_)
         throw std::logic_error("NewPage outside a job");
     if (failAtPage_ == int(pages.size()) + 1)
-        throw EPrinter(QStringLiteral("paper jam"));
+        throw UserError(QStringLiteral("paper jam"));
     Log(QStringLiteral("NewPage"));
     pages.emplace_back();
 }

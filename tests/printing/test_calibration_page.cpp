@@ -1,7 +1,8 @@
-#include "FakeBoxes.h"
 #include "RecordingPrinter.h"
-#include "ScriptedDialog.h"
-#include "printing/CalibrationPage.h"
+#include "ScriptedDialogs.h"
+#include "commands/PrintCommands.h"
+
+#include "tests/support/MemoryView.h"
 
 #include <QTest>
 
@@ -66,10 +67,10 @@ private slots:
         QFETCH(QStringList, drawn);
         // The page size is known only after the dialog.
         RecordingPrinter printer(1, 1);
-        ScriptedDialog dialog(printer, true, width, height);
-        FakeBoxes boxes(pw, ph);
+        ScriptedDialogs dialogs(printer, true, width, height);
+        MemoryView boxes(pw, ph);
 
-        CalibrationPage::print(printer, dialog, boxes);
+        PrintCommands::printCalibrationPage(printer, dialogs, boxes);
 
         QCOMPARE(printer.calls,
                  (QStringList{"SetPrinterIndex -1", "SetOrientation portrait", "Execute", "BeginDoc", "EndDoc"}));
@@ -83,10 +84,10 @@ private slots:
     void landscapeWhenPortraitIsOff()
     {
         RecordingPrinter printer(6800, 4800);
-        ScriptedDialog dialog(printer, true, 6800, 4800);
-        FakeBoxes boxes(QStringLiteral("282"), QStringLiteral("203"), false);
+        ScriptedDialogs dialogs(printer, true, 6800, 4800);
+        MemoryView boxes(QStringLiteral("282"), QStringLiteral("203"), false);
 
-        CalibrationPage::print(printer, dialog, boxes);
+        PrintCommands::printCalibrationPage(printer, dialogs, boxes);
 
         QCOMPARE(printer.calls.mid(0, 2), (QStringList{"SetPrinterIndex -1", "SetOrientation landscape"}));
     }
@@ -94,10 +95,10 @@ private slots:
     void cancelPrintsNothing()
     {
         RecordingPrinter printer(4800, 6800);
-        ScriptedDialog dialog(printer, false, 4800, 6800);
-        FakeBoxes boxes(QStringLiteral("203"), QStringLiteral("282"));
+        ScriptedDialogs dialogs(printer, false, 4800, 6800);
+        MemoryView boxes(QStringLiteral("203"), QStringLiteral("282"));
 
-        CalibrationPage::print(printer, dialog, boxes);
+        PrintCommands::printCalibrationPage(printer, dialogs, boxes);
 
         QCOMPARE(printer.calls, (QStringList{"SetPrinterIndex -1", "SetOrientation portrait", "Execute"}));
         QVERIFY(printer.pages.empty());

@@ -1,6 +1,5 @@
 // "Export outline..." in the main window: the right-click menu and Ctrl+E,
 // the file dialog with the three types, and failures in the error box.
-#include "platform/TrackBar.h"
 #include "printing/DxfExport.h"
 #include "printing/ExportDrawing.h"
 #include "printing/SvgExport.h"
@@ -79,6 +78,8 @@ private slots:
         workingDirectory_ = std::make_unique<WorkingDirectory>();
         windows_ = std::make_unique<Windows>();
         Form1 = &windows_->Form1;
+        Controls = &windows_->Controls;
+        Session = &windows_->Session;
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
         // Its first redraw shows the zoom window; the main window's
@@ -95,7 +96,7 @@ private slots:
 
     void menuOffersTheCommand()
     {
-        const QList<QAction*> actions = Form1->CommandMenu->actions();
+        const QList<QAction*> actions = Controls->CommandMenu->actions();
         const auto found = std::find_if(actions.begin(), actions.end(), [](QAction* action) {
             return action->text() == QStringLiteral("Export outline...");
         });
@@ -116,10 +117,10 @@ private slots:
     void ctrlEExportsTheShapeShown()
     {
         QFETCH(QString, fileName);
-        Form1->CurrentBoard.SetName(QStringLiteral("Board nr 3"));
-        Form1->CurrentBoard.SetDescription(0, QStringLiteral("Fish 6'2\""));
-        Form1->TrackBar3->setValue(250);
-        Form1->TrackBar2->setValue(30);
+        Session->CurrentBoard.SetName(QStringLiteral("Board nr 3"));
+        Session->CurrentBoard.SetDescription(0, QStringLiteral("Fish 6'2\""));
+        Controls->TrackBar3->setValue(250);
+        Controls->TrackBar2->setValue(30);
         User user(typeName(workingDirectory_->path() + '/' + fileName));
 
         QTest::keyClick(Form1, Qt::Key_E, Qt::ControlModifier);
@@ -190,6 +191,8 @@ private:
     std::unique_ptr<WorkingDirectory> workingDirectory_;
     std::unique_ptr<Windows> windows_;
     TForm1* Form1 = nullptr;
+    const Form1Controls* Controls = nullptr;
+    DesignSession* Session = nullptr;
 };
 
 QTEST_MAIN(TestExportCommand)

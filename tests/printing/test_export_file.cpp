@@ -1,6 +1,6 @@
 // Writing an export: the whole file or nothing, the old file kept on any
 // failure, and the reason named.
-#include "printing/EExportError.h"
+#include "platform/UserError.h"
 #include "printing/ExportDrawing.h"
 #include "printing/OutlineExport.h"
 #include "tests/support/FileSizeLimit.h"
@@ -38,7 +38,7 @@ QString failureOf(const QString& fileName)
 {
     try {
         OutlineExport::save(fileName, Drawing);
-    } catch (const EExportError& error) {
+    } catch (const UserError& error) {
         return error.message();
     }
     return {};

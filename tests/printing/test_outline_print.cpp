@@ -1,11 +1,10 @@
-#include "FakeBoxes.h"
 #include "OutlineOfLength.h"
 #include "RecordingPrinter.h"
-#include "ScriptedDialog.h"
-#include "ScriptedQuestion.h"
-#include "platform/EConvertError.h"
-#include "platform/EPrinter.h"
-#include "printing/OutlinePrint.h"
+#include "ScriptedDialogs.h"
+#include "commands/PrintCommands.h"
+#include "platform/UserError.h"
+
+#include "tests/support/MemoryView.h"
 
 #include <QTest>
 #include <algorithm>
@@ -109,12 +108,11 @@ private slots:
     void workedExample()
     {
         RecordingPrinter printer(0, 0);
-        ScriptedDialog dialog(printer, true, 4800, 6800);
-        FakeBoxes boxes(QStringLiteral("203"), QStringLiteral("282"));
+        ScriptedDialogs dialogs(printer, true, 4800, 6800);
+        MemoryView boxes(QStringLiteral("203"), QStringLiteral("282"));
         Outline printPoints{};
-        ScriptedQuestion question;
 
-        OutlinePrint::print(printer, dialog, question, boxes, {DefaultOutline(), Sliders{}, kDescription}, printPoints);
+        PrintCommands::printOutline(printer, dialogs, boxes, {DefaultOutline(), Sliders{}, kDescription}, printPoints);
 
         QCOMPARE(printer.calls,
                  (QStringList{"SetPrinterIndex -1", "SetOrientation portrait", "Execute", "BeginDoc", "NewPage",
@@ -151,13 +149,12 @@ private slots:
         QFETCH(int, shift);
         QFETCH(QStringList, labels);
         RecordingPrinter printer(2000, 2000);
-        ScriptedDialog dialog(printer, true, 2000, 2000);
-        FakeBoxes boxes(QStringLiteral("400"), QStringLiteral("282"));
+        ScriptedDialogs dialogs(printer, true, 2000, 2000);
+        MemoryView boxes(QStringLiteral("400"), QStringLiteral("282"));
         Outline printPoints{};
-        ScriptedQuestion question;
 
-        OutlinePrint::print(printer, dialog, question, boxes, {OutlineOfLength(length), Sliders{}, kDescription},
-                            printPoints);
+        PrintCommands::printOutline(printer, dialogs, boxes, {OutlineOfLength(length), Sliders{}, kDescription},
+                                    printPoints);
 
         QCOMPARE(printer.labels(), labels);
         QCOMPARE(FirstBezier(printer.pages.front())->points[0].X, -shift * 2000);
@@ -167,13 +164,12 @@ private slots:
     void noPagesGiveAnEmptyJob()
     {
         RecordingPrinter printer(2000, 2000);
-        ScriptedDialog dialog(printer, true, 2000, 2000);
-        FakeBoxes boxes(QStringLiteral("400"), QStringLiteral("282"));
+        ScriptedDialogs dialogs(printer, true, 2000, 2000);
+        MemoryView boxes(QStringLiteral("400"), QStringLiteral("282"));
         Outline printPoints{};
-        ScriptedQuestion question;
 
-        OutlinePrint::print(printer, dialog, question, boxes, {OutlineOfLength(-300), Sliders{}, kDescription},
-                            printPoints);
+        PrintCommands::printOutline(printer, dialogs, boxes, {OutlineOfLength(-300), Sliders{}, kDescription},
+                                    printPoints);
 
         QCOMPARE(printer.calls.mid(3), (QStringList{"BeginDoc", "EndDoc"}));
         QCOMPARE(printer.pages.size(), size_t(1));
@@ -226,16 +222,15 @@ private slots:
         QFETCH(int, height0);
         QFETCH(QString, error);
         RecordingPrinter printer(4800, 6800);
-        ScriptedDialog dialog(printer, true, 4800, 6800);
-        FakeBoxes boxes(width, height);
+        ScriptedDialogs dialogs(printer, true, 4800, 6800);
+        MemoryView boxes(width, height);
         Outline printPoints{};
-        ScriptedQuestion question;
 
         QString raised;
         try {
-            OutlinePrint::print(printer, dialog, question, boxes, {DefaultOutline(), Sliders{}, kDescription},
-                                printPoints);
-        } catch (const EConvertError& e) {
+            PrintCommands::printOutline(printer, dialogs, boxes, {DefaultOutline(), Sliders{}, kDescription},
+                                        printPoints);
+        } catch (const UserError& e) {
             raised = QString::fromStdString(e.what());
         }
 
@@ -252,13 +247,12 @@ private slots:
     void cancelPrintsNothingAndReadsNoBox()
     {
         RecordingPrinter printer(4800, 6800);
-        ScriptedDialog dialog(printer, false, 4800, 6800);
-        FakeBoxes boxes(QStringLiteral("abc"), QStringLiteral("abc"), false);
+        ScriptedDialogs dialogs(printer, false, 4800, 6800);
+        MemoryView boxes(QStringLiteral("abc"), QStringLiteral("abc"), false);
         Outline printPoints{};
-        ScriptedQuestion question;
         printPoints[5] = {1, 2};
 
-        OutlinePrint::print(printer, dialog, question, boxes, {DefaultOutline(), Sliders{}, kDescription}, printPoints);
+        PrintCommands::printOutline(printer, dialogs, boxes, {DefaultOutline(), Sliders{}, kDescription}, printPoints);
 
         QCOMPARE(printer.calls, (QStringList{"SetPrinterIndex -1", "SetOrientation landscape", "Execute"}));
         QCOMPARE(boxes.widthReads, 0);
@@ -270,19 +264,18 @@ private slots:
     void printerErrorAbortsTheJob()
     {
         RecordingPrinter printer(4800, 6800);
-        ScriptedDialog dialog(printer, true, 4800, 6800);
-        FakeBoxes boxes(QStringLiteral("203"), QStringLiteral("282"));
+        ScriptedDialogs dialogs(printer, true, 4800, 6800);
+        MemoryView boxes(QStringLiteral("203"), QStringLiteral("282"));
         Outline printPoints{};
-        ScriptedQuestion question;
         printer.FailAtPage(3);
 
-        QVERIFY_THROWS_EXCEPTION(EPrinter,
-                                 OutlinePrint::print(printer, dialog, question, boxes,
-                                                     {DefaultOutline(), Sliders{}, kDescription}, printPoints));
+        QVERIFY_THROWS_EXCEPTION(UserError,
+                                 PrintCommands::printOutline(printer, dialogs, boxes,
+                                                             {DefaultOutline(), Sliders{}, kDescription}, printPoints));
 
         QCOMPARE(printer.calls.mid(3), (QStringList{"BeginDoc", "NewPage", "Abort"}));
         printer.FailAtPage(0);
-        OutlinePrint::print(printer, dialog, question, boxes, {DefaultOutline(), Sliders{}, kDescription}, printPoints);
+        PrintCommands::printOutline(printer, dialogs, boxes, {DefaultOutline(), Sliders{}, kDescription}, printPoints);
         QCOMPARE(printer.calls.last(), QStringLiteral("EndDoc"));
     }
 };

@@ -1,8 +1,7 @@
-#include "FakeBoxes.h"
-#include "ScriptedQuestion.h"
+#include "commands/PrintCommands.h"
+#include "platform/Dialogs.h"
 #include "platform/QtPrinter.h"
-#include "platform/SetupDialog.h"
-#include "printing/OutlinePrint.h"
+#include "tests/support/MemoryView.h"
 #include "tests/support/PdfPrinterOnly.h"
 
 #include <QImage>
@@ -20,18 +19,20 @@ constexpr int kDotsPerInch = 1200;
 
 // What a user picks in the print dialog: A4 (595 x 842 pt) with margins of
 // 14 pt at the sides and 17 pt at top and bottom, a printable area of
-// 200.03 x 285.04 mm, written to a PDF file.
-class ChoosePdf : public SetupDialog {
+// 200.03 x 285.04 mm, written to a PDF file; a question is answered yes.
+class ChoosePdf : public Dialogs {
 public:
     ChoosePdf(QtPrinter& printer, const QString& fileName) : printer_(printer), fileName_(fileName) {}
 
-    bool Execute() override
+    bool SetUpPrinter() override
     {
         printer_.SetPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(14, 17, 14, 17),
                                            QPageLayout::Point));
         printer_.SetOutputFileName(fileName_);
         return true;
     }
+    void Preview(const std::function<QString(Printer&)>&) override { QFAIL("a preview opened"); }
+    bool Ask(const QString&) override { return true; }
 
 private:
     QtPrinter& printer_;
@@ -190,13 +191,12 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("outline.pdf"));
         QtPrinter printer;
         ChoosePdf dialog(printer, pdf);
-        FakeBoxes boxes(QStringLiteral("200"), QStringLiteral("285"));
+        MemoryView boxes(QStringLiteral("200"), QStringLiteral("285"));
         const DescriptionLines description{QStringLiteral("Board nr 7"), QString(), QString(), QString()};
         Outline printPoints{};
-        ScriptedQuestion question;
 
-        OutlinePrint::print(printer, dialog, question, boxes, {ComputeOutline(Sliders{}), Sliders{}, description},
-                            printPoints);
+        PrintCommands::printOutline(printer, dialog, boxes, {ComputeOutline(Sliders{}), Sliders{}, description},
+                                    printPoints);
 
         // The boxes state the printable width to within 0.05 mm, which keeps
         // the scale error below 0.3 mm over the board; the height only places
@@ -255,11 +255,10 @@ private slots:
         const QRectF printableMm =
             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(14, 17, 14, 17), QPageLayout::Point)
                 .paintRect(QPageLayout::Millimeter);
-        FakeBoxes boxes(QString::number(qRound(printableMm.width())), QString::number(qRound(printableMm.height())));
-        ScriptedQuestion question;
+        MemoryView boxes(QString::number(qRound(printableMm.width())), QString::number(qRound(printableMm.height())));
         Outline printPoints{};
 
-        OutlinePrint::print(printer, dialog, question, boxes, {ComputeOutline(Sliders{}), Sliders{}, {}}, printPoints);
+        PrintCommands::printOutline(printer, dialog, boxes, {ComputeOutline(Sliders{}), Sliders{}, {}}, printPoints);
 
         const int pages = PageCount(pdf);
         QCOMPARE(pages, 8);

@@ -120,6 +120,8 @@ private slots:
         workingDirectory_ = std::make_unique<WorkingDirectory>(); // where the catalogue opens
         windows_ = std::make_unique<Windows>();
         Form1 = &windows_->Form1;
+        Controls = &windows_->Controls;
+        Session = &windows_->Session;
         Form1->Button1Click(nullptr);
     }
     void cleanup()
@@ -145,29 +147,29 @@ private slots:
     {
         QFETCH(QString, width);
         QFETCH(QString, height);
-        Form1->pw->setText(width);
-        Form1->ph->setText(height);
+        Controls->pw->setText(width);
+        Controls->ph->setText(height);
 
-        Form1->por->setChecked(false);
-        QCOMPARE(Form1->pw->text(), height);
-        QCOMPARE(Form1->ph->text(), width);
+        Controls->por->setChecked(false);
+        QCOMPARE(Controls->pw->text(), height);
+        QCOMPARE(Controls->ph->text(), width);
 
-        Form1->por->setChecked(true);
-        QCOMPARE(Form1->pw->text(), width);
-        QCOMPARE(Form1->ph->text(), height);
+        Controls->por->setChecked(true);
+        QCOMPARE(Controls->pw->text(), width);
+        QCOMPARE(Controls->ph->text(), height);
     }
 
     void printOutlineCancelled()
     {
         QTemporaryDir dir;
-        Form1->pw->setText(QStringLiteral("abc"));
+        Controls->pw->setText(QStringLiteral("abc"));
         User user{QString()};
 
-        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+        QTest::mouseClick(Controls->Button2, Qt::LeftButton);
 
         // No conversion error: the boxes are not read after a cancel.
         QCOMPARE(user.seen, QStringList{"print dialog"});
-        QCOMPARE(Form1->pw->text(), QStringLiteral("abc"));
+        QCOMPARE(Controls->pw->text(), QStringLiteral("abc"));
     }
 
     void printOutline()
@@ -176,25 +178,25 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("outline.pdf"));
         User user{pdf};
 
-        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+        QTest::mouseClick(Controls->Button2, Qt::LeftButton);
 
         QCOMPARE(user.seen, QStringList{"print dialog"});
         // The start-up board at 203 mm across A4's printable 9583 dots spans
         // 6.2 sheets less overlap: 8 pages, the first labelled Page 8.
         QVERIFY(PdfInfo(pdf).contains(QRegularExpression("Pages:\\s+8\\n")));
         QVERIFY(PdfText(pdf).startsWith(QStringLiteral("Page 8")));
-        QCOMPARE(Form1->PrintPoints[0].X - Form1->PrintPoints[3].X, -56648);
+        QCOMPARE(Session->PrintPoints[0].X - Session->PrintPoints[3].X, -56648);
     }
 
     void printOutlineWithAWordForWidth()
     {
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("outline.pdf"));
-        Form1->pw->setText(QStringLiteral("abc"));
-        Form1->ph->setText(QStringLiteral("xyz"));
+        Controls->pw->setText(QStringLiteral("abc"));
+        Controls->ph->setText(QStringLiteral("xyz"));
         User user{pdf};
 
-        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+        QTest::mouseClick(Controls->Button2, Qt::LeftButton);
 
         QTRY_COMPARE(user.seen, (QStringList{"print dialog", "'0abc' is not a valid integer value"}));
         QVERIFY(!QFile::exists(pdf));
@@ -221,10 +223,10 @@ private slots:
         QFETCH(QString, height);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("calibration.pdf"));
-        Form1->por->setChecked(portrait);
+        Controls->por->setChecked(portrait);
         User user{pdf};
 
-        QTest::mouseClick(Form1->Button6, Qt::LeftButton);
+        QTest::mouseClick(Controls->Button6, Qt::LeftButton);
 
         QCOMPARE(user.seen, QStringList{"print dialog"});
         const QString info = PdfInfo(pdf);
@@ -265,7 +267,7 @@ private slots:
     void commandsInTheRightClickMenu()
     {
         QStringList commands;
-        for (const QAction* action : Form1->CommandMenu->actions())
+        for (const QAction* action : Controls->CommandMenu->actions())
             commands << QStringLiteral("%1 %2 %3")
                             .arg(action->text(), action->shortcut().toString(),
                                  action->isCheckable() ? (action->isChecked() ? "on" : "off") : "");
@@ -305,11 +307,11 @@ private slots:
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("outline.pdf"));
         if (halfLength)
-            Form1->HalfLengthCommand->trigger();
+            Controls->HalfLengthCommand->trigger();
         User user{pdf};
         user.printFromPreview = true;
 
-        Form1->printPreview();
+        Controls->PreviewCommand->trigger();
 
         QCOMPARE(user.seen.size(), 2);
         QCOMPARE(user.seen.last(), QStringLiteral("print dialog"));
@@ -323,11 +325,11 @@ private slots:
     {
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("outline.pdf"));
-        Form1->pw->setText(QStringLiteral("1"));
+        Controls->pw->setText(QStringLiteral("1"));
         User user{pdf};
 
-        QTest::mouseClick(Form1->Button2, Qt::LeftButton);
-        Form1->printPreview();
+        QTest::mouseClick(Controls->Button2, Qt::LeftButton);
+        Controls->PreviewCommand->trigger();
 
         QCOMPARE(user.seen.size(), 3);
         QCOMPARE(user.seen[0], QStringLiteral("print dialog"));
@@ -353,6 +355,8 @@ private:
     std::unique_ptr<WorkingDirectory> workingDirectory_;
     std::unique_ptr<Windows> windows_;
     TForm1* Form1 = nullptr;
+    const Form1Controls* Controls = nullptr;
+    DesignSession* Session = nullptr;
 };
 
 QTEST_MAIN(TestPrintCommands)

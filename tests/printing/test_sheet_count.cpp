@@ -1,44 +1,17 @@
 // How many sheets a full-size print takes: the question before a large job,
 // the half-length template, and the preview that shows the same sheets.
-#include "FakeBoxes.h"
 #include "OutlineOfLength.h"
 #include "RecordingPrinter.h"
-#include "ScriptedDialog.h"
-#include "ScriptedQuestion.h"
-#include "platform/PreviewDialog.h"
-#include "printing/OutlinePrint.h"
+#include "ScriptedDialogs.h"
+#include "commands/PrintCommands.h"
+
+#include "tests/support/MemoryView.h"
 
 #include <QTest>
 
 namespace {
 
 const DescriptionLines kDescription{QStringLiteral("Board nr 7"), QString(), QString(), QString()};
-
-// A preview window that draws the job on its printer as Qt's does: once to
-// show it, and again with each of the paper sizes the user picks in it.
-class ScriptedPreview : public PreviewDialog {
-public:
-    ScriptedPreview(RecordingPrinter& printer, QList<QSize> paperChanges = {})
-        : printer_(printer), paperChanges_(paperChanges)
-    {
-    }
-
-    void Execute(const std::function<QString(Printer&)>& job) override
-    {
-        printer_.Log(QStringLiteral("Preview"));
-        titles << job(printer_);
-        for (const QSize& paper : paperChanges_) {
-            printer_.SetPageSize(paper.width(), paper.height());
-            titles << job(printer_);
-        }
-    }
-
-    QStringList titles;
-
-private:
-    RecordingPrinter& printer_;
-    QList<QSize> paperChanges_;
-};
 
 } // namespace
 
@@ -89,23 +62,23 @@ private slots:
         QFETCH(int, sheets);
         QFETCH(QString, asked);
         RecordingPrinter printer(pageWidth, 13699);
-        ScriptedDialog dialog(printer, true, pageWidth, 13699);
-        ScriptedQuestion question(answer);
-        FakeBoxes boxes(width, QStringLiteral("282"));
+        ScriptedDialogs dialogs(printer, true, pageWidth, 13699);
+        dialogs.answer = answer;
+        MemoryView boxes(width, QStringLiteral("282"));
         Outline printPoints{};
 
-        OutlinePrint::print(printer, dialog, question, boxes,
-                            {OutlineOfLength(length), Sliders{}, kDescription, halfLength}, printPoints);
+        PrintCommands::printOutline(printer, dialogs, boxes,
+                                    {OutlineOfLength(length), Sliders{}, kDescription, halfLength}, printPoints);
 
         if (asked.isEmpty()) {
-            QCOMPARE(question.asked, QStringList{});
+            QCOMPARE(dialogs.asked, QStringList{});
         } else {
-            QCOMPARE(question.asked.size(), 1);
-            QVERIFY2(question.asked[0].startsWith(asked), qPrintable(question.asked[0]));
+            QCOMPARE(dialogs.asked.size(), 1);
+            QVERIFY2(dialogs.asked[0].startsWith(asked), qPrintable(dialogs.asked[0]));
             // The calibration the count was computed from, and the answer that keeps the paper.
-            QVERIFY2(question.asked[0].contains(QStringLiteral("Width %1 mm and Height 282 mm").arg(width)),
-                     qPrintable(question.asked[0]));
-            QVERIFY(question.asked[0].endsWith(QStringLiteral("Print all %1 sheets?").arg(sheets)));
+            QVERIFY2(dialogs.asked[0].contains(QStringLiteral("Width %1 mm and Height 282 mm").arg(width)),
+                     qPrintable(dialogs.asked[0]));
+            QVERIFY(dialogs.asked[0].endsWith(QStringLiteral("Print all %1 sheets?").arg(sheets)));
         }
         if (asked.isEmpty() || answer) {
             QCOMPARE(printer.pages.size(), size_t(sheets));
@@ -143,12 +116,11 @@ private slots:
         QFETCH(int, fold);
         const auto printed = [&](bool halfLength) {
             auto printer = std::make_unique<RecordingPrinter>(4800, 6800);
-            ScriptedDialog dialog(*printer, true, 4800, 6800);
-            ScriptedQuestion question;
-            FakeBoxes boxes(QStringLiteral("203"), QStringLiteral("282"));
+            ScriptedDialogs dialogs(*printer, true, 4800, 6800);
+            MemoryView boxes(QStringLiteral("203"), QStringLiteral("282"));
             Outline printPoints{};
-            OutlinePrint::print(*printer, dialog, question, boxes,
-                                {OutlineOfLength(length), Sliders{}, kDescription, halfLength}, printPoints);
+            PrintCommands::printOutline(*printer, dialogs, boxes,
+                                        {OutlineOfLength(length), Sliders{}, kDescription, halfLength}, printPoints);
             return printer;
         };
         const auto wholeJob = printed(false);
@@ -198,17 +170,16 @@ private slots:
         QFETCH(bool, halfLength);
         QFETCH(QString, title);
         const PrintedBoard board{ComputeOutline(Sliders{}), Sliders{}, kDescription, halfLength};
-        FakeBoxes boxes(QStringLiteral("203"), QStringLiteral("282"), false);
-        ScriptedQuestion question;
+        MemoryView boxes(QStringLiteral("203"), QStringLiteral("282"), false);
         RecordingPrinter printed(6800, 4800);
-        ScriptedDialog dialog(printed, true, 4800, 6800);
+        ScriptedDialogs dialogs(printed, true, 4800, 6800);
         Outline printPoints{};
-        OutlinePrint::print(printed, dialog, question, boxes, board, printPoints);
+        PrintCommands::printOutline(printed, dialogs, boxes, board, printPoints);
 
         RecordingPrinter previewed(4800, 6800);
-        ScriptedPreview preview(previewed);
+        ScriptedDialogs preview(previewed);
         Outline previewPoints{};
-        OutlinePrint::preview(previewed, preview, question, boxes, board, previewPoints);
+        PrintCommands::previewOutline(previewed, preview, boxes, board, previewPoints);
 
         QCOMPARE(previewed.calls.mid(0, 3), (QStringList{"SetPrinterIndex -1", "SetOrientation landscape", "Preview"}));
         QCOMPARE(preview.titles, QStringList{title});
@@ -222,13 +193,13 @@ private slots:
     void previewFollowsThePaper()
     {
         RecordingPrinter printer(4800, 6800);
-        ScriptedPreview preview(printer, {QSize(6800, 4800), QSize(2400, 3400)});
-        ScriptedQuestion question;
-        FakeBoxes boxes(QStringLiteral("203"), QStringLiteral("282"));
+        ScriptedDialogs preview(printer);
+        preview.paperChanges = {QSize(6800, 4800), QSize(2400, 3400)};
+        MemoryView boxes(QStringLiteral("203"), QStringLiteral("282"));
         Outline printPoints{};
 
-        OutlinePrint::preview(printer, preview, question, boxes, {ComputeOutline(Sliders{}), Sliders{}, kDescription},
-                              printPoints);
+        PrintCommands::previewOutline(printer, preview, boxes, {ComputeOutline(Sliders{}), Sliders{}, kDescription},
+                                      printPoints);
 
         // The calibration, not the paper, sets the count: 28374 dots over
         // 4560 a sheet, 40197 over 6460, 14187 over 2280. Each job has the
@@ -249,16 +220,16 @@ private slots:
     void previewOfALargeJobAsksFirst()
     {
         RecordingPrinter printer(9583, 13699);
-        ScriptedPreview preview(printer);
-        ScriptedQuestion question(false);
-        FakeBoxes boxes(QStringLiteral("1"), QStringLiteral("282"));
+        ScriptedDialogs preview(printer);
+        preview.answer = false;
+        MemoryView boxes(QStringLiteral("1"), QStringLiteral("282"));
         Outline printPoints{};
 
-        OutlinePrint::preview(printer, preview, question, boxes, {ComputeOutline(Sliders{}), Sliders{}, kDescription},
-                              printPoints);
+        PrintCommands::previewOutline(printer, preview, boxes, {ComputeOutline(Sliders{}), Sliders{}, kDescription},
+                                      printPoints);
 
-        QCOMPARE(question.asked.size(), 1);
-        QVERIFY(question.asked[0].startsWith(QStringLiteral("Printing this outline takes 1265 sheets of paper.")));
+        QCOMPARE(preview.asked.size(), 1);
+        QVERIFY(preview.asked[0].startsWith(QStringLiteral("Printing this outline takes 1265 sheets of paper.")));
         QVERIFY(!printer.calls.contains(QStringLiteral("Preview")));
         QVERIFY(printer.pages.empty());
     }

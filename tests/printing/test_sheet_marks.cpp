@@ -1,11 +1,11 @@
 // The marks a full-size print adds to its sheets: where the neighbours'
 // edges fall, the registration crosses, the scale check on Page 1 and the
 // fold line of a half-length template.
-#include "FakeBoxes.h"
 #include "RecordingPrinter.h"
-#include "ScriptedDialog.h"
-#include "ScriptedQuestion.h"
-#include "printing/OutlinePrint.h"
+#include "ScriptedDialogs.h"
+#include "commands/PrintCommands.h"
+
+#include "tests/support/MemoryView.h"
 
 #include <QTest>
 #include <algorithm>
@@ -34,12 +34,11 @@ std::vector<Drawn>::const_iterator AfterHatching(const std::vector<Drawn>& page)
 std::vector<std::vector<Drawn>> DefaultJob(bool halfLength = false)
 {
     RecordingPrinter printer(4800, 6800);
-    ScriptedDialog dialog(printer, true, 4800, 6800);
-    ScriptedQuestion question;
-    FakeBoxes boxes(QStringLiteral("203"), QStringLiteral("282"));
+    ScriptedDialogs dialogs(printer, true, 4800, 6800);
+    MemoryView boxes(QStringLiteral("203"), QStringLiteral("282"));
     Outline printPoints{};
-    OutlinePrint::print(printer, dialog, question, boxes,
-                        {ComputeOutline(Sliders{}), Sliders{}, kDescription, halfLength}, printPoints);
+    PrintCommands::printOutline(printer, dialogs, boxes,
+                                {ComputeOutline(Sliders{}), Sliders{}, kDescription, halfLength}, printPoints);
     return printer.pages;
 }
 
@@ -195,13 +194,12 @@ private slots:
         QFETCH(int, across);
         QFETCH(int, down);
         RecordingPrinter printer(pageWidth, pageHeight);
-        ScriptedDialog dialog(printer, true, pageWidth, pageHeight);
-        ScriptedQuestion question;
-        FakeBoxes boxes(width, height);
+        ScriptedDialogs dialogs(printer, true, pageWidth, pageHeight);
+        MemoryView boxes(width, height);
         Outline printPoints{};
 
-        OutlinePrint::print(printer, dialog, question, boxes, {ComputeOutline(Sliders{}), Sliders{}, kDescription},
-                            printPoints);
+        PrintCommands::printOutline(printer, dialogs, boxes, {ComputeOutline(Sliders{}), Sliders{}, kDescription},
+                                    printPoints);
 
         const ScaleBars bars = FindScaleBars(printer.pages.back());
         QCOMPARE(bars.captions, QStringList{"100 mm: check before cutting"});
@@ -256,13 +254,12 @@ private slots:
         sliders.LengthExtra = lengthExtra;
         sliders.WidthExtra = widthExtra;
         RecordingPrinter printer(4800, 6800);
-        ScriptedDialog dialog(printer, true, 4800, 6800);
-        ScriptedQuestion question;
-        FakeBoxes boxes(QStringLiteral("203"), QStringLiteral("282"));
+        ScriptedDialogs dialogs(printer, true, 4800, 6800);
+        MemoryView boxes(QStringLiteral("203"), QStringLiteral("282"));
         Outline printPoints{};
 
-        OutlinePrint::print(printer, dialog, question, boxes, {ComputeOutline(sliders), sliders, kDescription},
-                            printPoints);
+        PrintCommands::printOutline(printer, dialogs, boxes, {ComputeOutline(sliders), sliders, kDescription},
+                                    printPoints);
 
         // 8 mm: 189 dots across, 193 down.
         const std::vector<Drawn>& page1 = printer.pages.back();

@@ -15,12 +15,14 @@ class RedrawSpy {
 public:
     explicit RedrawSpy(TForm1& form)
     {
-        QLineEdit* edit3 = form.Edit3;
+        QLineEdit* edit1 = form.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        QLineEdit* edit2 = form.findChild<QLineEdit*>(QStringLiteral("Edit2"));
+        QLineEdit* edit3 = form.findChild<QLineEdit*>(QStringLiteral("Edit3"));
         edit3->setText(QString());
-        QObject::connect(edit3, &QLineEdit::textChanged, edit3, [this, &form, edit3](const QString& text) {
+        QObject::connect(edit3, &QLineEdit::textChanged, edit3, [this, edit1, edit2, edit3](const QString& text) {
             if (text.isEmpty())
                 return;
-            runs_.push_back({form.Edit1->text(), form.Edit2->text(), text});
+            runs_.push_back({edit1->text(), edit2->text(), text});
             edit3->setText(QString());
         });
     }

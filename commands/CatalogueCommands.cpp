@@ -1,0 +1,208 @@
+#include "commands/CatalogueCommands.h"
+
+#include "catalogue/Tdata.h"
+#include "commands/DesignCatalogue.h"
+#include "commands/DesignView.h"
+#include "platform/Ansi.h"
+
+CatalogueCommands::CatalogueCommands(Tdata& catalogue, BoardRecord& currentBoard, DesignView& view)
+    : catalogue_(catalogue), current_(currentBoard), view_(view)
+{
+}
+
+void CatalogueCommands::StartUp()
+{
+    closedBecause_ = DesignCatalogue::open(catalogue_, OpenMode::ReadWrite);
+    TellNotice();
+}
+
+void CatalogueCommands::ShutDown()
+{
+    catalogue_.Close();
+}
+
+void CatalogueCommands::TellNotice()
+{
+    if (const QString text = DesignCatalogue::notice(catalogue_); !text.isEmpty())
+        view_.ShowNotice(text);
+}
+
+void CatalogueCommands::ClaimWriteAccess()
+{
+    if (catalogue_.writeAccess().status != TdataResult::HeldByAnotherCopy)
+        return;
+    if (const QString closed = DesignCatalogue::claimWriteAccess(catalogue_); !closed.isEmpty())
+        closedBecause_ = closed;
+    if (catalogue_.isOpen() && catalogue_.writeAccess().status != TdataResult::HeldByAnotherCopy)
+        TellNotice(); // opened anew
+}
+
+BoardRecord CatalogueCommands::WithSliders() const
+{
+    BoardRecord design = current_;
+    design.SetPositions(view_.SliderPositions());
+    return design;
+}
+
+QString CatalogueCommands::Naming(const BoardRecord& design) const
+{
+    return design.Name().isEmpty() ? QStringLiteral("The design shown")
+                                   : QStringLiteral("The design \"%1\"").arg(design.Name());
+}
+
+bool CatalogueCommands::Add()
+{
+    ClaimWriteAccess();
+    return StoreAsNew(WithSliders());
+}
+
+// Names the design after the catalogue's count and tries the following
+// numbers while the name is taken. The design shown takes the name only
+// once it is stored under it.
+bool CatalogueCommands::StoreAsNew(BoardRecord design)
+{
+    for (int k = 0;; ++k) {
+        design.SetName("Board nr " + QString::number(catalogue_.Count() + k));
+        const TdataResult stored = catalogue_.insert(design.data());
+        if (stored.status == TdataResult::NameTaken)
+            continue;
+        // Saying nothing here would let the user believe the design is kept.
+        if (!stored.ok()) {
+            ShowFailure(Naming(current_), QStringLiteral("was not stored in"), stored);
+            return false;
+        }
+        current_ = design;
+        return true;
+    }
+}
+
+bool CatalogueCommands::Save()
+{
+    ClaimWriteAccess();
+    const BoardRecord design = WithSliders();
+    const int32_t index = catalogue_.Find(design.Key());
+    if (index < 0)
+        return StoreAsNew(design);
+    const TdataResult stored = catalogue_.replace(index, design.data());
+    if (!stored.ok()) {
+        ShowFailure(Naming(design), QStringLiteral("was not stored in"), stored);
+        return false;
+    }
+    current_ = design;
+    return true;
+}
+
+std::optional<BoardRecord> CatalogueCommands::Delete()
+{
+    return Remove(current_);
+}
+
+std::optional<BoardRecord> CatalogueCommands::Remove(const BoardRecord& naming)
+{
+    ClaimWriteAccess();
+    const int32_t index = catalogue_.Find(naming.Key());
+    if (index < 0) {
+        if (!catalogue_.isOpen())
+            ShowFailure(Naming(naming), QStringLiteral("was not deleted from"),
+                        TdataResult{TdataResult::Closed, 0, -1, {}});
+        else
+            view_.ShowNotStored(QStringLiteral("%1 is not stored in %2, so there is nothing to delete.")
+                                    .arg(Naming(naming), QString::fromStdString(catalogue_.path())));
+        return std::nullopt;
+    }
+    // Kept for undo: what the catalogue holds may differ from the sliders.
+    BoardRecord stored;
+    if (!catalogue_.Get(index, stored.data()))
+        return std::nullopt;
+    const TdataResult deleted = catalogue_.remove(index);
+    if (!deleted.ok()) {
+        ShowFailure(Naming(naming), QStringLiteral("was not deleted from"), deleted);
+        return std::nullopt;
+    }
+    return stored;
+}
+
+bool CatalogueCommands::Restore(const BoardRecord& record)
+{
+    ClaimWriteAccess();
+    const TdataResult stored = catalogue_.insert(record.data());
+    if (!stored.ok())
+        ShowFailure(Naming(record), QStringLiteral("was not put back into"), stored);
+    return stored.ok();
+}
+
+bool CatalogueCommands::Browse(int button)
+{
+    const bool moved = button == 0 ? catalogue_.Next() : catalogue_.Prior();
+    if (!moved || !catalogue_.GetCurrent(current_.data()))
+        return false;
+    SetSliders(current_.Positions());
+    ShowDescription();
+    return true;
+}
+
+void CatalogueCommands::Show(const BoardRecord& record, const Sliders& positions)
+{
+    // The arrows go on from a stored design, as after browsing to it.
+    catalogue_.Find(record.Key());
+    current_ = record;
+    SetSliders(positions);
+    ShowDescription();
+}
+
+void CatalogueCommands::SetSliders(const Sliders& positions)
+{
+    const std::array<int32_t, 7> inOrder = TrackBarOrder(positions);
+    for (int trackBar = 1; trackBar <= 7; ++trackBar)
+        view_.SetSliderPosition(trackBar, inOrder[trackBar - 1]);
+}
+
+// The dialog opens again, with what was typed, until every character can
+// be stored: the catalogue would keep a '?' for each of the others.
+bool CatalogueCommands::Describe()
+{
+    std::array<QString, 4> lines = current_.Descriptions();
+    for (;;) {
+        if (!view_.EditDescription(lines))
+            return false;
+        const QString refused = ansi::unencodable(lines[0] + lines[1] + lines[2] + lines[3]);
+        if (refused.isEmpty())
+            break;
+        QStringList named;
+        for (char32_t ch : refused.toUcs4())
+            named << QStringLiteral("\"%1\" (U+%2)")
+                         .arg(QString::fromUcs4(&ch, 1),
+                              QString::number(uint(ch), 16).toUpper().rightJustified(4, '0'));
+        view_.ShowNotStored(QStringLiteral("The description was not changed: the catalogue cannot store %1. "
+                                           "Change or remove them and press Ok again, or press Close to keep "
+                                           "the description as it was.")
+                                .arg(named.join(QStringLiteral(", "))));
+    }
+    SetDescription(lines);
+    return true;
+}
+
+void CatalogueCommands::SetDescription(const std::array<QString, 4>& lines)
+{
+    for (int i = 0; i < 4; ++i)
+        current_.SetDescription(i, lines[i].left(BoardRecord::DescriptionCapacity));
+    ShowDescription();
+}
+
+void CatalogueCommands::ShowDescription()
+{
+    view_.ShowDescription(current_.Descriptions());
+}
+
+QString CatalogueCommands::Reason(const TdataResult& result) const
+{
+    if (result.status == TdataResult::Closed && !closedBecause_.isEmpty())
+        return closedBecause_;
+    return DesignCatalogue::reason(catalogue_, result);
+}
+
+void CatalogueCommands::ShowFailure(const QString& naming, const QString& what, const TdataResult& result)
+{
+    view_.ShowNotStored(
+        QStringLiteral("%1 %2 %3: %4.").arg(naming, what, QString::fromStdString(catalogue_.path()), Reason(result)));
+}

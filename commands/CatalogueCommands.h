@@ -1,0 +1,67 @@
+#pragma once
+#include "commands/BoardRecord.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+class DesignView;
+class Tdata;
+struct TdataResult;
+
+// The commands that move designs between the sliders, the current design
+// and the catalogue: Add, Save, Delete, browsing and the description.
+class CatalogueCommands {
+public:
+    CatalogueCommands(Tdata& catalogue, BoardRecord& currentBoard, DesignView& view);
+
+    // The catalogue's start-up and shut-down steps: opens it for designs at
+    // start-up, where one that cannot be opened stays closed for the run;
+    // closes it, header written back, at the end.
+    void StartUp();
+    void ShutDown();
+
+    // Each tells whether it did its work: stored the design, deleted it,
+    // showed another one, changed the description. A refusal of the
+    // catalogue has been reported to the user. A command that stores
+    // nothing leaves the design shown, and its name, as they were; one that
+    // stores first takes the catalogue over where this copy browsed it
+    // because another copy held it, and that copy is gone.
+    bool Add();
+    bool Save();
+    // The record as the catalogue held it, when one was deleted.
+    std::optional<BoardRecord> Delete();
+    bool Browse(int button); // 0: the upper arrow, else the lower one
+    bool Describe();
+
+    // The same steps for undoing and redoing the commands above.
+    // Shows `record` as the current design with the sliders at `positions`,
+    // as browsing does; the cursor goes to it when it is stored.
+    void Show(const BoardRecord& record, const Sliders& positions);
+    // Sets and shows the current design's description lines.
+    void SetDescription(const std::array<QString, 4>& lines);
+    // Puts a deleted record back under its own name.
+    bool Restore(const BoardRecord& record);
+    // Deletes the record stored under the name of `naming`; the record as
+    // the catalogue held it, when one was deleted.
+    std::optional<BoardRecord> Remove(const BoardRecord& naming);
+
+private:
+    void ClaimWriteAccess();
+    void TellNotice();
+    // The current design with the sliders' positions.
+    BoardRecord WithSliders() const;
+    bool StoreAsNew(BoardRecord design);
+    // The design's name in a message; the design shown when it has none.
+    QString Naming(const BoardRecord& design) const;
+    void SetSliders(const Sliders& positions);
+    void ShowDescription();
+    QString Reason(const TdataResult& result) const;
+    void ShowFailure(const QString& naming, const QString& what, const TdataResult& result);
+
+    Tdata& catalogue_;
+    BoardRecord& current_;
+    DesignView& view_;
+    QString closedBecause_; // why the catalogue was not opened
+};

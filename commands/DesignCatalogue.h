@@ -1,0 +1,63 @@
+#pragma once
+#include "commands/BoardRecord.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
+
+class Tdata;
+struct TdataResult;
+enum class OpenMode;
+
+// The catalogue as a file of board designs, opened and read the same way by
+// the main window and by the command line.
+namespace DesignCatalogue {
+
+// The catalogue the program opens unless told otherwise: ./board2.TDA, in
+// the directory it starts in, as the Filename ".\board2" names it.
+inline constexpr char DefaultFilename[] = ".\\board2";
+std::string defaultPath();
+
+// The catalogue file at `path`, a path as the system writes it whose name
+// ends in ".TDA", cleaned: "./x.TDA" for "x.TDA". Throws
+// std::invalid_argument, saying why, for a path that names no catalogue
+// file.
+std::string pathOf(const QString& path);
+
+// The catalogue as the main window holds it: the file at `path`, a name
+// already stored refused, the name first in every record.
+void setUp(Tdata& catalogue, const std::string& path = defaultPath());
+
+// The start-up steps: the record and key sizes of a design, then Open in
+// `mode`. A file whose records are not designs is closed again; Open wrote
+// nothing to it and Close writes nothing either. Returns why the catalogue
+// stays closed, or an empty text when it is open; `opened`, where given,
+// receives what Open came to.
+QString open(Tdata& catalogue, OpenMode mode, TdataResult* opened = nullptr);
+
+// A copy that browsed because another copy held the catalogue takes it
+// over once that copy is gone (Tdata::claimWriteAccess), and closes it
+// where the file it finds holds no designs. Returns why it was closed, or
+// an empty text.
+QString claimWriteAccess(Tdata& catalogue);
+
+// Why the catalogue did not do what was asked, in words for the user:
+// which file, and what the user can do about it.
+QString reason(const Tdata& catalogue, const TdataResult& result);
+
+// What the user must be told once after Open: a journal set aside, or one
+// that keeps the catalogue from being changed. Empty when there is nothing.
+QString notice(const Tdata& catalogue);
+
+// The stored design named `name`, letter case ignored as Find ignores it;
+// none when the catalogue holds no such name, nor can hold it (a name too
+// long, or with characters the catalogue cannot store). Throws EInOutError
+// when the record cannot be read.
+std::optional<BoardRecord> find(Tdata& catalogue, const QString& name);
+
+// The files of the catalogue at `path`, which no export may overwrite: the
+// catalogue file and its journal.
+QStringList files(const std::string& path);
+
+} // namespace DesignCatalogue

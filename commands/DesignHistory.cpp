@@ -1,0 +1,344 @@
+#include "commands/DesignHistory.h"
+
+#include "commands/CatalogueCommands.h"
+#include "commands/DesignView.h"
+#include "design/ControlTexts.h"
+
+#include <QScopedValueRollback>
+
+namespace {
+
+constexpr int SliderStepId = 1;
+constexpr int PanSlider = 4;
+
+Sliders withPosition(const Sliders& sliders, int trackBar, int32_t position)
+{
+    std::array<int32_t, 7> p = TrackBarOrder(sliders);
+    p[trackBar - 1] = position;
+    return Sliders{p[0], p[1], p[2], p[3], p[4], p[5], p[6]};
+}
+
+// A step that the user's own action has already done when it is recorded:
+// the first redo, which QUndoStack::push runs, leaves it as it is.
+class DoneStep : public QUndoCommand {
+public:
+    using QUndoCommand::QUndoCommand;
+
+    void redo() final
+    {
+        if (recorded_)
+            redoAgain();
+        recorded_ = true;
+    }
+
+protected:
+    virtual void redoAgain() = 0;
+
+private:
+    bool recorded_ = false;
+};
+
+} // namespace
+
+// One run of moves of one slider.
+class DesignHistory::SliderStep : public DoneStep {
+public:
+    SliderStep(DesignHistory& history, int trackBar, int32_t from, int32_t to, int run)
+        : DoneStep(ControlTexts::sliderWhat(trackBar)), history_(history), trackBar_(trackBar), from_(from), to_(to),
+          run_(run)
+    {
+    }
+
+    int id() const override { return SliderStepId; }
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        const auto* next = static_cast<const SliderStep*>(other);
+        if (next->trackBar_ != trackBar_ || next->run_ != run_)
+            return false;
+        to_ = next->to_;
+        // A run that ends where it began changed nothing.
+        setObsolete(to_ == from_);
+        return true;
+    }
+    void undo() override { history_.moveSlider(trackBar_, from_); }
+
+protected:
+    void redoAgain() override { history_.moveSlider(trackBar_, to_); }
+
+private:
+    DesignHistory& history_;
+    int trackBar_;
+    int32_t from_;
+    int32_t to_;
+    int run_;
+};
+
+// Browsing: undo and redo each show the design the other left.
+class DesignHistory::BrowseStep : public DoneStep {
+public:
+    BrowseStep(DesignHistory& history, const Shown& before)
+        : DoneStep(QStringLiteral("Browse to %1").arg(history.current_.Name())), history_(history), other_(before)
+    {
+    }
+
+    void undo() override { exchange(); }
+
+protected:
+    void redoAgain() override { exchange(); }
+
+private:
+    // What is shown when the step is undone or redone, not when it was
+    // recorded: a design stored under a new name since keeps that name.
+    void exchange()
+    {
+        const Shown now = history_.shown();
+        history_.show(other_);
+        other_ = now;
+    }
+
+    DesignHistory& history_;
+    Shown other_;
+};
+
+class DesignHistory::DescriptionStep : public DoneStep {
+public:
+    DescriptionStep(DesignHistory& history, const std::array<QString, 4>& before)
+        : DoneStep(QStringLiteral("Description")), history_(history), other_(before)
+    {
+    }
+
+    void undo() override { exchange(); }
+
+protected:
+    void redoAgain() override { exchange(); }
+
+private:
+    void exchange()
+    {
+        const std::array<QString, 4> now = history_.lines();
+        history_.setDescription(other_);
+        other_ = now;
+    }
+
+    DesignHistory& history_;
+    std::array<QString, 4> other_;
+};
+
+// Undo puts the deleted record back under its name; redo deletes what is
+// stored under that name then, which undo puts back in turn. A step the
+// catalogue refuses has been reported and leaves the history.
+class DesignHistory::DeleteStep : public DoneStep {
+public:
+    DeleteStep(DesignHistory& history, const BoardRecord& removed, const Content& stored)
+        : DoneStep(QStringLiteral("Delete %1").arg(removed.Name())), history_(history), removed_(removed),
+          stored_(stored)
+    {
+    }
+
+    void undo() override
+    {
+        if (!history_.restore(removed_, stored_))
+            setObsolete(true);
+    }
+
+protected:
+    void redoAgain() override
+    {
+        if (!history_.removeAgain(removed_, stored_))
+            setObsolete(true);
+    }
+
+private:
+    DesignHistory& history_;
+    BoardRecord removed_;
+    Content stored_;
+};
+
+DesignHistory::DesignHistory(CatalogueCommands& commands, BoardRecord& currentBoard, DesignView& view, QObject* parent)
+    : QObject(parent), commands_(commands), current_(currentBoard), view_(view)
+{
+}
+
+void DesignHistory::start()
+{
+    stack_.clear();
+    stored_.clear();
+    positions_ = view_.SliderPositions();
+    atStart_ = content();
+    emit changed();
+}
+
+bool DesignHistory::add()
+{
+    endRun();
+    const bool stored = commands_.Add();
+    if (stored)
+        remember();
+    emit changed();
+    return stored;
+}
+
+bool DesignHistory::save()
+{
+    endRun();
+    const bool stored = commands_.Save();
+    if (stored)
+        remember();
+    emit changed();
+    return stored;
+}
+
+void DesignHistory::deleteDesign()
+{
+    endRun();
+    if (const std::optional<BoardRecord> removed = commands_.Delete())
+        stack_.push(new DeleteStep(*this, *removed, forget(*removed)));
+    emit changed();
+}
+
+void DesignHistory::browse(int button)
+{
+    endRun();
+    const Shown before = shown();
+    bool loaded = false;
+    {
+        const QScopedValueRollback byCommand(applying_, true);
+        loaded = commands_.Browse(button);
+    }
+    if (loaded) {
+        remember();
+        stack_.push(new BrowseStep(*this, before));
+    }
+    emit changed();
+}
+
+void DesignHistory::describe()
+{
+    endRun();
+    const std::array<QString, 4> before = lines();
+    if (commands_.Describe() && lines() != before)
+        stack_.push(new DescriptionStep(*this, before));
+    emit changed();
+}
+
+void DesignHistory::sliderMoved(int trackBar, int32_t position)
+{
+    const int32_t from = TrackBarOrder(positions_)[trackBar - 1];
+    positions_ = withPosition(positions_, trackBar, position);
+    if (!applying_ && trackBar != PanSlider && from != position)
+        stack_.push(new SliderStep(*this, trackBar, from, position, run_));
+    emit changed();
+}
+
+void DesignHistory::endRun()
+{
+    ++run_;
+}
+
+void DesignHistory::undo()
+{
+    endRun();
+    stack_.undo();
+    emit changed();
+}
+
+void DesignHistory::redo()
+{
+    endRun();
+    stack_.redo();
+    emit changed();
+}
+
+bool DesignHistory::isModified() const
+{
+    const QString name = current_.Name();
+    if (name.isEmpty())
+        return content() != atStart_;
+    const auto stored = stored_.find(name);
+    return stored == stored_.end() || stored->second != content();
+}
+
+bool DesignHistory::isStored() const
+{
+    return stored_.contains(current_.Name());
+}
+
+QString DesignHistory::caption(const QString& program) const
+{
+    QString text = program;
+    if (!current_.Name().isEmpty())
+        text += QStringLiteral(" - ") + current_.Name();
+    if (isModified())
+        text += QStringLiteral("*");
+    return text;
+}
+
+DesignHistory::Content DesignHistory::contentOf(const Sliders& positions, const BoardRecord& record)
+{
+    Content c{positions, {}};
+    c.shape.ZoomPan = Sliders{}.ZoomPan;
+    for (int i = 0; i < 4; ++i)
+        c.lines[i] = record.Description(i);
+    return c;
+}
+
+DesignHistory::Content DesignHistory::content() const
+{
+    return contentOf(positions_, current_);
+}
+
+std::array<QString, 4> DesignHistory::lines() const
+{
+    return content().lines;
+}
+
+void DesignHistory::remember()
+{
+    stored_[current_.Name()] = content();
+}
+
+DesignHistory::Content DesignHistory::forget(const BoardRecord& removed)
+{
+    auto known = stored_.extract(removed.Name());
+    return known ? known.mapped() : contentOf(removed.Positions(), removed);
+}
+
+void DesignHistory::moveSlider(int trackBar, int32_t position)
+{
+    const QScopedValueRollback byStep(applying_, true);
+    view_.SetSliderPosition(trackBar, position);
+}
+
+DesignHistory::Shown DesignHistory::shown() const
+{
+    return Shown{current_, positions_};
+}
+
+void DesignHistory::show(const Shown& design)
+{
+    const QScopedValueRollback byStep(applying_, true);
+    commands_.Show(design.record, design.positions);
+}
+
+void DesignHistory::setDescription(const std::array<QString, 4>& lines)
+{
+    commands_.SetDescription(lines);
+}
+
+bool DesignHistory::restore(const BoardRecord& record, const Content& stored)
+{
+    if (!commands_.Restore(record))
+        return false;
+    stored_[record.Name()] = stored;
+    return true;
+}
+
+bool DesignHistory::removeAgain(BoardRecord& record, Content& stored)
+{
+    const std::optional<BoardRecord> removed = commands_.Remove(record);
+    if (!removed)
+        return false;
+    record = *removed;
+    stored = forget(*removed);
+    return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include "catalogue/Tdata.h"
+#include "commands/BoardRecord.h"
+#include "design/Redraw.h"
+
+#include <string>
+
+class DesignView;
+
+// What one run of the program keeps besides its windows, the values that
+// live for the whole run: the catalogue `data2` and the design shown,
+// `CurrentBoard`; what the redraw keeps for its next erase; and the outline
+// where the last full-size print left it. The program makes it and hands it
+// to the main window, whose commands work on it.
+class DesignSession {
+public:
+    // The catalogue at `cataloguePath`, set up as the main window holds it;
+    // FormCreate opens it.
+    explicit DesignSession(const std::string& cataloguePath);
+
+    Tdata data2;
+    BoardRecord CurrentBoard;
+    Redraw Drawing;
+    Outline PrintPoints{};
+    // "Half-length template": the outline print and its preview give only
+    // the sheets up to the outline's mid-length. Off at start.
+    bool PrintHalfLength = false;
+
+    // The redraw (`Button1Click`): the outline of the view's sliders drawn
+    // and measured on its windows, the readouts written, the zoom window
+    // shown.
+    void redraw(DesignView& view);
+};

@@ -1,0 +1,46 @@
+#pragma once
+#include "design/Outline.h"
+#include "design/Redraw.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+// The main window as its commands see it: what they read from its controls
+// and what they show on it. The window implements it; the tests implement
+// it in memory.
+class DesignView {
+public:
+    virtual ~DesignView() = default;
+
+    // The seven sliders, TrackBar1 to TrackBar7, as they stand now.
+    virtual Sliders SliderPositions() const = 0;
+    // Moves TrackBar<n> (1..7), clamped to its range; a real change redraws.
+    virtual void SetSliderPosition(int trackBar, int32_t position) = 0;
+
+    // What the redraw draws on: the main window and the zoom window.
+    virtual RedrawSurfaces Surfaces() = 0;
+    // Edit1 to Edit3.
+    virtual void SetReadouts(const Measures& measures) = 0;
+    // Shows the zoom window where it is hidden.
+    virtual void ShowZoomIfHidden() = 0;
+
+    // Empties the description list ListBox1 and shows these four lines.
+    virtual void ShowDescription(const std::array<QString, 4>& lines) = 0;
+    // The description dialog, opened with `lines`; true when the user chose
+    // "Ok", with the dialog's texts in `lines`.
+    virtual bool EditDescription(std::array<QString, 4>& lines) = 0;
+
+    // `por`, `pw` and `ph`: the orientation and the calibration of a print,
+    // read only at the moment a job needs them.
+    virtual bool PortraitChecked() const = 0;
+    virtual QString WidthText() const = 0;
+    virtual QString HeightText() const = 0;
+    virtual void SetCalibrationTexts(const QString& width, const QString& height) = 0;
+
+    // Tells the user that a change to the catalogue was not stored, and why.
+    virtual void ShowNotStored(const QString& reason) = 0;
+    // Tells the user once what they must know of the catalogue, such as a
+    // journal that was set aside when it was opened.
+    virtual void ShowNotice(const QString& text) = 0;
+};

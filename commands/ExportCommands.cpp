@@ -1,0 +1,83 @@
+#include "commands/ExportCommands.h"
+
+#include "catalogue/Tdata.h"
+#include "commands/BoardRecord.h"
+#include "commands/DesignCatalogue.h"
+#include "commands/DesignSession.h"
+#include "platform/UserError.h"
+#include "printing/ExportDrawing.h"
+#include "printing/OutlineExport.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The stored design `name`, read from the catalogue as the main window
+// shows it.
+BoardRecord storedDesign(const QString& name, const std::string& cataloguePath)
+{
+    Tdata catalogue;
+    DesignCatalogue::setUp(catalogue, cataloguePath);
+    const QString path = QFile::decodeName(QByteArray::fromStdString(cataloguePath));
+    TdataResult opened;
+    const QString closedBecause = DesignCatalogue::open(catalogue, OpenMode::ReadOnly, &opened);
+    if (opened.status == TdataResult::IoError && opened.error == ENOENT)
+        throw UserError(QStringLiteral("There is no catalogue %1 to take the design \"%2\" from.").arg(path, name));
+    if (!closedBecause.isEmpty())
+        throw UserError(QStringLiteral("The catalogue %1 was not read: %2.").arg(path, closedBecause));
+    // What the rollback of a journal that cannot be read would leave is not
+    // known; the window, which writes, deals with it.
+    const JournalReport& journal = catalogue.journalReport();
+    if (journal.found == catalogue::JournalFinding::Unreadable)
+        throw UserError(
+            QStringLiteral("The catalogue %1 was not read: its rollback journal %2 could not be read "
+                           "(%3); start the program once to put the catalogue in order.")
+                .arg(path, QFile::decodeName(QByteArray::fromStdString(journal.path)), systemReason(journal.error)));
+    std::optional<BoardRecord> design;
+    try {
+        design = DesignCatalogue::find(catalogue, name);
+        catalogue.Close();
+    } catch (const EInOutError& error) {
+        throw UserError(
+            QStringLiteral("The catalogue %1 was not read: %2.").arg(path, QString::fromLocal8Bit(error.what())));
+    }
+    if (!design)
+        throw UserError(QStringLiteral("There is no design \"%1\" in %2.").arg(name, path));
+    return *design;
+}
+
+} // namespace
+
+QList<OutlineExport::FileType> ExportCommands::fileTypes()
+{
+    return OutlineExport::fileTypes();
+}
+
+void ExportCommands::exportShown(const QString& fileName, const Sliders& shown, const DesignSession& session)
+{
+    OutlineExport::save(fileName, ExportDrawing(ComputeOutline(shown), session.CurrentBoard.Descriptions()),
+                        DesignCatalogue::files(session.data2.path()));
+}
+
+void ExportCommands::exportDesign(const QString& fileName, const std::optional<QString>& designName,
+                                  const std::string& cataloguePath)
+{
+    // The default design is the window's at start-up: the sliders at their
+    // defaults and no description.
+    Sliders positions;
+    DescriptionLines description;
+    if (designName) {
+        const BoardRecord design = storedDesign(*designName, cataloguePath);
+        positions = ClampedToRanges(design.Positions());
+        description = design.Descriptions();
+    }
+    OutlineExport::save(fileName, ExportDrawing(ComputeOutline(positions), description),
+                        DesignCatalogue::files(cataloguePath));
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include "design/Outline.h"
+#include "printing/OutlineExport.h"
+
+#include <QString>
+#include <optional>
+#include <string>
+
+class DesignSession;
+
+// What the exports take and where they may write: the outline at true size
+// as an SVG, DXF or one-sheet PDF file, the format chosen by the file
+// name's extension. Neither the catalogue nor its journal is ever written
+// over. A failure raises UserError, whose message names the file and why.
+namespace ExportCommands {
+
+// The formats a file dialog offers, SVG first.
+QList<OutlineExport::FileType> fileTypes();
+
+// "Export outline..." (Ctrl+E): the shape the sliders show now, `shown`,
+// with the description of the session's design as it is printed.
+void exportShown(const QString& fileName, const Sliders& shown, const DesignSession& session);
+
+// `board --export FILE [--design NAME]`, without a window: the default
+// design (the sliders at their defaults, no description), or the design
+// stored as `designName` in the catalogue at `cataloguePath`, each position
+// held to its slider's range as the window would show it. The catalogue is
+// only read: no lock is taken (a window started meanwhile may store), no
+// catalogue is made, and a leftover journal stays where it is, the designs
+// read as its rollback will leave them.
+void exportDesign(const QString& fileName, const std::optional<QString>& designName, const std::string& cataloguePath);
+
+} // namespace ExportCommands

@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class Printer;
+
+// The modal windows a print opens: the printer set-up, the print preview
+// and a question answered with yes or no.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // The printer, paper and orientation of the next job; true when the
+    // user confirms, false when they cancel.
+    virtual bool SetUpPrinter() = 0;
+
+    // Shows the pages of a job before they go to paper, lets the user
+    // change the paper, and prints them from there; runs until the user
+    // closes it. `job` draws the pages as one job on the printer it is
+    // handed: for the window, again after every change of paper, and once
+    // more when the user prints. It returns the window's title.
+    virtual void Preview(const std::function<QString(Printer&)>& job) = 0;
+
+    // True when the user answers yes.
+    virtual bool Ask(const QString& question) = 0;
+};

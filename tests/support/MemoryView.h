@@ -1,0 +1,116 @@
+#pragma once
+#include "commands/DesignView.h"
+#include "platform/ImageCanvas.h"
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// The main window as its commands see it, without a window: what they set
+// and show is kept for the test to read, what they read is what the test
+// put there, and the calibration boxes count how often they are read.
+struct MemoryView : DesignView {
+    MemoryView() = default;
+    // The calibration boxes `pw` and `ph`, and `por`.
+    MemoryView(const QString& widthText, const QString& heightText, bool portraitChecked = true)
+        : width(widthText), height(heightText), portrait(portraitChecked)
+    {
+    }
+
+    Sliders sliders;
+    QList<QPair<int, int>> moves; // (track bar, position) in call order
+    // Told of each slider whose position changes, as the window's sliders
+    // tell the undo history.
+    std::function<void(int trackBar, int32_t position)> sliderMoved;
+
+    // The two windows at their start-up client sizes, made at the first
+    // redraw; the readouts each redraw wrote, and how often the zoom window
+    // was shown.
+    std::optional<ImageCanvas> main;
+    std::optional<ImageCanvas> zoom;
+    QList<Measures> readouts;
+    int zoomShown = 0;
+
+    std::array<QString, 4> shown;
+    int shownCount = 0;
+    bool answerOk = true;
+    std::array<QString, 4> typed;
+    // What the user types at each opening of the dialog before `typed`,
+    // which answers the openings after them.
+    QList<std::array<QString, 4>> typedFirst;
+    std::array<QString, 4> offered;
+    int dialogOpenings = 0;
+
+    QString width = QStringLiteral("203");
+    QString height = QStringLiteral("282");
+    bool portrait = true;
+    mutable int widthReads = 0;
+    mutable int heightReads = 0;
+
+    QStringList notStored;
+    QStringList notices;
+
+    Sliders SliderPositions() const override { return sliders; }
+    void SetSliderPosition(int trackBar, int32_t position) override
+    {
+        moves << qMakePair(trackBar, int(position));
+        std::array<int32_t, 7> positions = TrackBarOrder(sliders);
+        if (positions[trackBar - 1] == position)
+            return;
+        positions[trackBar - 1] = position;
+        sliders = std::apply([](auto... p) { return Sliders{p...}; }, positions);
+        if (sliderMoved)
+            sliderMoved(trackBar, position);
+    }
+
+    RedrawSurfaces Surfaces() override
+    {
+        if (!main) {
+            main.emplace(1048, 608);
+            zoom.emplace(391, 945);
+        }
+        return {main->canvas(), main->width(), 453, &zoom->canvas(), zoom->width(), zoom->height()};
+    }
+    void SetReadouts(const Measures& measures) override { readouts << measures; }
+    void ShowZoomIfHidden() override { ++zoomShown; }
+
+    void ShowDescription(const std::array<QString, 4>& lines) override
+    {
+        shown = lines;
+        ++shownCount;
+    }
+    bool EditDescription(std::array<QString, 4>& lines) override
+    {
+        offered = lines;
+        ++dialogOpenings;
+        if (!typedFirst.isEmpty()) {
+            lines = typedFirst.takeFirst();
+            return true;
+        }
+        if (answerOk)
+            lines = typed;
+        return answerOk;
+    }
+
+    bool PortraitChecked() const override { return portrait; }
+    QString WidthText() const override
+    {
+        ++widthReads;
+        return width;
+    }
+    QString HeightText() const override
+    {
+        ++heightReads;
+        return height;
+    }
+    void SetCalibrationTexts(const QString& widthText, const QString& heightText) override
+    {
+        width = widthText;
+        height = heightText;
+    }
+
+    void ShowNotStored(const QString& reason) override { notStored << reason; }
+    void ShowNotice(const QString& text) override { notices << text; }
+};
