@@ -93,6 +93,12 @@ public:
         return stepped(wrap(posix().createNew(path, file), file));
     }
     int remove(const std::string& path) override { return stepped(posix().remove(path)); }
+    int rename(const std::string& from, const std::string& to) override { return stepped(posix().rename(from, to)); }
+    int kindOf(const std::string& path, catalogue::FileKind& kind, catalogue::FileId& id) override
+    {
+        return posix().kindOf(path, kind, id);
+    }
+    int realPath(const std::string& path, std::string& real) override { return posix().realPath(path, real); }
     int syncDirectoryOf(const std::string& path) override { return stepped(posix().syncDirectoryOf(path)); }
 
 private:
@@ -108,6 +114,7 @@ private:
         int truncate(int64_t size) override { return fs_.stepped(file_->truncate(size)); }
         int sync() override { return fs_.stepped(file_->sync()); }
         int tryLock() override { return file_->tryLock(); }
+        int identity(catalogue::FileId& id) override { return file_->identity(id); }
         int close() override { return file_->close(); }
 
     private:

@@ -103,6 +103,7 @@ public:
     int truncate(int64_t) override { return EBADF; }
     int sync() override { return 0; }
     int tryLock() override { return 0; }
+    int identity(catalogue::FileId&) override { return 0; }
     int close() override { return 0; }
 
 private:

@@ -39,24 +39,29 @@ std::map<std::string, Bytes> makeBase(fake::MemoryFileSystem& fs)
 
 // The command under test, on a catalogue made by makeBase: what it stores
 // under which key (nullopt: it deletes), where its record or free mark
-// goes, and the lengths of the old bytes its journal keeps.
+// goes, and for each entry of its journal the length of the change and how
+// many of those bytes lay inside the file before it.
 struct Command {
+    struct Journalled {
+        size_t length;
+        size_t old;
+    };
     std::string key;
     std::optional<Bytes> after;
     int64_t changeAt;
     size_t changeSize;
-    std::vector<size_t> journalled;
+    std::vector<Journalled> journalled;
 };
 
 Command commandFor(const QString& name)
 {
     if (name == "delete")
-        return {"B", std::nullopt, 768, 8, {8, 288}};
+        return {"B", std::nullopt, 768, 8, {{8, 8}, {288, 288}}};
     if (name == "put")
-        return {"B", record("B", 99), 768, 268, {268, 288}};
+        return {"B", record("B", 99), 768, 268, {{268, 268}, {288, 288}}};
     if (name == "add at the end") // past the file's end: its truncation takes it back
-        return {"X", record("X", 7), kFileSize, 268, {288}};
-    return {"X", record("X", 7), 500, 268, {268, 288}};
+        return {"X", record("X", 7), kFileSize, 268, {{268, 0}, {288, 288}}};
+    return {"X", record("X", 7), 500, 268, {{268, 268}, {288, 288}}};
 }
 
 StoreResult run(const QString& name, Tdata& t, const Command& c)
@@ -100,8 +105,8 @@ QString describe(const std::vector<Step>& steps)
 std::vector<Step> documentedSteps(const Command& c)
 {
     size_t journal = 8 + 8 + 4 + 4; // magic, size before, entries, CRC-32
-    for (size_t n : c.journalled)
-        journal += 8 + 4 + n; // offset, length, the old bytes
+    for (const Command::Journalled& e : c.journalled)
+        journal += 8 + 4 + e.old + e.length; // offset, length, the old bytes, the new ones
     return {
         {'n', kJournal},
         {'w', kJournal, 0, journal},
@@ -121,7 +126,7 @@ std::vector<Step> mutatingSteps(const std::vector<fake::Op>& log)
     for (const fake::Op& op : log) {
         if (op.kind == 'w')
             steps.push_back({op.kind, op.path, op.offset, op.size});
-        else if (std::string_view("tynDd").find(op.kind) != std::string_view::npos)
+        else if (std::string_view("tynDdm").find(op.kind) != std::string_view::npos)
             steps.push_back({op.kind, op.path});
     }
     return steps;
@@ -270,7 +275,7 @@ private slots:
     // the old one.
     void rollbackCutAtEveryStep()
     {
-        const Command c{"B", record("B", 99), 768, 268, {268, 288}};
+        const Command c = commandFor("put");
         for (int step = 0;; ++step) {
             bool done = false;
             for (size_t k = 0, cuts = 1; k < cuts; ++k) {
