@@ -1,5 +1,6 @@
 #pragma once
 #include "design/Outline.h"
+#include "design/Units.h"
 #include "printing/OutlinePage.h"
 
 class CalibrationBoxes;
@@ -7,6 +8,21 @@ class Printer;
 class PreviewDialog;
 class Question;
 class SetupDialog;
+
+// What a print adds to the sheets beyond the outline and its marks, or
+// leaves out. As set here, the sheets are drawn as they always were.
+struct PrintOptions {
+    // The hatching and the control-point lines; without them only the
+    // outline, the centre line, the labels and the marks are printed.
+    bool constructionLines = true;
+    // Ticks along the centre line with the distance from the left end and
+    // the half-width there (Stations).
+    bool stations = false;
+    // The line on Page 1 that tells how the sheets lie together (AssemblyMap).
+    bool assemblyMap = false;
+    // What the stations are measured in.
+    Units units = Units::Millimetres;
+};
 
 // What a full-size print shows: the outline of the latest redraw, the
 // sliders it was computed from, and the design's description.
@@ -17,6 +33,7 @@ struct PrintedBoard {
     // Only the sheets from the left end to the middle: the outline is
     // mirror-symmetric about its mid-length, so half of it makes the template.
     bool halfLength = false;
+    PrintOptions options{};
 };
 
 namespace OutlinePrint {
@@ -25,9 +42,11 @@ namespace OutlinePrint {
 constexpr int32_t SheetsWithoutQuestion = 25;
 
 // "Print outline": the board at full size, one design unit as 2 mm once the
-// printer is calibrated, in one row of overlapping sheets labelled from
-// "Page N" down to "Page 1", each with the marks that lay it together with
-// its neighbours and Page 1 with the scale check. `printPoints` is filled
+// printer is calibrated, in a row of overlapping sheets labelled from
+// "Page N" down to "Page 1", and more rows below it where the half outline
+// below the centre line needs them (SheetGrid), each sheet with the marks
+// that lay it together with its neighbours and Page 1 of the bottom row
+// with the scale check. `printPoints` is filled
 // from the outline and left at the last sheet's position. Nothing is
 // printed, and neither calibration box is read, when the user cancels the
 // set-up dialog; nothing is printed when the user answers no to the question
@@ -38,7 +57,7 @@ void print(Printer& printer, SetupDialog& setupDialog, Question& largeJob, const
 
 // The print preview: exactly the sheets that print() gives, with the default
 // printer in the orientation of `por` and the paper chosen in the preview,
-// titled with the number of sheets, and printed from there. The calibration
+// titled with the number of sheets (and their rows), and printed from there. The calibration
 // is read, and a large job asked about, before the preview opens.
 void preview(Printer& printer, PreviewDialog& previewDialog, Question& largeJob, const CalibrationBoxes& boxes,
              const PrintedBoard& board, Outline& printPoints);
