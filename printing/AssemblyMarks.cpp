@@ -14,6 +14,9 @@ constexpr TColor EdgeLineColour = 0x909090;
 
 // The crosses near the top and the bottom lie this far from the edge.
 constexpr double CrossInsetMm = 15;
+// In the strips at the top and the bottom, from the sides: clear of the
+// sheet's label at the top left.
+constexpr double RowCrossInsetMm = 40;
 constexpr double CrossArmMm = 3;
 // The fold line's name lies this far from the top and the bottom edge.
 constexpr double FoldNameInsetMm = 25;
@@ -90,15 +93,16 @@ void AssemblyMarks::drawAbove(Canvas& canvas, const Sheet& sheet, const Outline&
         for (int32_t y : levels)
             drawCross(canvas, {x, y}, armAcross, armDown);
 
-    // In the strips at the top and the bottom, likewise.
+    // In the strips at the top and the bottom: near the sides (likewise clear
+    // of the strips there) and in the middle.
     const std::vector<int32_t> rowStrips =
         stripMiddles(sheet.hasUpperNeighbour(), sheet.hasLowerNeighbour(), sheet.height, sheet.overlap);
     if (rowStrips.empty())
         return;
     const int32_t stripArmAcross = std::max(1, sheet.across(CrossArmMm));
     const int32_t stripArmDown = std::clamp(sheet.down(CrossArmMm), 1, inStrip);
-    const int32_t left = sheet.across(CrossInsetMm) + (sheet.hasLeftNeighbour() ? sheet.overlap : 0);
-    const int32_t right = sheet.width - sheet.across(CrossInsetMm) - (sheet.hasRightNeighbour() ? sheet.overlap : 0);
+    const int32_t left = sheet.across(RowCrossInsetMm) + (sheet.hasLeftNeighbour() ? sheet.overlap : 0);
+    const int32_t right = sheet.width - sheet.across(RowCrossInsetMm) - (sheet.hasRightNeighbour() ? sheet.overlap : 0);
     for (int32_t y : rowStrips)
         for (int32_t x : {left, sheet.width / 2, right})
             drawCross(canvas, {x, y}, stripArmAcross, stripArmDown);

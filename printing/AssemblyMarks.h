@@ -20,7 +20,8 @@ void drawBeneath(Canvas& canvas, const Sheet& sheet, const Outline& printPoints,
 // of each shared strip. In a strip at the side: at the centre line's level
 // and 15 mm from the top and the bottom (from the strips there, where the
 // sheet has neighbours above or below). In a strip at the top or the
-// bottom: 15 mm from the left and the right (likewise) and in the middle.
+// bottom: 40 mm from the left and the right (likewise), clear of the
+// label, and in the middle.
 // The neighbour prints the same crosses on the same spot of the paper, so
 // the two sheets go together cross on cross in both directions.
 void drawAbove(Canvas& canvas, const Sheet& sheet, const Outline& printPoints);
