@@ -70,57 +70,25 @@ QString PageText(const QString& pdf, int page)
 }
 
 // A rendered area of a page at `dpi`, in pixels from the paper's top left
-// corner, with anti-aliasing off so that a pixel is either ink or paper.
-QImage RenderArea(const QString& pdf, int page, int dpi, const QRect& area, const QString& prefix)
+// corner, with anti-aliasing off so that a pixel is either ink or paper; in
+// grey, or in colour where `colour`.
+QImage RenderArea(const QString& pdf, int page, int dpi, const QRect& area, const QString& prefix, bool colour = false)
 {
     const QString number = QString::number(page);
-    Run(Tool("pdftoppm"), {"-r",
-                           QString::number(dpi),
-                           "-gray",
-                           "-aa",
-                           "no",
-                           "-aaVector",
-                           "no",
-                           "-f",
-                           number,
-                           "-l",
-                           number,
-                           "-x",
-                           QString::number(area.x()),
-                           "-y",
-                           QString::number(area.y()),
-                           "-W",
-                           QString::number(area.width()),
-                           "-H",
-                           QString::number(area.height()),
-                           "-singlefile",
-                           pdf,
-                           prefix});
-    return QImage(prefix + ".pgm").convertToFormat(QImage::Format_Grayscale8);
+    QStringList arguments{"-r", QString::number(dpi), "-aa", "no", "-aaVector", "no", "-f", number, "-l", number};
+    arguments << "-x" << QString::number(area.x()) << "-y" << QString::number(area.y()) << "-W"
+              << QString::number(area.width()) << "-H" << QString::number(area.height());
+    if (!colour)
+        arguments << "-gray";
+    Run(Tool("pdftoppm"), arguments << "-singlefile" << pdf << prefix);
+    return colour ? QImage(prefix + ".ppm").convertToFormat(QImage::Format_RGB32)
+                  : QImage(prefix + ".pgm").convertToFormat(QImage::Format_Grayscale8);
 }
 
 // One rendered row of a page, `row` pixels from the paper's top.
 QImage RenderRow(const QString& pdf, int page, int row, const QString& prefix)
 {
     return RenderArea(pdf, page, kRenderDpi, QRect(0, row, 100000, 1), prefix);
-}
-
-// A rendered area in colour, as RenderArea renders it in grey.
-QImage RenderColourArea(const QString& pdf, int page, int dpi, const QRect& area, const QString& prefix)
-{
-    const QString number = QString::number(page);
-    Run(Tool("pdftoppm"), {"-r",          QString::number(dpi),
-                           "-aa",         "no",
-                           "-aaVector",   "no",
-                           "-f",          number,
-                           "-l",          number,
-                           "-x",          QString::number(area.x()),
-                           "-y",          QString::number(area.y()),
-                           "-W",          QString::number(area.width()),
-                           "-H",          QString::number(area.height()),
-                           "-singlefile", pdf,
-                           prefix});
-    return QImage(prefix + ".ppm").convertToFormat(QImage::Format_RGB32);
 }
 
 // Black ink, not the grey of the dashed lines nor the red of the centre line.
@@ -409,19 +377,24 @@ private slots:
             return crosses;
         };
         // Where sheet b lies from sheet a, cross on cross in the strip they
-        // share: one sheet less the overlap away, to a dot.
+        // share: one sheet less the overlap away, to a dot. What does not
+        // hold is said in `fault`.
         QList<QPointF> centreCrosses;
-        const auto shift = [&](QPoint a, const QRect& stripOfA, QPoint b, const QRect& stripOfB, QPoint due) {
+        QString fault;
+        const auto shift = [&](QPoint a, const QRect& stripOfA, QPoint b, const QRect& stripOfB, QPointF due) {
             const QList<QPointF> mine = crossesOn(a, stripOfA), theirs = crossesOn(b, stripOfB);
-            if (mine.size() != 3 || theirs.size() != 3)
-                qFatal("%d and %d crosses", int(mine.size()), int(theirs.size()));
+            const QString pair =
+                QStringLiteral("Page %1, row %2 and Page %3, row %4").arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y());
+            if (mine.size() != 3 || theirs.size() != 3) {
+                fault = QStringLiteral("%1: %2 and %3 crosses").arg(pair).arg(mine.size()).arg(theirs.size());
+                return due;
+            }
             const QPointF by = mine[0] - theirs[0];
             for (int i = 1; i < 3; ++i)
                 if (QLineF(mine[i] - theirs[i], by).length() > 1)
-                    qFatal("cross %d of Page %d, row %d lies apart", i, a.x(), a.y());
+                    fault = QStringLiteral("%1: cross %2 lies apart").arg(pair).arg(i);
             if (QLineF(by, due).length() > 1)
-                qFatal("Page %d, row %d lies (%.1f, %.1f) from Page %d, row %d", b.x(), b.y(), by.x(), by.y(), a.x(),
-                       a.y());
+                fault = QStringLiteral("%1: (%2, %3) apart").arg(pair).arg(by.x()).arg(by.y());
             if (a.y() == b.y() && centreCrosses.isEmpty())
                 centreCrosses = mine;
             return by;
@@ -429,9 +402,11 @@ private slots:
 
         // The first row, Page 1 at the origin.
         std::map<std::pair<int, int>, QPointF> origin{{{1, 1}, QPointF(0, 0)}};
-        for (int page = 1; page < columns; ++page)
+        for (int page = 1; page < columns; ++page) {
             origin[{page + 1, 1}] =
-                origin[{page, 1}] + shift({page, 1}, right, {page + 1, 1}, left, {pageWidth - overlap, 0});
+                origin[{page, 1}] + shift({page, 1}, right, {page + 1, 1}, left, QPointF(pageWidth - overlap, 0));
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
 
         // Along the centre line, at the level of the middle crosses: the
         // ends of the board are the first and the last stroke of the
@@ -461,13 +436,15 @@ private slots:
             ++page;
         const double fromEdge = across - origin[{page, 1}].x();
         QVERIFY(fromEdge > printable.left() + strip);
-        origin[{page, 2}] = origin[{page, 1}] + shift({page, 1}, bottom, {page, 2}, top, {0, pageHeight - overlap});
+        origin[{page, 2}] =
+            origin[{page, 1}] + shift({page, 1}, bottom, {page, 2}, top, QPointF(0, pageHeight - overlap));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         double centreLine = NAN, rail = -INFINITY;
         for (int row = 1; row <= rows; ++row) {
             const QPointF at = origin[{page, row}];
             const int x = qRound(across - at.x());
             const QImage column =
-                RenderColourArea(pdf, fileFor({page, row}), kDotsPerInch, QRect(x, 0, 1, 100000), dir.filePath("col"));
+                RenderArea(pdf, fileFor({page, row}), kDotsPerInch, QRect(x, 0, 1, 100000), dir.filePath("col"), true);
             QList<double> red, black;
             for (int y = 0; y < column.height(); ++y) {
                 if (Red(column, 0, y))
