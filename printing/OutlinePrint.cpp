@@ -164,3 +164,9 @@ void OutlinePrint::preview(Printer& printer, PreviewDialog& previewDialog, Quest
         return previewTitle(sheets);
     });
 }
+
+SheetGrid OutlinePrint::sheets(const Printer& printer, const CalibrationBoxes& boxes, const PrintedBoard& board)
+{
+    Outline printPoints{};
+    return layOut(printer, boxes, board, printPoints).grid;
+}

@@ -2,6 +2,7 @@
 #include "design/Outline.h"
 #include "design/Units.h"
 #include "printing/OutlinePage.h"
+#include "printing/SheetGrid.h"
 
 class CalibrationBoxes;
 class Printer;
@@ -61,5 +62,10 @@ void print(Printer& printer, SetupDialog& setupDialog, Question& largeJob, const
 // is read, and a large job asked about, before the preview opens.
 void preview(Printer& printer, PreviewDialog& previewDialog, Question& largeJob, const CalibrationBoxes& boxes,
              const PrintedBoard& board, Outline& printPoints);
+
+// How the sheets of the job lie on the printer's paper as it is set now,
+// the calibration read as print() reads it: for the preview to show with
+// AssemblyMap.
+SheetGrid sheets(const Printer& printer, const CalibrationBoxes& boxes, const PrintedBoard& board);
 
 } // namespace OutlinePrint

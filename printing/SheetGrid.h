@@ -6,10 +6,10 @@
 // How the sheets of a full-size print lie together, in printer dots.
 //
 // The columns are the row of sheets the print has always had: the outline,
-// scaled with P0.x at 0, is moved left by e whole sheets and down-lifted by
-// a third of the page for the first sheet printed, and each further sheet
-// shows the stretch one sheet less the overlap further left, down to
-// Page 1, which holds the left end. Page k shows the x range that ends at
+// scaled with P0.x at 0, is moved left by e whole sheets and up by a third
+// of the page for the first sheet printed, and each further sheet shows the
+// stretch one sheet less the overlap further left, down to Page 1, which
+// holds the left end. Page k shows the x range that ends at
 // (e + 1) x overlap + (k - 1) x (PageWidth - overlap).
 //
 // The rows: the half of the outline below its centre line is what the

@@ -289,7 +289,8 @@ private slots:
         }
     }
 
-    // The map a preview shows, and where each sheet comes in the job.
+    // The map a preview shows, of the sheets laid out for the printer's
+    // paper, and where each sheet comes in the job.
     void assemblyMap()
     {
         SheetGrid oneRow;
@@ -298,9 +299,8 @@ private slots:
         QCOMPARE(AssemblyMap::count(oneRow), QStringLiteral("3 sheets"));
 
         const auto printer = RecordJob(A4Landscape(), Shortboard());
-        SheetGrid rows;
-        rows.printed = 8;
-        rows.rows = 2;
+        const FakeBoxes boxes(A4Landscape().widthMm, A4Landscape().heightMm);
+        const SheetGrid rows = OutlinePrint::sheets(*printer, boxes, {ComputeOutline(Shortboard()), Shortboard(), {}});
         QCOMPARE(AssemblyMap::grid(rows),
                  (QStringList{"Row 1: Page 1 | Page 2 | Page 3 | Page 4 | Page 5 | Page 6 | Page 7 | Page 8",
                               "Row 2: Page 1 | Page 2 | Page 3 | Page 4 | Page 5 | Page 6 | Page 7 | Page 8"}));
