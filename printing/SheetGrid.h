@@ -16,7 +16,7 @@
 // template is cut from, so where it reaches past the bottom of the first
 // row, rows are added below it, overlapping by the same strip as the
 // columns. On paper so tall that the centre line lies above the first
-// row's top, a row is added above it instead. Every row has the same
+// row's top, a row is added above it as well. Every row has the same
 // columns.
 struct SheetGrid {
     int32_t pageWidth = 0;
