@@ -1,27 +1,16 @@
 // One whole redraw as a slider drag runs it: erase the previous picture on
 // both windows, compute, draw, scan, measure and draw the zoom window.
 #include "design/Redraw.h"
-#include "platform/ImageCanvas.h"
+#include "tests/design/MemoryWindows.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// The two windows at their start-up client sizes, kept in memory.
-struct Windows {
-    ImageCanvas main{1048, 608};
-    ImageCanvas zoom{391, 945};
-
-    RedrawSurfaces surfaces()
-    {
-        return {main.canvas(), main.width(), 453, &zoom.canvas(), zoom.width(), zoom.height()};
-    }
-};
-
 // Alternates between two positions of the width slider, as a drag does.
 void BM_RedrawDefaultSize(benchmark::State& state)
 {
-    Windows w;
+    MemoryWindows w;
     Redraw redraw;
     Sliders s;
     s.SideRadius = static_cast<int32_t>(state.range(0));

@@ -1,4 +1,5 @@
 #pragma once
+#include "design/BoardCurve.h"
 #include "design/Outline.h"
 #include "printing/OutlinePage.h"
 
@@ -15,7 +16,7 @@
 // 13 control points exactly, never from a drawing's pixels.
 class ExportDrawing {
 public:
-    static constexpr double MmPerUnit = 2.0;
+    static constexpr double MmPerUnit = BoardCurve::MmPerUnit;
     // The blank border around the board on an SVG or PDF sheet.
     static constexpr double MarginMm = 10.0;
     // The thickness of the lines on an SVG or PDF sheet.
@@ -26,11 +27,7 @@ public:
     static constexpr double LineStepMm = 7.0;
 
     // The board's extent, y upwards.
-    struct Extent {
-        double left = 0, right = 0, bottom = 0, top = 0;
-        double width() const { return right - left; }
-        double height() const { return top - bottom; }
-    };
+    using Extent = CurveExtent;
 
     // A description line with the left end of its baseline.
     struct TextLine {
@@ -43,11 +40,11 @@ public:
 
     // The 13 control points: four cubic Bezier segments 0-3, 3-6, 6-9 and
     // 9-12, point 12 equal to point 0.
-    const std::array<QPointF, 13>& points() const { return points_; }
+    const std::array<QPointF, 13>& points() const { return curve_.points(); }
     // The closed outline as a path of the four segments.
     QPainterPath outline() const;
     // The tight box around the curve, not around its control points.
-    Extent bounds() const;
+    const Extent& bounds() const { return curve_.extent(); }
     // The sheet that holds the board with a margin all round.
     Extent sheet() const;
     // Half-way between the lower and the upper corners, from the left
@@ -62,6 +59,6 @@ public:
     std::vector<QPointF> polygon(double toleranceMm) const;
 
 private:
-    std::array<QPointF, 13> points_;
+    BoardCurve curve_;
     DescriptionLines description_;
 };

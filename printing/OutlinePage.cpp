@@ -1,15 +1,22 @@
 #include "printing/OutlinePage.h"
 
-void OutlinePage::draw(Canvas& canvas, const Outline& printPoints, int pageNumber, const DescriptionLines& description)
+void OutlinePage::drawOutline(Canvas& canvas, const Outline& printPoints)
+{
+    canvas.Pen = {clBlack, OutlinePenWidth, TPenStyle::psSolid};
+    canvas.PolyBezier(printPoints);
+}
+
+void OutlinePage::draw(Canvas& canvas, const Outline& printPoints, const QString& label,
+                       const DescriptionLines& description, bool constructionLines)
 {
     const Outline& P = printPoints;
 
     // a. The outline's pen.
     canvas.Pen.Color = clBlack;
-    canvas.Pen.Width = 8;
+    canvas.Pen.Width = OutlinePenWidth;
 
     // b. The sheet's label, top left.
-    canvas.TextOut(100, 100, QStringLiteral("Page %1").arg(pageNumber));
+    canvas.TextOut(100, 100, label);
 
     // c. The outline.
     canvas.PolyBezier(P);
@@ -21,10 +28,12 @@ void OutlinePage::draw(Canvas& canvas, const Outline& printPoints, int pageNumbe
         canvas.TextOut(P[0].X, P[0].Y - (10 - line) * h, description[line]);
 
     // e. The red centre line, half-way between the lower and upper corners.
-    canvas.Pen.Width = 8;
+    canvas.Pen.Width = OutlinePenWidth;
     canvas.Pen.Color = clRed;
     const int32_t yc = P[6].Y + (P[0].Y - P[6].Y) / 2;
     DrawLine(canvas, {P[0].X, yc}, {P[3].X, yc});
+    if (!constructionLines)
+        return;
 
     // f. Construction lines: the lower edge, then the end and side control
     // points joined crosswise.

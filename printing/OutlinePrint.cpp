@@ -1,10 +1,14 @@
 #include "printing/OutlinePrint.h"
 
+#include "design/BoardCurve.h"
 #include "platform/Dialogs.h"
 #include "platform/Printer.h"
+#include "printing/AssemblyMap.h"
 #include "printing/AssemblyMarks.h"
 #include "printing/ScaleCheck.h"
 #include "printing/Sheet.h"
+#include "printing/SheetGrid.h"
+#include "printing/Stations.h"
 
 namespace {
 
@@ -12,28 +16,9 @@ namespace {
 struct Sheets {
     int32_t widthMm = 0; // the calibration the job was computed from
     int32_t heightMm = 0;
-    int32_t pageWidth = 0;
-    int32_t pageHeight = 0;
-    int32_t overlap = 0;
-    int32_t pages = 0;   // N, the whole row
-    int32_t printed = 0; // Page 1 to Page `printed`: N, or fewer for a half-length template
+    SheetGrid grid;
     bool halfLength = false;
 };
-
-// The sheets from Page 1 up to the first one on which the outline's
-// mid-length lies clear of the right-hand strip. In the coordinates where
-// P0.x is 0, Page k shows the x range that ends at
-// (e + 1) x overlap + (k - 1) x (PageWidth - overlap).
-int32_t sheetsToMiddle(const Sheets& sheets, int32_t e, int32_t middle)
-{
-    if (sheets.pages <= 0)
-        return sheets.pages;
-    const int32_t step = sheets.pageWidth - sheets.overlap;
-    int32_t k = 1;
-    while (k < sheets.pages && e * sheets.overlap + (k - 1) * step < middle)
-        ++k;
-    return k;
-}
 
 // Scales the outline to the printer's page and places it for the first
 // sheet of the whole print.
@@ -42,84 +27,90 @@ Sheets layOut(const Printer& printer, const Calibration& calibration, const Prin
     Sheets sheets;
     sheets.widthMm = calibration.widthMm;
     sheets.heightMm = calibration.heightMm;
-    sheets.pageWidth = printer.PageWidth();
-    sheets.pageHeight = printer.PageHeight();
     sheets.halfLength = board.halfLength;
-    ScaleOutline(board.outlinePoints, printPoints, sheets.widthMm, sheets.pageWidth, sheets.heightMm, sheets.pageHeight,
-                 board.sliders);
-
-    // Sheets share a strip of 5 % of their width. The first sheet printed
-    // shows the outline's right-hand end; each further one shows the
-    // stretch one sheet less the overlap further left.
-    sheets.overlap = sheets.pageWidth / 20;
-    const int32_t length = printPoints[3].X - printPoints[0].X;
-    const int32_t e = RoundHalfEven(double(length) / (sheets.pageWidth - sheets.overlap));
-    sheets.pages = e + 2;
-    sheets.printed = board.halfLength ? sheetsToMiddle(sheets, e, printPoints[0].X + length / 2) : sheets.pages;
-    const int32_t lift = RoundHalfEven(sheets.pageHeight / 3.0);
-    for (TPoint& p : printPoints) {
-        p.X -= e * sheets.pageWidth;
-        p.Y -= lift;
-    }
+    ScaleOutline(board.outlinePoints, printPoints, sheets.widthMm, printer.PageWidth(), sheets.heightMm,
+                 printer.PageHeight(), board.sliders);
+    sheets.grid = LayOutSheets(printPoints, printer.PageWidth(), printer.PageHeight(), board.halfLength);
     return sheets;
-}
-
-QString sheetCount(int32_t sheets)
-{
-    return sheets == 1 ? QStringLiteral("1 sheet") : QStringLiteral("%1 sheets").arg(sheets);
 }
 
 // A large job prints only when the user says yes to its sheet count and
 // the calibration it comes from.
 bool mayPrint(Dialogs& dialogs, const Sheets& sheets)
 {
-    if (sheets.printed <= OutlinePrint::SheetsWithoutQuestion)
+    const SheetGrid& grid = sheets.grid;
+    if (grid.sheets() <= OutlinePrint::SheetsWithoutQuestion)
         return true;
-    return dialogs.Ask(QStringLiteral("Printing this %1 takes %2 of paper.\n\n"
-                                      "The count comes from the calibration: Width %3 mm and Height %4 mm for the "
+    const QString rows =
+        grid.rows > 1 ? QStringLiteral(", in %1 rows of %2").arg(grid.rows).arg(grid.printed) : QString();
+    return dialogs.Ask(QStringLiteral("Printing this %1 takes %2 of paper%3.\n\n"
+                                      "The count comes from the calibration: Width %4 mm and Height %5 mm for the "
                                       "printable area. If a calibration box is mistyped, answer No and correct it.\n\n"
                                       "Print all %2?")
                            .arg(sheets.halfLength ? QStringLiteral("half-length template") : QStringLiteral("outline"),
-                                sheetCount(sheets.printed))
+                                AssemblyMap::total(grid), rows)
                            .arg(sheets.widthMm)
                            .arg(sheets.heightMm));
 }
 
-void drawSheet(Canvas& canvas, const Sheets& sheets, int32_t number, const PrintedBoard& board,
+// What every sheet of a job draws alike.
+struct JobDrawing {
+    const PrintedBoard& board;
+    std::vector<Station> stations;
+    double extentLeftMm = 0;
+};
+
+void drawSheet(Canvas& canvas, const Sheets& sheets, const Sheet& sheet, const JobDrawing& job,
                const Outline& printPoints)
 {
-    const Sheet sheet{number,
-                      sheets.printed,
-                      sheets.pageWidth,
-                      sheets.pageHeight,
-                      sheets.overlap,
-                      double(sheets.pageWidth) / sheets.widthMm,
-                      double(sheets.pageHeight) / sheets.heightMm};
-    AssemblyMarks::drawBeneath(canvas, sheet, printPoints, board.halfLength);
-    if (number == 1)
+    const PrintOptions& options = job.board.options;
+    AssemblyMarks::drawBeneath(canvas, sheet, printPoints, sheets.halfLength);
+    // The scale check in the corner that no neighbour covers.
+    if (sheet.number == 1 && !sheet.hasLowerNeighbour())
         ScaleCheck::draw(canvas, sheet);
-    OutlinePage::draw(canvas, printPoints, number, board.description);
+    if (options.assemblyMap && sheet.number == 1 && !sheet.hasUpperNeighbour())
+        AssemblyMap::draw(canvas, sheets.grid);
+    OutlinePage::draw(canvas, printPoints, sheet.label(), job.board.description, options.constructionLines);
+    if (options.stations) {
+        Stations::draw(canvas, sheet, printPoints, job.stations, job.extentLeftMm, options.units);
+        OutlinePage::drawOutline(canvas, printPoints);
+    }
     AssemblyMarks::drawAbove(canvas, sheet, printPoints);
 }
 
-// The job: the sheets of the row from Page `printed` down to Page 1, each
-// drawn where the outline falls on it.
+// The job: row by row from the top, the sheets of each row from Page
+// `printed` down to Page 1, each drawn where the outline falls on it.
 void printSheets(Printer& printer, const Sheets& sheets, const PrintedBoard& board, Outline& printPoints)
 {
-    const int32_t step = sheets.pageWidth - sheets.overlap;
-    // A half-length template leaves out the sheets right of the middle.
-    const int32_t first = sheets.pages - sheets.printed + 1;
-    for (TPoint& p : printPoints)
-        p.X += (first - 1) * step;
+    const SheetGrid& grid = sheets.grid;
+    JobDrawing job{board, {}, 0};
+    if (board.options.stations) {
+        const BoardCurve curve(board.outlinePoints);
+        job.stations = Stations::along(curve, board.options.units);
+        job.extentLeftMm = curve.extent().left;
+    }
+    Sheet sheet{0,
+                grid.printed,
+                grid.pageWidth,
+                grid.pageHeight,
+                grid.overlap,
+                double(grid.pageWidth) / sheets.widthMm,
+                double(grid.pageHeight) / sheets.heightMm,
+                1,
+                grid.rows};
+    const Outline placed = printPoints;
 
     printer.BeginDoc();
     try {
-        for (int32_t i = first; i <= sheets.pages; ++i) {
-            drawSheet(printer.Canvas(), sheets, sheets.pages - i + 1, board, printPoints);
-            for (TPoint& p : printPoints)
-                p.X += step;
-            if (i < sheets.pages)
-                printer.NewPage();
+        for (sheet.row = 1; sheet.row <= grid.rows && grid.printed > 0; ++sheet.row) {
+            printPoints = grid.onSheet(placed, sheet.row, grid.printed);
+            for (sheet.number = grid.printed; sheet.number >= 1; --sheet.number) {
+                drawSheet(printer.Canvas(), sheets, sheet, job, printPoints);
+                for (TPoint& p : printPoints)
+                    p.X += grid.stepAcross();
+                if (sheet.number > 1 || sheet.row < grid.rows)
+                    printer.NewPage();
+            }
         }
     } catch (...) {
         // A printer failing half-way must not leave its job open for the next print.
@@ -132,8 +123,7 @@ void printSheets(Printer& printer, const Sheets& sheets, const PrintedBoard& boa
 QString previewTitle(const Sheets& sheets)
 {
     return QStringLiteral("Print preview: %1%2")
-        .arg(sheetCount(std::max(sheets.printed, 0)),
-             sheets.halfLength ? QStringLiteral(", half-length template") : QString());
+        .arg(AssemblyMap::count(sheets.grid), sheets.halfLength ? QStringLiteral(", half-length template") : QString());
 }
 
 } // namespace
@@ -158,4 +148,10 @@ void OutlinePrint::preview(Printer& printer, Dialogs& dialogs, const Calibration
         printSheets(device, sheets, board, printPoints);
         return previewTitle(sheets);
     });
+}
+
+SheetGrid OutlinePrint::sheets(const Printer& printer, const Calibration& calibration, const PrintedBoard& board)
+{
+    Outline printPoints{};
+    return layOut(printer, calibration, board, printPoints).grid;
 }

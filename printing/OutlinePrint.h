@@ -1,6 +1,8 @@
 #pragma once
 #include "design/Outline.h"
+#include "design/Units.h"
 #include "printing/OutlinePage.h"
+#include "printing/SheetGrid.h"
 
 class Dialogs;
 class Printer;
@@ -12,6 +14,21 @@ struct Calibration {
     int32_t heightMm = 282;
 };
 
+// What a print adds to the sheets beyond the outline and its marks, or
+// leaves out. As set here, the sheets are drawn as they always were.
+struct PrintOptions {
+    // The hatching and the control-point lines; without them only the
+    // outline, the centre line, the labels and the marks are printed.
+    bool constructionLines = true;
+    // Ticks along the centre line with the distance from the left end and
+    // the half-width there (Stations).
+    bool stations = false;
+    // The line on Page 1 that tells how the sheets lie together (AssemblyMap).
+    bool assemblyMap = false;
+    // What the stations are measured in.
+    Units units = Units::Millimetres;
+};
+
 // What a full-size print shows: the outline of the latest redraw, the
 // sliders it was computed from, and the design's description.
 struct PrintedBoard {
@@ -21,6 +38,7 @@ struct PrintedBoard {
     // Only the sheets from the left end to the middle: the outline is
     // mirror-symmetric about its mid-length, so half of it makes the template.
     bool halfLength = false;
+    PrintOptions options{};
 };
 
 namespace OutlinePrint {
@@ -29,19 +47,26 @@ namespace OutlinePrint {
 constexpr int32_t SheetsWithoutQuestion = 25;
 
 // "Print outline" on the printer chosen for it: the board at full size, one
-// design unit as 2 mm once the printer is calibrated, in one row of
-// overlapping sheets labelled from "Page N" down to "Page 1", each with the
-// marks that lay it together with its neighbours and Page 1 with the scale
-// check. `printPoints` is filled from the outline and left at the last
-// sheet's position. Nothing is printed when the user answers no to the
-// question that a job of more than SheetsWithoutQuestion sheets asks first.
+// design unit as 2 mm once the printer is calibrated, in a row of
+// overlapping sheets labelled from "Page N" down to "Page 1", and more rows
+// below it where the half outline below the centre line needs them
+// (SheetGrid), each sheet with the marks that lay it together with its
+// neighbours and Page 1 of the bottom row with the scale check.
+// `printPoints` is filled from the outline and left at the last sheet's
+// position. Nothing is printed when the user answers no to the question
+// that a job of more than SheetsWithoutQuestion sheets asks first.
 void print(Printer& printer, Dialogs& dialogs, const Calibration& calibration, const PrintedBoard& board,
            Outline& printPoints);
 
 // The print preview: exactly the sheets that print() gives, on the paper
-// chosen in the preview, titled with the number of sheets, and printed from
-// there. A large job is asked about before the preview opens.
+// chosen in the preview, titled with the number of sheets (and their rows),
+// and printed from there. A large job is asked about before the preview
+// opens.
 void preview(Printer& printer, Dialogs& dialogs, const Calibration& calibration, const PrintedBoard& board,
              Outline& printPoints);
+
+// How the sheets of the job lie on the printer's paper as it is set now:
+// for the preview to show with AssemblyMap.
+SheetGrid sheets(const Printer& printer, const Calibration& calibration, const PrintedBoard& board);
 
 } // namespace OutlinePrint

@@ -1,3 +1,4 @@
+#include "ShaperBoards.h"
 #include "design/Outline.h"
 #include "design/Zoom.h"
 
@@ -21,18 +22,6 @@ QString Describe(const Outline& o)
     for (const TPoint& p : o)
         parts << QString("(%1, %2)").arg(p.X).arg(p.Y);
     return parts.join(", ");
-}
-
-Sliders Shape(int sideBezier, int sideRadius, int lengthExtra, int endBezier, int endRadius, int widthExtra)
-{
-    Sliders s;
-    s.SideBezier = sideBezier;
-    s.SideRadius = sideRadius;
-    s.LengthExtra = lengthExtra;
-    s.EndBezier = endBezier;
-    s.EndRadius = endRadius;
-    s.WidthExtra = widthExtra;
-    return s;
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "MemoryWindows.h"
 #include "design/Redraw.h"
 #include "platform/ImageCanvas.h"
 
@@ -7,21 +8,7 @@ Q_DECLARE_METATYPE(Sliders)
 
 namespace {
 
-// The two windows at their start-up client sizes, kept in memory, and the
-// readouts of the last redraw.
-struct Windows {
-    virtual ~Windows() = default;
-    ImageCanvas main{1048, 608};
-    ImageCanvas zoom{391, 945};
-    int panelTop = 453;
-    QStringList readouts;
-
-    virtual Canvas& mainCanvas() { return main.canvas(); }
-    RedrawSurfaces surfaces()
-    {
-        return {mainCanvas(), main.width(), panelTop, &zoom.canvas(), zoom.width(), zoom.height()};
-    }
-};
+using Windows = MemoryWindows;
 
 // One redraw on the windows, its readouts kept.
 void Run(Redraw& r, const Sliders& sliders, Windows& w)

@@ -6,6 +6,7 @@
 #include "printing/ExportDrawing.h"
 #include "printing/PdfExport.h"
 #include "printing/SvgExport.h"
+#include "tests/support/DxfReader.h"
 #include "tests/support/ExternalTool.h"
 
 #include <QFile>
@@ -144,42 +145,6 @@ QStringList pathTokens(const QString& d)
     return d.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
 }
 
-// Reads the DXF file with ezdxf, the way a CAD program opens it, and
-// returns what it found as JSON.
-const char* const ReadDxf = R"(
-import json, sys, ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-auditor = doc.audit()
-found = {
-    "version": doc.dxfversion,
-    "insunits": doc.header.get("$INSUNITS"),
-    "measurement": doc.header.get("$MEASUREMENT"),
-    "errors": [str(e.message) for e in auditor.errors],
-    "layers": [layer.dxf.name for layer in doc.layers],
-    "entities": [],
-}
-for e in doc.modelspace():
-    entity = {"type": e.dxftype(), "layer": e.dxf.layer}
-    if e.dxftype() == "LWPOLYLINE":
-        entity["closed"] = e.closed
-        entity["points"] = [[x, y] for x, y in e.get_points("xy")]
-    elif e.dxftype() == "LINE":
-        entity["points"] = [[e.dxf.start.x, e.dxf.start.y], [e.dxf.end.x, e.dxf.end.y]]
-    elif e.dxftype() == "TEXT":
-        entity["text"] = e.plain_text()
-        entity["points"] = [[e.dxf.insert.x, e.dxf.insert.y]]
-    found["entities"].append(entity)
-print(json.dumps(found))
-)";
-
-std::vector<QPointF> points(const QJsonValue& value)
-{
-    std::vector<QPointF> list;
-    for (const QJsonValue& point : value.toArray())
-        list.emplace_back(point[0].toDouble(), point[1].toDouble());
-    return list;
-}
-
 } // namespace
 
 class TestExportFormats : public QObject {
@@ -249,9 +214,9 @@ private slots:
         QFETCH(KnownBoard, board);
         const QString file = writeFile(dir_, QStringLiteral("board.dxf"),
                                        DxfExport::encode(ExportDrawing(ComputeOutline(board.sliders), Description)));
-        const ToolRun read = RunTool(DebianPython(), {"-", file}, ReadDxf);
+        ToolRun read;
+        const QJsonObject found = ReadDxf(file, &read);
         QVERIFY2(read.ok, read.err.constData());
-        const QJsonObject found = QJsonDocument::fromJson(read.out).object();
 
         QCOMPARE(found["version"].toString(), QStringLiteral("AC1015"));
         QCOMPARE(found["insunits"].toInt(), 4); // millimetres
@@ -269,9 +234,9 @@ private slots:
             if (type == "LWPOLYLINE" && layer == "OUTLINE") {
                 QVERIFY2(outline.empty(), "one outline");
                 QVERIFY(entity["closed"].toBool());
-                outline = points(entity["points"]);
+                outline = DxfPoints(entity["points"]);
             } else if (type == "LINE" && layer == "CENTRELINE") {
-                const std::vector<QPointF> ends = points(entity["points"]);
+                const std::vector<QPointF> ends = DxfPoints(entity["points"]);
                 centreLine = QLineF(ends[0], ends[1]);
             } else if (type == "TEXT" && layer == "DESCRIPTION") {
                 texts << entity["text"].toString();

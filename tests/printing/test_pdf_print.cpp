@@ -71,33 +71,19 @@ QString PageText(const QString& pdf, int page)
 }
 
 // A rendered area of a page at `dpi`, in pixels from the paper's top left
-// corner, with anti-aliasing off so that a pixel is either ink or paper.
-QImage RenderArea(const QString& pdf, int page, int dpi, const QRect& area, const QString& prefix)
+// corner, with anti-aliasing off so that a pixel is either ink or paper; in
+// grey, or in colour where `colour`.
+QImage RenderArea(const QString& pdf, int page, int dpi, const QRect& area, const QString& prefix, bool colour = false)
 {
     const QString number = QString::number(page);
-    Run(Tool("pdftoppm"), {"-r",
-                           QString::number(dpi),
-                           "-gray",
-                           "-aa",
-                           "no",
-                           "-aaVector",
-                           "no",
-                           "-f",
-                           number,
-                           "-l",
-                           number,
-                           "-x",
-                           QString::number(area.x()),
-                           "-y",
-                           QString::number(area.y()),
-                           "-W",
-                           QString::number(area.width()),
-                           "-H",
-                           QString::number(area.height()),
-                           "-singlefile",
-                           pdf,
-                           prefix});
-    return QImage(prefix + ".pgm").convertToFormat(QImage::Format_Grayscale8);
+    QStringList arguments{"-r", QString::number(dpi), "-aa", "no", "-aaVector", "no", "-f", number, "-l", number};
+    arguments << "-x" << QString::number(area.x()) << "-y" << QString::number(area.y()) << "-W"
+              << QString::number(area.width()) << "-H" << QString::number(area.height());
+    if (!colour)
+        arguments << "-gray";
+    Run(Tool("pdftoppm"), arguments << "-singlefile" << pdf << prefix);
+    return colour ? QImage(prefix + ".ppm").convertToFormat(QImage::Format_RGB32)
+                  : QImage(prefix + ".pgm").convertToFormat(QImage::Format_Grayscale8);
 }
 
 // One rendered row of a page, `row` pixels from the paper's top.
@@ -156,6 +142,13 @@ QList<QPointF> FindCrosses(const QImage& image, int dpi)
     }
     std::sort(crosses.begin(), crosses.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
     return crosses;
+}
+
+// The red of the centre line.
+bool Red(const QImage& image, int x, int y)
+{
+    const QRgb pixel = image.pixel(x, y);
+    return qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80;
 }
 
 // Runs of black along a row, given as the x of every black pixel: pixels
@@ -322,6 +315,153 @@ private slots:
         const double lengthMm = lengthDots * 25.4 / kDotsPerInch;
         qInfo("board laid together by its crosses: %.1f dots, %.2f mm", lengthDots, lengthMm);
         QVERIFY2(qAbs(lengthMm - 1200) <= 1, qPrintable(QStringLiteral("%1 mm").arg(lengthMm)));
+    }
+
+    // A board 1881 x 500 mm on A4 portrait, printed as a clean template with
+    // its stations: two rows of eleven sheets. Laid together by the crosses
+    // that neighbours share, across the first row and down where the board
+    // is widest, the sheets give its length along the centre line, tip to
+    // tip, and its width, twice the distance from the centre line to the
+    // rail at its widest. BOARD_KEEP_PDF=1 keeps the PDF and says where.
+    void wideBoardLaidTogetherByItsCrosses()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        dir.setAutoRemove(!qEnvironmentVariableIsSet("BOARD_KEEP_PDF"));
+        const QString pdf = dir.filePath(QStringLiteral("wide.pdf"));
+        QtPrinter printer;
+        ChoosePdf dialog(printer, pdf);
+        MemoryView boxes(QStringLiteral("200"), QStringLiteral("285"));
+        Outline printPoints{};
+        // The 6'2" shortboard's shape, its corners 10 units farther out and
+        // its sides bowing 3/4 of 40 units past them: 125 units each side.
+        const Sliders wide{100, 40, 379, 600, 30, 41, 25};
+        PrintedBoard board{ComputeOutline(wide), wide, {QStringLiteral("Board nr 7"), {}, {}, {}}};
+        board.options.constructionLines = false;
+        board.options.stations = true;
+        board.options.assemblyMap = true;
+
+        PrintCommands::printOutline(printer, dialog, boxes, board, printPoints);
+        if (!dir.autoRemove())
+            qInfo("kept %s", qPrintable(pdf));
+
+        // Row by row from the top, each from Page 11 down to Page 1.
+        constexpr int columns = 11, rows = 2;
+        QCOMPARE(PageCount(pdf), rows * columns);
+        const auto fileFor = [&](QPoint sheet) { return (sheet.y() - 1) * columns + columns - sheet.x() + 1; };
+        for (int row = 1; row <= rows; ++row)
+            for (int page = 1; page <= columns; ++page) {
+                const QString label = QStringLiteral("Page %1, row %2").arg(page).arg(row);
+                QVERIFY2(PageText(pdf, fileFor({page, row})).contains(label), qPrintable(label));
+            }
+
+        const QRect printable = printer.PageLayout().paintRectPixels(kDotsPerInch);
+        const int pageWidth = printer.PageWidth(), pageHeight = printer.PageHeight();
+        const int overlap = pageWidth / 20;
+        const int strip = pageWidth / 16; // the overlap and a little more
+        const QRect left(printable.left(), printable.top(), strip, printable.height());
+        const QRect right(printable.right() + 1 - strip, printable.top(), strip, printable.height());
+        const QRect top(printable.left(), printable.top(), printable.width(), strip);
+        const QRect bottom(printable.left(), printable.bottom() + 1 - strip, printable.width(), strip);
+        // The crosses in an area of a sheet, in pixels of the page, in order
+        // along the strip.
+        const auto crossesOn = [&](QPoint sheet, const QRect& area) {
+            const QImage image = RenderArea(pdf, fileFor(sheet), kDotsPerInch, area, dir.filePath("strip"));
+            QList<QPointF> crosses = FindCrosses(image, kDotsPerInch);
+            for (QPointF& cross : crosses)
+                cross += area.topLeft();
+            if (area.width() > area.height())
+                std::sort(crosses.begin(), crosses.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+            return crosses;
+        };
+        // Where sheet b lies from sheet a, cross on cross in the strip they
+        // share: one sheet less the overlap away, to a dot. What does not
+        // hold is said in `fault`.
+        QList<QPointF> centreCrosses;
+        QString fault;
+        const auto shift = [&](QPoint a, const QRect& stripOfA, QPoint b, const QRect& stripOfB, QPointF due) {
+            const QList<QPointF> mine = crossesOn(a, stripOfA), theirs = crossesOn(b, stripOfB);
+            const QString pair =
+                QStringLiteral("Page %1, row %2 and Page %3, row %4").arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y());
+            if (mine.size() != 3 || theirs.size() != 3) {
+                fault = QStringLiteral("%1: %2 and %3 crosses").arg(pair).arg(mine.size()).arg(theirs.size());
+                return due;
+            }
+            const QPointF by = mine[0] - theirs[0];
+            for (int i = 1; i < 3; ++i)
+                if (QLineF(mine[i] - theirs[i], by).length() > 1)
+                    fault = QStringLiteral("%1: cross %2 lies apart").arg(pair).arg(i);
+            if (QLineF(by, due).length() > 1)
+                fault = QStringLiteral("%1: (%2, %3) apart").arg(pair).arg(by.x()).arg(by.y());
+            if (a.y() == b.y() && centreCrosses.isEmpty())
+                centreCrosses = mine;
+            return by;
+        };
+
+        // The first row, Page 1 at the origin.
+        std::map<std::pair<int, int>, QPointF> origin{{{1, 1}, QPointF(0, 0)}};
+        for (int page = 1; page < columns; ++page) {
+            origin[{page + 1, 1}] =
+                origin[{page, 1}] + shift({page, 1}, right, {page + 1, 1}, left, QPointF(pageWidth - overlap, 0));
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+
+        // Along the centre line, at the level of the middle crosses: the
+        // ends of the board are the first and the last stroke of the
+        // outline's 8-dot pen; the red centre line runs between the corners.
+        const int centre = qRound(centreCrosses[1].y());
+        QList<double> ink;
+        for (int page = 1; page <= columns; ++page) {
+            const QImage line =
+                RenderArea(pdf, fileFor({page, 1}), kDotsPerInch, QRect(0, centre, 100000, 1), dir.filePath("row"));
+            for (int x = 0; x < line.width(); ++x)
+                if (Black(line, x, 0))
+                    ink << origin[{page, 1}].x() + x + 0.5;
+        }
+        QList<QPair<double, double>> ends = Runs(ink);
+        ends.removeIf([](const QPair<double, double>& run) { return qAbs(run.second - run.first + 1 - 8) > 1; });
+        QVERIFY(ends.size() >= 2);
+        const double leftTip = (ends.first().first + ends.first().second) / 2;
+        const double rightTip = (ends.last().first + ends.last().second) / 2;
+        const double lengthMm = (rightTip - leftTip) * 25.4 / kDotsPerInch;
+
+        // Across the board 25 mm right of its middle, where the sides lie
+        // within 0.05 mm of their widest: the sheet of the first row that
+        // holds that place clear of its strips, and the one below it.
+        const double across = (leftTip + rightTip) / 2 + 25 * kDotsPerInch / 25.4;
+        int page = 1;
+        while (across - origin[{page, 1}].x() > printable.right() - strip)
+            ++page;
+        const double fromEdge = across - origin[{page, 1}].x();
+        QVERIFY(fromEdge > printable.left() + strip);
+        origin[{page, 2}] =
+            origin[{page, 1}] + shift({page, 1}, bottom, {page, 2}, top, QPointF(0, pageHeight - overlap));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        double centreLine = NAN, rail = -INFINITY;
+        for (int row = 1; row <= rows; ++row) {
+            const QPointF at = origin[{page, row}];
+            const int x = qRound(across - at.x());
+            const QImage column =
+                RenderArea(pdf, fileFor({page, row}), kDotsPerInch, QRect(x, 0, 1, 100000), dir.filePath("col"), true);
+            QList<double> red, black;
+            for (int y = 0; y < column.height(); ++y) {
+                if (Red(column, 0, y))
+                    red << at.y() + y + 0.5;
+                if (qGray(column.pixel(0, y)) < 64)
+                    black << at.y() + y + 0.5;
+            }
+            for (const auto& run : Runs(red))
+                centreLine = (run.first + run.second) / 2;
+            for (const auto& run : Runs(black))
+                if (qAbs(run.second - run.first + 1 - 8) <= 1)
+                    rail = std::max(rail, (run.first + run.second) / 2);
+        }
+        QVERIFY(!std::isnan(centreLine) && std::isfinite(rail));
+        const double widthMm = 2 * (rail - centreLine) * 25.4 / kDotsPerInch;
+
+        qInfo("1881 x 500 mm board laid together by its crosses: %.2f x %.2f mm", lengthMm, widthMm);
+        QVERIFY2(qAbs(lengthMm - 1881) <= 1, qPrintable(QStringLiteral("%1 mm long").arg(lengthMm)));
+        QVERIFY2(qAbs(widthMm - 500) <= 1, qPrintable(QStringLiteral("%1 mm wide").arg(widthMm)));
     }
 
 private:

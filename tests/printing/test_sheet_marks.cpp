@@ -230,26 +230,34 @@ private slots:
             QVERIFY(FindScaleBars(printer.pages[i]).captions.isEmpty());
     }
 
-    // The bars meet 8 mm in from the left and the bottom edge of Page 1.
-    // Page 1 holds the outline's left end, PageWidth - (e + 1) x overlap dots
-    // from its left edge, and the outline is lifted by a third of the page:
-    // the corner is free unless the board is both long and wide. Then the
-    // board is drawn over the bars, which lie beneath the sheet's drawing.
+    // The bars meet 8 mm in from the left and the bottom edge of Page 1, of
+    // the bottom row where there are rows: the last sheet printed. Page 1
+    // holds the outline's left end, PageWidth - (e + 1) x overlap dots from
+    // its left edge, and the outline is lifted by a third of the page: the
+    // corner is free unless the board is long, and wide enough to reach it
+    // while the row still holds it. Then the board is drawn over the bars,
+    // which lie beneath the sheet's drawing. A board too wide for one row
+    // leaves the bottom row's corner free.
     void scaleCheckInTheBottomLeftCorner_data()
     {
         QTest::addColumn<int>("lengthExtra");
         QTest::addColumn<int>("widthExtra");
         QTest::addColumn<bool>("clear");
-        QTest::newRow("default board") << 100 << 0 << true;
-        QTest::newRow("wide board") << 100 << 100 << true;
-        QTest::newRow("long board") << 400 << 0 << true;
-        QTest::newRow("long and wide board") << 400 << 100 << false;
+        QTest::addColumn<QString>("label"); // of the sheet that carries the bars
+        QTest::newRow("default board") << 100 << 0 << true << "Page 1";
+        QTest::newRow("wide board, two rows") << 100 << 100 << true << "Page 1, row 2";
+        QTest::newRow("long board") << 400 << 0 << true << "Page 1";
+        // 185 units below the top at 6800 / 282 dots a unit, lifted by 2267:
+        // the lower corners 6655 dots down, in the bottom 145.
+        QTest::newRow("long board as wide as one row holds") << 400 << 35 << false << "Page 1";
+        QTest::newRow("long and wide board, two rows") << 400 << 100 << true << "Page 1, row 2";
     }
     void scaleCheckInTheBottomLeftCorner()
     {
         QFETCH(int, lengthExtra);
         QFETCH(int, widthExtra);
         QFETCH(bool, clear);
+        QFETCH(QString, label);
         Sliders sliders;
         sliders.LengthExtra = lengthExtra;
         sliders.WidthExtra = widthExtra;
@@ -263,6 +271,7 @@ private slots:
 
         // 8 mm: 189 dots across, 193 down.
         const std::vector<Drawn>& page1 = printer.pages.back();
+        QCOMPARE(Label(page1)->text, label);
         const ScaleBars bars = FindScaleBars(page1);
         QCOMPARE(bars.across.points[0], (TPoint{189, 6800 - 193}));
         QCOMPARE(bars.down.points[0], (TPoint{189, 6800 - 193}));

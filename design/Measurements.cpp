@@ -1,0 +1,84 @@
+#include "design/Measurements.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Coordinates within this of each other are the same place: far below
+// what a measurement shows, far above a double's rounding on a board.
+constexpr double SameMm = 1e-7;
+
+struct Stretch {
+    double from, to;
+};
+
+// The stretches of x where the outline touches the top or the bottom of
+// its extent: at the ends of segments, where y turns, and along segments
+// that keep to one y.
+std::vector<Stretch> widestStretches(const BoardCurve& curve)
+{
+    const CurveExtent& box = curve.extent();
+    const auto outermost = [&](double y) { return y >= box.top - SameMm || y <= box.bottom + SameMm; };
+    std::vector<Stretch> found;
+    for (int i = 0; i < BoardCurve::Segments; ++i) {
+        const Cubic cubic = curve.segment(i);
+        const Bernstein bx = cubic.x(), by = cubic.y();
+        if (by.constant()) {
+            if (outermost(by.b0)) {
+                const auto [from, to] = bx.range();
+                found.push_back({from, to});
+            }
+            continue;
+        }
+        // Each segment's end is the next one's start: t = 1 is seen there.
+        Parameters candidates = by.turningPoints();
+        candidates.add(0); // the order does not matter here
+        for (double t : candidates) {
+            if (outermost(by.at(t)))
+                found.push_back({bx.at(t), bx.at(t)});
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Stretch& a, const Stretch& b) { return a.from < b.from; });
+    std::vector<Stretch> merged;
+    for (const Stretch& s : found) {
+        if (!merged.empty() && s.from <= merged.back().to + SameMm)
+            merged.back().to = std::max(merged.back().to, s.to);
+        else
+            merged.push_back(s);
+    }
+    return merged;
+}
+
+double widestStation(const BoardCurve& curve)
+{
+    const CurveExtent& box = curve.extent();
+    const double middle = (box.left + box.right) / 2;
+    double best = box.left, bestDistance = INFINITY;
+    for (const Stretch& s : widestStretches(curve)) {
+        const double centre = (s.from + s.to) / 2;
+        if (std::abs(centre - middle) < bestDistance - SameMm) {
+            best = centre;
+            bestDistance = std::abs(centre - middle);
+        }
+    }
+    return best - box.left;
+}
+
+} // namespace
+
+Measurements Measure(const BoardCurve& curve)
+{
+    Measurements m;
+    m.length = curve.length();
+    m.width = curve.extent().height();
+    m.widestAt = widestStation(curve);
+    if (m.length >= TwelveInchesMm) {
+        m.leftWidth12In = curve.widthAt(TwelveInchesMm);
+        m.rightWidth12In = curve.widthAt(m.length - TwelveInchesMm);
+    }
+    m.leftCornerWidth = curve.leftCornerWidth();
+    m.rightCornerWidth = curve.rightCornerWidth();
+    return m;
+}

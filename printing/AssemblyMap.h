@@ -1,0 +1,37 @@
+#pragma once
+#include "printing/SheetGrid.h"
+
+#include <QString>
+#include <QStringList>
+
+class Canvas;
+
+// How the sheets of a full-size print lie together, rows and columns and
+// which page goes where, told so that nobody has to work it out from the
+// labels.
+namespace AssemblyMap {
+
+// Every sheet of the job: "1 sheet", "24 sheets".
+QString total(const SheetGrid& grid);
+
+// "8 sheets", or where there are rows "24 sheets in 2 rows of 12".
+QString count(const SheetGrid& grid);
+
+// One line: "Lay the 24 sheets in 2 rows of 12: Page 1 at the left to
+// Page 12 at the right, row 1 at the top to row 2 at the bottom."
+QString line(const SheetGrid& grid);
+
+// The map as the sheets lie, a line for each row, top row first, left to
+// right: "Row 1: Page 1 | Page 2 | ... | Page 12"; one row is written
+// without its row number.
+QStringList grid(const SheetGrid& grid);
+
+// Where the sheet labelled Page `page` of row `row` (1 at the top) comes in
+// the job's pages, 1 for the first printed: each row from Page `printed`
+// down to Page 1, the top row first.
+int64_t printedAs(const SheetGrid& grid, int32_t row, int32_t page);
+
+// The line on Page 1 of the top row, under the sheet's label.
+void draw(Canvas& canvas, const SheetGrid& grid);
+
+} // namespace AssemblyMap

@@ -1,0 +1,48 @@
+#pragma once
+#include "design/Outline.h"
+
+#include <cstdint>
+
+// How the sheets of a full-size print lie together, in printer dots.
+//
+// The columns are the row of sheets the print has always had: the outline,
+// scaled with P0.x at 0, is moved left by e whole sheets and up by a third
+// of the page for the first sheet printed, and each further sheet shows the
+// stretch one sheet less the overlap further left, down to Page 1, which
+// holds the left end. Page k shows the x range that ends at
+// (e + 1) x overlap + (k - 1) x (PageWidth - overlap).
+//
+// The rows: the half of the outline below its centre line is what the
+// template is cut from, so where it reaches past the bottom of the first
+// row, rows are added below it, overlapping by the same strip as the
+// columns. On paper so tall that the centre line lies above the first
+// row's top, a row is added above it as well. Every row has the same
+// columns.
+struct SheetGrid {
+    int32_t pageWidth = 0;
+    int32_t pageHeight = 0;
+    int32_t overlap = 0; // the strip each sheet shares with each neighbour
+    int32_t shift = 0;   // e, the whole sheets the outline is moved left
+    int32_t columns = 0; // N = e + 2: Page 1 to Page N
+    int32_t printed = 0; // Page 1 to Page `printed`: N, or fewer for a half-length template
+    // The top row, counted in rows below the first row: 0, or -1 and less
+    // where rows are added above it.
+    int32_t topRow = 0;
+    int32_t rows = 1;
+
+    int32_t stepAcross() const { return pageWidth - overlap; }
+    int32_t stepDown() const { return pageHeight - overlap; }
+    // Every sheet of the job: rows of `printed` sheets.
+    int64_t sheets() const { return printed <= 0 ? 0 : int64_t(rows) * printed; }
+
+    // The outline on the sheet labelled Page `page` of row `row` (1 at the
+    // top), from the outline as LayOutSheets placed it.
+    Outline onSheet(const Outline& placed, int32_t row, int32_t page) const;
+};
+
+// Lays out the sheets for `printPoints` as ScaleOutline left them (P0.x at
+// 0) on a printable area of `pageWidth` by `pageHeight` dots, and moves the
+// points where the print has always placed them: on Page N of the first
+// row. A half-length template keeps the sheets from Page 1 to the first one
+// on which the outline's mid-length lies clear of the right-hand strip.
+SheetGrid LayOutSheets(Outline& printPoints, int32_t pageWidth, int32_t pageHeight, bool halfLength);

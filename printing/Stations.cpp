@@ -1,0 +1,54 @@
+#include "printing/Stations.h"
+
+#include "design/BoardCurve.h"
+#include "platform/Canvas.h"
+#include "printing/OutlinePage.h"
+#include "printing/Sheet.h"
+
+namespace {
+
+// A blue that prints as neither the black cut line nor the red centre line.
+constexpr TColor StationColour = 0x2070D0;
+constexpr double TickArmMm = 4; // on each side of the centre line
+// The caption lies this far right of the tick and below the centre line's ink.
+constexpr double CaptionGapMm = 1;
+
+} // namespace
+
+double Stations::stepMm(Units units)
+{
+    return units == Units::Inches ? 3 * MmPerInch : 100;
+}
+
+std::vector<Station> Stations::along(const BoardCurve& curve, Units units)
+{
+    std::vector<Station> stations;
+    const double step = stepMm(units);
+    for (int k = 1; k * step < curve.length(); ++k)
+        stations.push_back({k * step, curve.halfWidthAt(k * step)});
+    return stations;
+}
+
+std::pair<QString, QString> Stations::caption(const Station& station, Units units)
+{
+    return {FormatLength(station.fromLeftMm, units),
+            QStringLiteral("half-width ") + FormatWidth(station.halfWidthMm, units)};
+}
+
+void Stations::draw(Canvas& canvas, const Sheet& sheet, const Outline& P, const std::vector<Station>& stations,
+                    double extentLeftMm, Units units)
+{
+    const int32_t centre = P[6].Y + (P[0].Y - P[6].Y) / 2;
+    const int32_t arm = sheet.down(TickArmMm);
+    const int32_t lineHeight = canvas.TextHeight(QStringLiteral("H"));
+    const int32_t captionTop = centre + OutlinePenWidth / 2 + sheet.down(CaptionGapMm);
+    for (const Station& station : stations) {
+        const int32_t x = P[0].X + sheet.across(extentLeftMm + station.fromLeftMm);
+        canvas.Pen = {StationColour, sheet.thinPen(), TPenStyle::psSolid};
+        DrawClosedLine(canvas, {x, centre - arm}, {x, centre + arm});
+        const auto [distance, halfWidth] = caption(station, units);
+        const int32_t captionX = x + sheet.across(CaptionGapMm);
+        canvas.TextOut(captionX, captionTop, distance);
+        canvas.TextOut(captionX, captionTop + lineHeight, halfWidth);
+    }
+}

@@ -1,0 +1,236 @@
+// The true measurements of an outline against the same figures taken from
+// the DXF export's polyline as ezdxf reads it, an independent reader of a
+// polygon that keeps within 0.01 mm of the curve.
+#include "MemoryWindows.h"
+#include "ShaperBoards.h"
+#include "design/Measurements.h"
+#include "design/Redraw.h"
+#include "design/Units.h"
+#include "printing/DxfExport.h"
+#include "printing/ExportDrawing.h"
+#include "tests/support/DxfReader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+Q_DECLARE_METATYPE(Sliders)
+
+namespace {
+
+constexpr double AgreeMm = 0.2;
+
+// The outline in a DXF file: the closed polyline on the OUTLINE layer, and
+// the x where the centre line ends at the right corners.
+struct DxfOutline {
+    std::vector<QPointF> polygon;
+    double rightCornerX = 0;
+
+    CurveExtent extent() const
+    {
+        CurveExtent e{INFINITY, -INFINITY, INFINITY, -INFINITY};
+        for (const QPointF& p : polygon) {
+            e.left = std::min(e.left, p.x());
+            e.right = std::max(e.right, p.x());
+            e.bottom = std::min(e.bottom, p.y());
+            e.top = std::max(e.top, p.y());
+        }
+        return e;
+    }
+
+    // The y of every point where the polygon meets the line across at x.
+    std::vector<double> crossings(double x) const
+    {
+        std::vector<double> ys;
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const QPointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+            if (a.x() == x && b.x() == x) {
+                ys.insert(ys.end(), {a.y(), b.y()});
+            } else if ((a.x() - x) * (b.x() - x) <= 0) {
+                ys.push_back(a.y() + (x - a.x()) * (b.y() - a.y()) / (b.x() - a.x()));
+            }
+        }
+        return ys;
+    }
+    // Stations from the polygon's own left end.
+    double widthAt(double station) const
+    {
+        const std::vector<double> ys = crossings(extent().left + station);
+        return ys.empty() ? 0 : *std::max_element(ys.begin(), ys.end()) - *std::min_element(ys.begin(), ys.end());
+    }
+    double halfWidthAt(double station) const
+    {
+        double farthest = 0;
+        for (double y : crossings(extent().left + station))
+            farthest = std::max(farthest, std::abs(y));
+        return farthest;
+    }
+    // The vertices that lie on the line across at x, in drawing order: the
+    // outline starts at the lower left corner and runs to the right along
+    // the lower side, so the first is the lower corner and the last the
+    // upper one.
+    double cornerWidth(double x) const
+    {
+        std::vector<double> ys;
+        for (const QPointF& p : polygon) {
+            if (p.x() == x)
+                ys.push_back(p.y());
+        }
+        return ys.size() < 2 ? NAN : ys.back() - ys.front();
+    }
+};
+
+std::optional<DxfOutline> exportAndRead(const Sliders& sliders, const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("board.dxf"));
+    QFile file(path);
+    const QByteArray bytes = DxfExport::encode(ExportDrawing(ComputeOutline(sliders), {}));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return std::nullopt;
+    file.close();
+    ToolRun run;
+    const QJsonObject found = ReadDxf(path, &run);
+    if (!run.ok) {
+        qWarning("ezdxf: %s", run.err.constData());
+        return std::nullopt;
+    }
+    DxfOutline outline;
+    for (const QJsonValue& value : found["entities"].toArray()) {
+        const QJsonObject entity = value.toObject();
+        if (entity["type"] == "LWPOLYLINE" && entity["layer"] == "OUTLINE")
+            outline.polygon = DxfPoints(entity["points"]);
+        else if (entity["type"] == "LINE" && entity["layer"] == "CENTRELINE")
+            outline.rightCornerX = DxfPoints(entity["points"]).at(1).x();
+    }
+    if (outline.polygon.size() < 4)
+        return std::nullopt;
+    return outline;
+}
+
+// The readouts the window shows, from the redraw on the window's surfaces.
+QStringList readouts(const Sliders& sliders)
+{
+    MemoryWindows windows;
+    const Measures measures = Redraw().run(sliders, windows.surfaces());
+    return {measures.edit1, measures.edit2, measures.edit3};
+}
+
+void addShaperBoards()
+{
+    QTest::addColumn<Sliders>("sliders");
+    QTest::newRow("defaults") << Sliders{};
+    QTest::newRow("1880 x 496 shortboard") << Shortboard();
+    QTest::newRow("1000 mm deck with hooks") << DeckWithHooks();
+    QTest::newRow("sides that cross") << CrossingSides();
+}
+
+#define AGREE(ours, dxf)                                                                                               \
+    QVERIFY2(                                                                                                          \
+        std::abs((ours) - (dxf)) <= AgreeMm,                                                                           \
+        qPrintable(QStringLiteral("%1: %2 here, %3 in the DXF").arg(#ours).arg(ours, 0, 'f', 3).arg(dxf, 0, 'f', 3)))
+
+} // namespace
+
+class TestMeasurements : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+private slots:
+    void agreeWithTheDxfExport_data() { addShaperBoards(); }
+    void agreeWithTheDxfExport()
+    {
+        QFETCH(Sliders, sliders);
+        const std::optional<DxfOutline> dxf = exportAndRead(sliders, dir_);
+        QVERIFY(dxf);
+        const Measurements m = Measure(BoardCurve(ComputeOutline(sliders)));
+        const CurveExtent box = dxf->extent();
+        qInfo("length %.3f, width %.3f at %.3f, 12 in from the ends %.3f and %.3f, corners %.3f and %.3f mm", m.length,
+              m.width, m.widestAt, m.leftWidth12In, m.rightWidth12In, m.leftCornerWidth, m.rightCornerWidth);
+
+        AGREE(m.length, box.width());
+        AGREE(m.width, box.height());
+        // Across the board at the station called widest, the DXF is as wide
+        // as anywhere.
+        AGREE(dxf->widthAt(m.widestAt), box.height());
+        AGREE(m.leftWidth12In, dxf->widthAt(TwelveInchesMm));
+        AGREE(m.rightWidth12In, dxf->widthAt(box.width() - TwelveInchesMm));
+        AGREE(m.leftCornerWidth, dxf->cornerWidth(0));
+        AGREE(m.rightCornerWidth, dxf->cornerWidth(dxf->rightCornerX));
+    }
+
+    // An offsets table every 25 mm or every inch. Within a millimetre of
+    // either end the outline runs almost along the line across, where the
+    // polygon's chords, 0.01 mm from the curve, move the crossing by tenths:
+    // those stations say nothing about either reader.
+    void halfWidthsAgreeWithTheDxfExport_data()
+    {
+        QTest::addColumn<Sliders>("sliders");
+        QTest::addColumn<double>("step");
+        const std::pair<const char*, Sliders> boards[] = {{"defaults", Sliders{}},
+                                                          {"shortboard", Shortboard()},
+                                                          {"deck with hooks", DeckWithHooks()},
+                                                          {"sides that cross", CrossingSides()}};
+        for (const auto& [name, sliders] : boards) {
+            QTest::addRow("%s, every 25 mm", name) << sliders << 25.0;
+            QTest::addRow("%s, every inch", name) << sliders << MmPerInch;
+        }
+    }
+    void halfWidthsAgreeWithTheDxfExport()
+    {
+        QFETCH(Sliders, sliders);
+        QFETCH(double, step);
+        const std::optional<DxfOutline> dxf = exportAndRead(sliders, dir_);
+        QVERIFY(dxf);
+        const BoardCurve curve(ComputeOutline(sliders));
+        int compared = 0;
+        for (int k = 0; k * step <= curve.length(); ++k) {
+            const double station = k * step;
+            if (station < 1 || station > curve.length() - 1)
+                continue;
+            const double ours = curve.halfWidthAt(station), theirs = dxf->halfWidthAt(station);
+            QVERIFY2(std::abs(ours - theirs) <= AgreeMm,
+                     qPrintable(QStringLiteral("at %1 mm: %2 here, %3 in the DXF").arg(station).arg(ours).arg(theirs)));
+            ++compared;
+        }
+        QVERIFY(compared >= int(curve.length() / step) - 1);
+    }
+
+    // What the shaper saw: the readouts measure pixels on the drawing, the
+    // true figures the curves.
+    void readoutsAndTrueFigures_data()
+    {
+        QTest::addColumn<Sliders>("sliders");
+        QTest::addColumn<QStringList>("readouts");
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("width");
+        QTest::newRow("defaults") << Sliders{} << QStringList{"1200", "280", "280"} << "1200.0 mm"
+                                  << "280.0 mm";
+        QTest::newRow("1880 x 496 shortboard") << Shortboard() << QStringList{"1880", "496", "340"} << "1881.0 mm"
+                                               << "499.0 mm";
+        // Across: the corners 50 units from the centre line, 3/4 of 30 more.
+        QTest::newRow("1000 mm deck with hooks") << DeckWithHooks() << QStringList{"1000", "288", "200"} << "1005.9 mm"
+                                                 << "290.0 mm";
+        // Across: each side's middle lies 3/4 of 185 less 20 units past the
+        // centre line.
+        QTest::newRow("sides that cross") << CrossingSides() << QStringList{"1660", "472", "-80"} << "1875.0 mm"
+                                          << "475.0 mm";
+    }
+    void readoutsAndTrueFigures()
+    {
+        QFETCH(Sliders, sliders);
+        QFETCH(QStringList, readouts);
+        QFETCH(QString, length);
+        QFETCH(QString, width);
+        QCOMPARE(::readouts(sliders), readouts);
+        const Measurements m = Measure(BoardCurve(ComputeOutline(sliders)));
+        QCOMPARE(FormatMillimetres(m.length), length);
+        QCOMPARE(FormatMillimetres(m.width), width);
+    }
+};
+
+QTEST_MAIN(TestMeasurements)
+#include "test_measurements.moc"
