@@ -54,7 +54,7 @@ public:
         }
         return true;
     }
-    void Preview(const std::function<QString(Printer&)>&) override {}
+    void Preview(const std::function<PreviewPages(Printer&)>&) override {}
     bool Ask(const QString&) override { return false; }
 
 private:

@@ -230,8 +230,10 @@ private slots:
         QtPrinter printer;
         printer.SetOutputFileName(path);
 
-        QCOMPARE(ErrorOf([&] { PrintPages(printer, 2); }),
-                 QStringLiteral("Cannot write the PDF file %1: it is not an ordinary file").arg(path));
+        const QString error = ErrorOf([&] { PrintPages(printer, 2); });
+        QVERIFY2(error.startsWith(QStringLiteral("Cannot write the PDF file %1: it is ").arg(path)), qPrintable(error));
+        QVERIFY2(error.endsWith(QStringLiteral(", not a file, and was left as it was. Nothing was printed.")),
+                 qPrintable(error));
 
         struct stat after {};
         QCOMPARE(stat(QFile::encodeName(path).constData(), &after), 0);

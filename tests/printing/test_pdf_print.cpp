@@ -31,7 +31,7 @@ public:
         printer_.SetOutputFileName(fileName_);
         return true;
     }
-    void Preview(const std::function<QString(Printer&)>&) override { QFAIL("a preview opened"); }
+    void Preview(const std::function<PreviewPages(Printer&)>&) override { QFAIL("a preview opened"); }
     bool Ask(const QString&) override { return true; }
 
 private:
