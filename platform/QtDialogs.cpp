@@ -39,10 +39,10 @@ void QtDialogs::Preview(const std::function<PreviewPages(Printer&)>& job)
 {
     QPrintPreviewDialog dialog(&printer_.Device(), parent_);
     dialog.setObjectName(QStringLiteral("PrintPreview"));
-    // The map above the pages, under the tool bar.
+    // The map above the pages, under the tool bar (the layout's menu bar).
     auto* map = new SheetMap(&dialog);
     if (auto* layout = qobject_cast<QVBoxLayout*>(dialog.layout()))
-        layout->insertWidget(1, map);
+        layout->insertWidget(0, map);
     // Qt asks for the pages while the window is built, whenever the paper
     // changes and when the user prints: each time is one handler call.
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&] {

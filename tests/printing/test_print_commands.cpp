@@ -1,5 +1,6 @@
 // "Print outline", "Calibrate Printer" and "Print Portriat" in the main
 // window, through the system's print dialog, printing to PDF files.
+#include "PdfSheets.h"
 #include "RecordingPrinter.h"
 #include "ScriptedDialogs.h"
 #include "commands/PrintCommands.h"
@@ -20,6 +21,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -69,6 +71,10 @@ public:
     }
 
     QStringList seen;
+    // The paper confirmed in the last print dialog, and its printable area
+    // in dots.
+    QPageLayout layout;
+    QSize page;
     // The boxes of the preview's map, row by row, and the line above them.
     QStringList sheets;
     QString assembly;
@@ -92,6 +98,8 @@ private:
             QVERIFY2(file, "the print dialog has no output file box");
             file->setText(outputFile_);
             dialog->accept();
+            layout = dialog->printer()->pageLayout();
+            page = QSize(dialog->printer()->width(), dialog->printer()->height());
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             seen << box->text();
             box->close();
@@ -566,6 +574,45 @@ private slots:
                  QStringList{QStringLiteral("outline.pdf")});
         QFile::remove(output);
         QFile::remove(journal); // the catalogue closes as it opened
+    }
+
+    // The 1881 x 500 mm board printed from the window through the print
+    // dialog to a PDF file, as a clean template, with the boxes holding the
+    // paper's printable area to the whole millimetre, as the calibration
+    // page measures it: laid together by their crosses, the sheets give the
+    // board at the size that calibration makes it, within 1 mm.
+    void wideBoardThroughThePrintDialog()
+    {
+        SetSliders(WideBoard());
+        QPrinter paper(QPrinter::HighResolution);
+        paper.setOutputFormat(QPrinter::PdfFormat);
+        const QRectF measured = paper.pageLayout().paintRect(QPageLayout::Millimeter);
+        const Calibration typed{int32_t(qRound(measured.width())), int32_t(qRound(measured.height()))};
+        Controls->pw->setText(QString::number(typed.widthMm));
+        Controls->ph->setText(QString::number(typed.heightMm));
+        Controls->ConstructionLinesCommand->trigger();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("wide.pdf"));
+        User user{pdf};
+
+        QTest::mouseClick(Controls->Button2, Qt::LeftButton);
+
+        QCOMPARE(user.seen, QStringList{"print dialog"});
+        const RecordingPrinter sameSize(user.page.width(), user.page.height());
+        const SheetGrid grid =
+            OutlinePrint::sheets(sameSize, typed, PrintCommands::boardShown(*Session, windows_->View()));
+        QVERIFY(grid.rows > 1);
+        QCOMPARE(PageCount(pdf), int(grid.sheets()));
+        const LaidTogether laid = LayTogether(pdf, user.layout.paintRectPixels(kDotsPerInch), user.page.width(),
+                                              user.page.height(), grid.printed, grid.rows, dir.path());
+        QVERIFY2(laid.fault.isEmpty(), qPrintable(laid.fault));
+        // The printable area the print scales to, in millimetres: its dots.
+        const double length = 1881 * (user.page.width() * 25.4 / kDotsPerInch) / typed.widthMm;
+        const double width = 500 * (user.page.height() * 25.4 / kDotsPerInch) / typed.heightMm;
+        qInfo("%d x %d sheets laid together: %.2f x %.2f mm, the calibration makes it %.2f x %.2f mm", grid.printed,
+              grid.rows, laid.lengthMm, laid.widthMm, length, width);
+        QVERIFY2(qAbs(laid.lengthMm - length) <= 1, qPrintable(QString::number(laid.lengthMm)));
+        QVERIFY2(qAbs(laid.widthMm - width) <= 1, qPrintable(QString::number(laid.widthMm)));
     }
 
 private:
