@@ -37,12 +37,12 @@ QStringList PrintCommands::keptFiles(const DesignSession& session)
     return DesignCatalogue::files(session.data2.path());
 }
 
-void PrintCommands::previewOutline(Printer& printer, Dialogs& dialogs, const DesignView& view,
+bool PrintCommands::previewOutline(Printer& printer, Dialogs& dialogs, const DesignView& view,
                                    const PrintedBoard& board, Outline& printPoints)
 {
     const Calibration calibrated = calibration(view);
     PrinterChoice::reset(printer, view.PortraitChecked());
-    OutlinePrint::preview(printer, dialogs, calibrated, board, printPoints);
+    return OutlinePrint::preview(printer, dialogs, calibrated, board, printPoints);
 }
 
 bool PrintCommands::printCalibrationPage(Printer& printer, Dialogs& dialogs, const DesignView& view)

@@ -36,8 +36,8 @@ bool printOutline(Printer& printer, Dialogs& dialogs, const DesignView& view, co
 QStringList keptFiles(const DesignSession& session);
 
 // The print preview of the same sheets; the boxes are checked before it
-// opens.
-void previewOutline(Printer& printer, Dialogs& dialogs, const DesignView& view, const PrintedBoard& board,
+// opens. True when the user printed from it.
+bool previewOutline(Printer& printer, Dialogs& dialogs, const DesignView& view, const PrintedBoard& board,
                     Outline& printPoints);
 
 // "Calibrate Printer" (`Button6Click`): the boxes checked as for the print,

@@ -446,8 +446,9 @@ void TForm1::Button2Click(QObject*)
 
 void TForm1::printPreview()
 {
-    PrintCommands::previewOutline(Printer, PrintDialogs, *this, PrintCommands::boardShown(session_, *this),
-                                  session_.PrintPoints);
+    if (PrintCommands::previewOutline(Printer, PrintDialogs, *this, PrintCommands::boardShown(session_, *this),
+                                      session_.PrintPoints))
+        rememberCalibration();
 }
 
 void TForm1::halfLengthClick()

@@ -31,8 +31,8 @@ public:
     // closes it. `job` draws the pages as one job on the printer it is
     // handed: for the window, again after every change of paper, and once
     // more when the user prints. It returns the window's title and the map
-    // of its sheets.
-    virtual void Preview(const std::function<PreviewPages(Printer&)>& job) = 0;
+    // of its sheets. True when the user printed from the preview.
+    virtual bool Preview(const std::function<PreviewPages(Printer&)>& job) = 0;
 
     // True when the user answers yes.
     virtual bool Ask(const QString& question) = 0;

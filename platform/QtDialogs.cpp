@@ -35,7 +35,7 @@ bool QtDialogs::SetUpPrinter()
     return true;
 }
 
-void QtDialogs::Preview(const std::function<PreviewPages(Printer&)>& job)
+bool QtDialogs::Preview(const std::function<PreviewPages(Printer&)>& job)
 {
     QPrintPreviewDialog dialog(&printer_.Device(), parent_);
     dialog.setObjectName(QStringLiteral("PrintPreview"));
@@ -52,7 +52,8 @@ void QtDialogs::Preview(const std::function<PreviewPages(Printer&)>& job)
             map->setSheets(pages.assembly, pages.map);
         });
     });
-    dialog.exec();
+    // Qt's preview closes as accepted once it has printed.
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool QtDialogs::Ask(const QString& question)

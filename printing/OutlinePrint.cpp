@@ -140,14 +140,14 @@ bool OutlinePrint::print(Printer& printer, Dialogs& dialogs, const Calibration& 
     return true;
 }
 
-void OutlinePrint::preview(Printer& printer, Dialogs& dialogs, const Calibration& calibration,
+bool OutlinePrint::preview(Printer& printer, Dialogs& dialogs, const Calibration& calibration,
                            const PrintedBoard& board, Outline& printPoints)
 {
     if (!mayPrint(dialogs, layOut(printer, calibration, board, printPoints)))
-        return;
+        return false;
     // The paper may change in the preview: each time, the job is laid out
     // afresh on the page it is drawn on.
-    dialogs.Preview([&](Printer& device) {
+    return dialogs.Preview([&](Printer& device) {
         const Sheets sheets = layOut(device, calibration, board, printPoints);
         printSheets(device, sheets, board, printPoints);
         return previewPages(sheets);

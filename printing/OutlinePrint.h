@@ -61,9 +61,10 @@ bool print(Printer& printer, Dialogs& dialogs, const Calibration& calibration, c
 
 // The print preview: exactly the sheets that print() gives, on the paper
 // chosen in the preview, titled with the number of sheets (and their rows),
-// shown with the map of how they lie together, and printed from there. A large job is asked about before the preview
+// shown with the map of how they lie together, and printed from there.
+// True when the user printed from the preview. A large job is asked about before the preview
 // opens.
-void preview(Printer& printer, Dialogs& dialogs, const Calibration& calibration, const PrintedBoard& board,
+bool preview(Printer& printer, Dialogs& dialogs, const Calibration& calibration, const PrintedBoard& board,
              Outline& printPoints);
 
 // How the sheets of the job lie on the printer's paper as it is set now:

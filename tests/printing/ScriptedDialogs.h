@@ -32,7 +32,7 @@ public:
         return confirm_;
     }
 
-    void Preview(const std::function<PreviewPages(Printer&)>& job) override
+    bool Preview(const std::function<PreviewPages(Printer&)>& job) override
     {
         printer_.Log(QStringLiteral("Preview"));
         const auto draw = [&] {
@@ -44,6 +44,7 @@ public:
             printer_.SetPageSize(paper.width(), paper.height());
             draw();
         }
+        return false; // closed without printing
     }
 
     bool Ask(const QString& question) override

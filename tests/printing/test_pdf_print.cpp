@@ -31,7 +31,11 @@ public:
         printer_.SetOutputFileName(fileName_);
         return true;
     }
-    void Preview(const std::function<PreviewPages(Printer&)>&) override { QFAIL("a preview opened"); }
+    bool Preview(const std::function<PreviewPages(Printer&)>&) override
+    {
+        [] { QFAIL("a preview opened"); }();
+        return false;
+    }
     bool Ask(const QString&) override { return true; }
 
 private:

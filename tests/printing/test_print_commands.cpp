@@ -204,28 +204,36 @@ private slots:
     void calibrationRememberedAcrossARestart_data()
     {
         QTest::addColumn<bool>("portrait");
-        QTest::addColumn<bool>("calibrationPage");
-        QTest::addColumn<QString>("width"); // typed, for the orientation of `por`
+        QTest::addColumn<QString>("command"); // the job
+        QTest::addColumn<QString>("width");   // typed, for the orientation of `por`
         QTest::addColumn<QString>("height");
         QTest::addColumn<QString>("startWidth"); // at the next start, portrait
         QTest::addColumn<QString>("startHeight");
-        QTest::newRow("portrait") << true << false << "200"
+        QTest::newRow("portrait") << true << "Print outline"
+                                  << "200"
                                   << "285"
                                   << "200"
                                   << "285";
-        QTest::newRow("landscape") << false << false << "286"
+        QTest::newRow("landscape") << false << "Print outline"
+                                   << "286"
                                    << "199"
                                    << "199"
                                    << "286";
-        QTest::newRow("calibration page") << true << true << " 201"
+        QTest::newRow("calibration page") << true << "Calibrate Printer"
+                                          << " 201"
                                           << "284 "
                                           << " 201"
                                           << "284 ";
+        QTest::newRow("printed from the preview") << true << "Print preview"
+                                                  << "202"
+                                                  << "283"
+                                                  << "202"
+                                                  << "283";
     }
     void calibrationRememberedAcrossARestart()
     {
         QFETCH(bool, portrait);
-        QFETCH(bool, calibrationPage);
+        QFETCH(QString, command);
         QFETCH(QString, width);
         QFETCH(QString, height);
         QFETCH(QString, startWidth);
@@ -236,15 +244,34 @@ private slots:
         Controls->pw->setText(width);
         Controls->ph->setText(height);
         User user{pdf};
+        user.printFromPreview = true;
 
-        QTest::mouseClick(calibrationPage ? Controls->Button6 : Controls->Button2, Qt::LeftButton);
-        QCOMPARE(user.seen, QStringList{"print dialog"});
+        if (command == QStringLiteral("Print preview"))
+            Controls->PreviewCommand->trigger();
+        else
+            QTest::mouseClick(command == QStringLiteral("Print outline") ? Controls->Button2 : Controls->Button6,
+                              Qt::LeftButton);
+        QVERIFY(!user.seen.isEmpty());
+        QCOMPARE(user.seen.last(), QStringLiteral("print dialog"));
         QVERIFY(QFile::exists(pdf));
 
         Restart();
         QVERIFY(Controls->por->isChecked());
         QCOMPARE(Controls->pw->text(), startWidth);
         QCOMPARE(Controls->ph->text(), startHeight);
+    }
+
+    // A preview closed without printing keeps nothing.
+    void previewClosedKeepsNoCalibration()
+    {
+        Controls->pw->setText(QStringLiteral("202"));
+        User user{QString()};
+
+        Controls->PreviewCommand->trigger();
+
+        QCOMPARE(user.seen.size(), 1);
+        Restart();
+        QCOMPARE(Controls->pw->text(), QStringLiteral("203"));
     }
 
     // A calibration that cannot be a printer's is refused when Print,
