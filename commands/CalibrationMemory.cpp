@@ -13,13 +13,12 @@ const QString HeightKey = QStringLiteral("height");
 CalibrationMemory::CalibrationMemory(QSettings& settings) : settings_(settings) {}
 
 // A printer's name may hold the "/" and "\" that QSettings reads as groups:
-// it is kept percent-encoded, and the PDF output under a name no printer
-// can have once encoded.
+// it is kept percent-encoded after "printer-", apart from the PDF output's.
 QString CalibrationMemory::group(const QString& printer)
 {
-    const QString name =
-        printer.isEmpty() ? QStringLiteral("PDF output") : QString::fromLatin1(QUrl::toPercentEncoding(printer));
-    return QStringLiteral("Calibration/") + (printer.isEmpty() ? name : QStringLiteral("printer-") + name);
+    if (printer.isEmpty())
+        return QStringLiteral("Calibration/PDF output");
+    return QStringLiteral("Calibration/printer-") + QString::fromLatin1(QUrl::toPercentEncoding(printer));
 }
 
 void CalibrationMemory::remember(const QString& printer, const Texts& boxes, bool portrait)

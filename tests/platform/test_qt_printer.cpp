@@ -10,6 +10,7 @@
 #include <QTest>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -240,6 +241,49 @@ private slots:
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_rdev, before.st_rdev);
         QCOMPARE(Entries(QFileInfo(path).path()), besideBefore);
+    }
+
+    // The files the printer is told to keep are never written over,
+    // whatever link leads to them; a link to any other file is written
+    // through, as before.
+    void keepsItsKeptFiles_data()
+    {
+        QTest::addColumn<bool>("hardLink");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("a link to a kept file") << false << true;
+        QTest::newRow("a hard link to a kept file") << true << true;
+        QTest::newRow("a link to another file") << false << false;
+    }
+    void keepsItsKeptFiles()
+    {
+        QFETCH(bool, hardLink);
+        QFETCH(bool, kept);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("board2.TDA"));
+        const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("the catalogue's bytes");
+        }
+        QVERIFY(hardLink ? ::link(QFile::encodeName(file).constData(), QFile::encodeName(pdf).constData()) == 0
+                         : QFile::link(file, pdf));
+        QtPrinter printer;
+        printer.SetKeptFiles(kept ? QStringList{file} : QStringList{});
+        printer.SetOutputFileName(pdf);
+
+        const QString error = ErrorOf([&] { PrintPages(printer, 2); });
+
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        if (kept) {
+            QVERIFY2(error.contains(QStringLiteral("design catalogue's own file %1").arg(file)), qPrintable(error));
+            QCOMPARE(f.readAll(), QByteArray("the catalogue's bytes"));
+            QCOMPARE(Entries(dir.path()), (QStringList{"board2.TDA", "out.pdf"}));
+        } else {
+            QCOMPARE(error, QString());
+            QVERIFY(f.readAll().startsWith("%PDF"));
+        }
     }
 
     // After an abort the printer takes the next job.
