@@ -18,6 +18,8 @@ int runWindows(int argc, char** argv, const std::string& cataloguePath)
     QApplication application(argc, argv);
     // Docks and task bars find the window's menu entry and icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral(BOARD_APP_ID));
+    // The settings file: ~/.config/board/board.conf.
+    QCoreApplication::setOrganizationName(QStringLiteral("board"));
     // Logout and a closed terminal end the program as closing its window
     // does, through FormClose, also from inside a dialog; nobody is there
     // to answer whether to store a changed design.

@@ -54,7 +54,7 @@ public:
         }
         return true;
     }
-    void Preview(const std::function<QString(Printer&)>&) override {}
+    bool Preview(const std::function<PreviewPages(Printer&)>&) override { return false; }
     bool Ask(const QString&) override { return false; }
 
 private:

@@ -2,6 +2,7 @@
 #include "catalogue/Tdata.h"
 #include "commands/BoardRecord.h"
 #include "design/Redraw.h"
+#include "design/Units.h"
 
 #include <string>
 
@@ -25,6 +26,12 @@ public:
     // "Half-length template": the outline print and its preview give only
     // the sheets up to the outline's mid-length. Off at start.
     bool PrintHalfLength = false;
+    // "Construction lines": the hatching and the control-point lines on the
+    // printed sheets. On at start; without them the template is clean.
+    bool PrintConstructionLines = true;
+    // The units the program shows lengths in, which the stations on the
+    // printed template follow.
+    Units ShownUnits = Units::Millimetres;
 
     // The redraw (`Button1Click`): the outline of the view's sliders drawn
     // and measured on its windows, the readouts written, the zoom window

@@ -1,5 +1,7 @@
 #include "commands/PrintCommands.h"
 
+#include "commands/CalibrationCheck.h"
+#include "commands/DesignCatalogue.h"
 #include "commands/DesignSession.h"
 #include "commands/DesignView.h"
 #include "platform/UserError.h"
@@ -8,42 +10,50 @@
 
 #include <limits>
 
-namespace {
-
-int32_t calibratedMm(const QString& box, int32_t fallback)
-{
-    const int32_t mm = PrintCommands::strToInt(QStringLiteral("0") + PrintCommands::trim(box));
-    return mm <= 0 ? fallback : mm;
-}
-
-} // namespace
-
 PrintedBoard PrintCommands::boardShown(const DesignSession& session, const DesignView& view)
 {
+    // The user's print carries the stations and the assembly map; only the
+    // construction lines are theirs to leave out.
+    PrintOptions options;
+    options.constructionLines = session.PrintConstructionLines;
+    options.stations = true;
+    options.assemblyMap = true;
+    options.units = session.ShownUnits;
     return {session.Drawing.OutlinePoints, view.SliderPositions(), session.CurrentBoard.Descriptions(),
-            session.PrintHalfLength};
+            session.PrintHalfLength, options};
 }
 
-void PrintCommands::printOutline(Printer& printer, Dialogs& dialogs, const DesignView& view, const PrintedBoard& board,
+bool PrintCommands::printOutline(Printer& printer, Dialogs& dialogs, const DesignView& view, const PrintedBoard& board,
                                  Outline& printPoints)
 {
+    const Calibration calibrated = calibration(view);
     if (!PrinterChoice::choose(printer, dialogs, view.PortraitChecked()))
-        return;
-    OutlinePrint::print(printer, dialogs, calibration(view), board, printPoints);
+        return false;
+    return OutlinePrint::print(printer, dialogs, calibrated, board, printPoints);
 }
 
-void PrintCommands::previewOutline(Printer& printer, Dialogs& dialogs, const DesignView& view,
+QStringList PrintCommands::keptFiles(const DesignSession& session)
+{
+    return DesignCatalogue::files(session.data2.path());
+}
+
+bool PrintCommands::previewOutline(Printer& printer, Dialogs& dialogs, const DesignView& view,
                                    const PrintedBoard& board, Outline& printPoints)
 {
+    const Calibration calibrated = calibration(view);
     PrinterChoice::reset(printer, view.PortraitChecked());
-    OutlinePrint::preview(printer, dialogs, calibration(view), board, printPoints);
+    return OutlinePrint::preview(printer, dialogs, calibrated, board, printPoints);
 }
 
-void PrintCommands::printCalibrationPage(Printer& printer, Dialogs& dialogs, const DesignView& view)
+bool PrintCommands::printCalibrationPage(Printer& printer, Dialogs& dialogs, const DesignView& view)
 {
+    // The page shows the boxes as typed; they are checked all the same, so
+    // that a mistyped box is seen before paper is spent on it.
+    calibration(view);
     if (!PrinterChoice::choose(printer, dialogs, view.PortraitChecked()))
-        return;
+        return false;
     CalibrationPage::print(printer, view.WidthText(), view.HeightText());
+    return true;
 }
 
 void PrintCommands::exchangeCalibration(DesignView& view)
@@ -53,9 +63,10 @@ void PrintCommands::exchangeCalibration(DesignView& view)
 
 Calibration PrintCommands::calibration(const DesignView& view)
 {
-    const int32_t width = calibratedMm(view.WidthText(), Calibration{}.widthMm);
-    const int32_t height = calibratedMm(view.HeightText(), Calibration{}.heightMm);
-    return {width, height};
+    const CalibrationCheck check = CheckCalibration(view.WidthText(), view.HeightText());
+    if (!check.accepted())
+        throw UserError(check.refusal);
+    return {check.widthMm, check.heightMm};
 }
 
 QString PrintCommands::trim(const QString& text)

@@ -2,6 +2,7 @@
 #include "printing/OutlinePrint.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class DesignSession;
@@ -16,36 +17,41 @@ class Printer;
 namespace PrintCommands {
 
 // What "Print outline" and its preview print now: the outline of the
-// latest redraw, the sliders it came from, the design's description, and
-// whether only the half-length template.
+// latest redraw, the sliders it came from, the design's description,
+// whether only the half-length template, and with the stations (in the
+// session's units), the assembly map and, unless the user left them out,
+// the construction lines.
 PrintedBoard boardShown(const DesignSession& session, const DesignView& view);
 
-// "Print outline" (`Button2Click`): the set-up dialog, then `board` at full
-// size as OutlinePrint::print gives it. Nothing is printed, and no box is
-// read, when the user cancels the dialog; a box that holds no whole number
-// raises UserError before any job.
-void printOutline(Printer& printer, Dialogs& dialogs, const DesignView& view, const PrintedBoard& board,
+// "Print outline" (`Button2Click`): the boxes checked, then the set-up
+// dialog, then `board` at full size as OutlinePrint::print gives it. Boxes
+// that cannot be a printer's calibration raise UserError with the reason
+// before the dialog opens; nothing is printed when the user cancels the
+// dialog or declines a large job. True when a job was printed.
+bool printOutline(Printer& printer, Dialogs& dialogs, const DesignView& view, const PrintedBoard& board,
                   Outline& printPoints);
 
-// The print preview of the same sheets; the calibration is read before it
-// opens.
-void previewOutline(Printer& printer, Dialogs& dialogs, const DesignView& view, const PrintedBoard& board,
+// The files a print to a PDF file must never be written over: the
+// session's catalogue and its journal.
+QStringList keptFiles(const DesignSession& session);
+
+// The print preview of the same sheets; the boxes are checked before it
+// opens. True when the user printed from it.
+bool previewOutline(Printer& printer, Dialogs& dialogs, const DesignView& view, const PrintedBoard& board,
                     Outline& printPoints);
 
-// "Calibrate Printer" (`Button6Click`): the set-up dialog, then the
-// calibration page with the boxes' texts as they stand. Nothing is printed
-// when the user cancels.
-void printCalibrationPage(Printer& printer, Dialogs& dialogs, const DesignView& view);
+// "Calibrate Printer" (`Button6Click`): the boxes checked as for the print,
+// then the set-up dialog, then the calibration page with the boxes' texts
+// as they stand. True when the page was printed.
+bool printCalibrationPage(Printer& printer, Dialogs& dialogs, const DesignView& view);
 
 // `porClick`: the other orientation turns the printable area, so the width
 // and height boxes exchange their texts, whatever they hold.
 void exchangeCalibration(DesignView& view);
 
-// The calibration boxes in whole millimetres, 203 and 282 where a box reads
-// 0. A "0" goes in front of the trimmed text, so that an empty box reads as
-// 0 and any sign is an error; a text that is then no whole number raises
-// UserError "'%s' is not a valid integer value" with that text, the width's
-// first.
+// The calibration boxes in whole millimetres, as CheckCalibration reads
+// them; boxes it refuses raise UserError with its message, which quotes
+// what was typed.
 Calibration calibration(const DesignView& view);
 
 // The class library's text conversions, as the boxes are read: trim()

@@ -121,8 +121,11 @@ TForm1::TForm1(DesignSession& session, QWidget* parent)
 {
     layOut();
     addCommands();
+    addTemplateCommands();
+    recallCalibration();
     describeControls();
     HandlerGuard::run([this] { FormCreate(this); });
+    Printer.SetKeptFiles(PrintCommands::keptFiles(session_));
 }
 
 void TForm1::attachWindows(TForm2& zoomWindow, TForm3& descriptionDialog)
@@ -243,6 +246,16 @@ void TForm1::addCommands()
     HalfLengthCommand->setCheckable(true);
 }
 
+void TForm1::addTemplateCommands()
+{
+    // Unchecked, the sheets carry only the outline, the centre line, the
+    // labels and the marks: a clean template to cut along.
+    ConstructionLinesCommand =
+        addCommand("ConstructionLinesCommand", "Construction lines", QKeySequence(QStringLiteral("Ctrl+Shift+L")));
+    ConstructionLinesCommand->setCheckable(true);
+    ConstructionLinesCommand->setChecked(session_.PrintConstructionLines);
+}
+
 QAction* TForm1::addCommand(const char* name, const QString& text, const QKeySequence& shortcut)
 {
     QAction* action = CommandMenu->addAction(text);
@@ -280,6 +293,7 @@ void TForm1::wire()
     wireCommand(ExportCommand, &TForm1::exportOutline);
     wireCommand(PreviewCommand, &TForm1::printPreview);
     wireCommand(HalfLengthCommand, &TForm1::halfLengthClick);
+    wireCommand(ConstructionLinesCommand, &TForm1::constructionLinesClick);
 
     connect(&History, &DesignHistory::changed, this, &TForm1::showHistory);
     // A drag, or the arrow keys pressed while a slider keeps the focus, is
@@ -425,19 +439,38 @@ void TForm1::Button1Click(QObject*)
 
 void TForm1::Button2Click(QObject*)
 {
-    PrintCommands::printOutline(Printer, PrintDialogs, *this, PrintCommands::boardShown(session_, *this),
-                                session_.PrintPoints);
+    if (PrintCommands::printOutline(Printer, PrintDialogs, *this, PrintCommands::boardShown(session_, *this),
+                                    session_.PrintPoints))
+        rememberCalibration();
 }
 
 void TForm1::printPreview()
 {
-    PrintCommands::previewOutline(Printer, PrintDialogs, *this, PrintCommands::boardShown(session_, *this),
-                                  session_.PrintPoints);
+    if (PrintCommands::previewOutline(Printer, PrintDialogs, *this, PrintCommands::boardShown(session_, *this),
+                                      session_.PrintPoints))
+        rememberCalibration();
 }
 
 void TForm1::halfLengthClick()
 {
     session_.PrintHalfLength = HalfLengthCommand->isChecked();
+}
+
+void TForm1::constructionLinesClick()
+{
+    session_.PrintConstructionLines = ConstructionLinesCommand->isChecked();
+}
+
+void TForm1::recallCalibration()
+{
+    // `por` is checked at start-up: the boxes show portrait.
+    if (const auto kept = Calibrations.recall(Printer.PrinterName()))
+        SetCalibrationTexts(kept->width, kept->height);
+}
+
+void TForm1::rememberCalibration()
+{
+    Calibrations.remember(Printer.PrinterName(), {pw->text(), ph->text()}, por->isChecked());
 }
 
 void TForm1::exportOutline()
@@ -472,7 +505,8 @@ void TForm1::Button7Click(QObject*)
 
 void TForm1::Button6Click(QObject*)
 {
-    PrintCommands::printCalibrationPage(Printer, PrintDialogs, *this);
+    if (PrintCommands::printCalibrationPage(Printer, PrintDialogs, *this))
+        rememberCalibration();
 }
 
 void TForm1::porClick(QObject*)

@@ -1,4 +1,5 @@
 #pragma once
+#include "commands/CalibrationMemory.h"
 #include "commands/CatalogueCommands.h"
 #include "commands/DesignHistory.h"
 #include "commands/DesignView.h"
@@ -8,6 +9,7 @@
 #include "platform/UpDown.h"
 
 #include <QPointer>
+#include <QSettings>
 #include <array>
 
 class DesignSession;
@@ -95,6 +97,8 @@ private:
     // Connects every event to its handler, each through the error guard.
     void wire();
     void wireCommand(QAction* action, void (TForm1::*handler)());
+    // The commands of the full-size template: "Construction lines".
+    void addTemplateCommands();
     std::array<QSlider*, 7> trackBars() const; // TrackBar1 to TrackBar7
     int trackBarNumber(const QObject* slider) const;
 
@@ -104,6 +108,11 @@ private:
     void exportOutline();
     void printPreview();
     void halfLengthClick();
+    void constructionLinesClick();
+    // The calibration boxes as a job on the system's default printer last
+    // left them, at start-up; kept for the job's printer after each job.
+    void recallCalibration();
+    void rememberCalibration();
     // The undo and redo commands naming their steps, and the caption naming
     // the design and marking it changed.
     void showHistory();
@@ -153,10 +162,11 @@ private:
     QMenu* CommandMenu;
     QAction* UndoCommand;
     QAction* RedoCommand;
-    QAction* ExportCommand;      // "Export outline..."
-    QAction* PreviewCommand;     // "Print preview..."
-    QAction* HalfLengthCommand;  // "Half-length template", checkable, off at start
-    ExportDialog* ExportDialog1; // the file dialog of "Export outline..."
+    QAction* ExportCommand;            // "Export outline..."
+    QAction* PreviewCommand;           // "Print preview..."
+    QAction* HalfLengthCommand;        // "Half-length template", checkable, off at start
+    QAction* ConstructionLinesCommand; // "Construction lines", checkable, on at start
+    ExportDialog* ExportDialog1;       // the file dialog of "Export outline..."
 
     // The catalogue `data2`, the design shown `CurrentBoard` and the other
     // values of the run.
@@ -165,6 +175,9 @@ private:
     // outline print's preview and its question before a large job.
     QtPrinter Printer;
     QtDialogs PrintDialogs{Printer, this};
+    // The program's settings: the calibration of each printer it printed on.
+    QSettings Settings;
+    CalibrationMemory Calibrations{Settings};
     CatalogueCommands Commands;
     // Undo and redo of the user's changes, and whether the design shown is
     // stored; the buttons run the catalogue commands through it.

@@ -2,6 +2,7 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/QtPrinter.h"
+#include "platform/SheetMap.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QVBoxLayout>
 
 QtDialogs::QtDialogs(QtPrinter& printer, QWidget* parent) : printer_(printer), parent_(parent) {}
 
@@ -33,15 +35,25 @@ bool QtDialogs::SetUpPrinter()
     return true;
 }
 
-void QtDialogs::Preview(const std::function<QString(Printer&)>& job)
+bool QtDialogs::Preview(const std::function<PreviewPages(Printer&)>& job)
 {
     QPrintPreviewDialog dialog(&printer_.Device(), parent_);
     dialog.setObjectName(QStringLiteral("PrintPreview"));
+    // The map above the pages, under the tool bar (the layout's menu bar).
+    auto* map = new SheetMap(&dialog);
+    if (auto* layout = qobject_cast<QVBoxLayout*>(dialog.layout()))
+        layout->insertWidget(0, map);
     // Qt asks for the pages while the window is built, whenever the paper
     // changes and when the user prints: each time is one handler call.
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&] { HandlerGuard::run([&] { dialog.setWindowTitle(job(printer_)); }); });
-    dialog.exec();
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&] {
+        HandlerGuard::run([&] {
+            const PreviewPages pages = job(printer_);
+            dialog.setWindowTitle(pages.title);
+            map->setSheets(pages.assembly, pages.map);
+        });
+    });
+    // Qt's preview closes as accepted once it has printed.
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool QtDialogs::Ask(const QString& question)

@@ -14,7 +14,7 @@ public:
     QtDialogs(QtPrinter& printer, QWidget* parent);
 
     bool SetUpPrinter() override;
-    void Preview(const std::function<QString(Printer&)>& job) override;
+    bool Preview(const std::function<PreviewPages(Printer&)>& job) override;
     bool Ask(const QString& question) override;
 
 private:

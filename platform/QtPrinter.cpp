@@ -2,6 +2,7 @@
 
 #include "platform/PainterCanvas.h"
 #include "platform/UserError.h"
+#include "platform/WriteTarget.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -175,10 +176,13 @@ QPaintDevice& QtPrinter::OpenPdfFile()
     // user must learn that nothing was printed.
     if (target.isEmpty())
         throw UserError(QStringLiteral("No file name was given for the PDF output; nothing was printed"));
-    // A file written beside a device or a pipe would be renamed over it.
-    const QFileInfo existing(target);
-    if (existing.exists() && !existing.isFile())
-        throw UserError(QStringLiteral("Cannot write the PDF file %1: it is not an ordinary file").arg(target));
+    // The file is written beside the target and renamed over whatever the
+    // path leads to: only a new file or a regular file of the user's.
+    QString refused = RefusedWriteTarget(target, kept_);
+    if (refused.isEmpty() && QFileInfo(target).isDir())
+        refused = QStringLiteral("it is a folder, not a file, and was left as it was");
+    if (!refused.isEmpty())
+        throw UserError(QStringLiteral("Cannot write the PDF file %1: %2. Nothing was printed.").arg(target, refused));
     auto file = std::make_unique<PdfFile>(target);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw UserError(QStringLiteral("Cannot write the PDF file %1").arg(target));
@@ -291,6 +295,16 @@ void QtPrinter::SetOutputFileName(const QString& fileName)
 {
     CheckPrinting(false);
     printer_->setOutputFileName(fileName);
+}
+
+QString QtPrinter::PrinterName() const
+{
+    return PrintsToPdf() ? QString() : printer_->printerName();
+}
+
+void QtPrinter::SetKeptFiles(const QStringList& files)
+{
+    kept_ = files;
 }
 
 QPageLayout QtPrinter::PageLayout() const

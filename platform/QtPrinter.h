@@ -3,6 +3,7 @@
 
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QPaintDevice;
@@ -38,6 +39,12 @@ public:
     ::Canvas& Canvas() override;
 
     bool PrintsToPdf() const;
+    // The printer chosen, by the system's name for it; empty when the job
+    // goes into a PDF file.
+    QString PrinterName() const;
+    // Files a PDF job must never be written over, whatever link leads to
+    // them: the catalogue and its journal.
+    void SetKeptFiles(const QStringList& files);
     QString OutputFileName() const;
     void SetOutputFileName(const QString& fileName);
     QPageLayout PageLayout() const;
@@ -57,6 +64,7 @@ private:
     void CloseJob();
 
     std::unique_ptr<QPrinter> printer_;
+    QStringList kept_;
     // A PDF job's file and the writer on it.
     std::unique_ptr<PdfFile> file_;
     std::unique_ptr<QPdfWriter> pdf_;

@@ -39,6 +39,49 @@ QStringList AssemblyMap::grid(const SheetGrid& grid)
     return lines;
 }
 
+namespace {
+
+QString ordinal(int64_t n)
+{
+    const int64_t lastTwo = n % 100;
+    const char* suffix = "th";
+    if (lastTwo < 11 || lastTwo > 13) {
+        switch (n % 10) {
+        case 1:
+            suffix = "st";
+            break;
+        case 2:
+            suffix = "nd";
+            break;
+        case 3:
+            suffix = "rd";
+            break;
+        default:
+            break;
+        }
+    }
+    return QString::number(n) + QLatin1String(suffix);
+}
+
+} // namespace
+
+QList<QStringList> AssemblyMap::cells(const SheetGrid& grid)
+{
+    QList<QStringList> rows;
+    for (int32_t row = 1; row <= grid.rows && grid.printed > 0; ++row) {
+        QStringList cells;
+        for (int32_t page = 1; page <= grid.printed; ++page) {
+            const QString label = grid.rows > 1 ? QStringLiteral("Page %1, row %2").arg(page).arg(row)
+                                                : QStringLiteral("Page %1").arg(page);
+            cells << QStringLiteral("%1\nprinted %2 of %3")
+                         .arg(label, ordinal(printedAs(grid, row, page)))
+                         .arg(grid.sheets());
+        }
+        rows << cells;
+    }
+    return rows;
+}
+
 int64_t AssemblyMap::printedAs(const SheetGrid& grid, int32_t row, int32_t page)
 {
     return int64_t(row - 1) * grid.printed + (grid.printed - page + 1);

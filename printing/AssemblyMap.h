@@ -1,6 +1,7 @@
 #pragma once
 #include "printing/SheetGrid.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,12 @@ QString line(const SheetGrid& grid);
 // right: "Row 1: Page 1 | Page 2 | ... | Page 12"; one row is written
 // without its row number.
 QStringList grid(const SheetGrid& grid);
+
+// The sheets as they lie, for the preview to draw: a list for each row,
+// top row first, of a cell for each sheet, left to right, naming it as its
+// label does and telling where it comes in the job: "Page 3, row 2\n
+// printed 10th of 24". One row is named without its row number.
+QList<QStringList> cells(const SheetGrid& grid);
 
 // Where the sheet labelled Page `page` of row `row` (1 at the top) comes in
 // the job's pages, 1 for the first printed: each row from Page `printed`

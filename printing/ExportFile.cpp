@@ -1,6 +1,7 @@
 #include "printing/ExportFile.h"
 
 #include "platform/UserError.h"
+#include "platform/WriteTarget.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -8,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -39,40 +39,12 @@ int syncDirectory(const QString& directory)
     return error;
 }
 
-// What a path that is neither a file nor a folder is, for the user.
-QString kindOf(const struct stat& st)
-{
-    return S_ISFIFO(st.st_mode) ? QStringLiteral("a FIFO (a named pipe)") : QStringLiteral("a device or a socket");
-}
-
-// QSaveFile would replace whatever the path leads to with a regular file:
-// the catalogue itself through a link, a FIFO's reader, a device.
+// QSaveFile would replace whatever the path leads to with a regular file.
 void checkTarget(const QString& fileName, const QStringList& keep)
 {
-    const QByteArray path = QFile::encodeName(fileName);
-    struct stat link {};
-    if (::lstat(path.constData(), &link) != 0) {
-        if (errno == ENOENT)
-            return; // a new file
-        fail(fileName, systemReason(errno));
-    }
-    const QString through = S_ISLNK(link.st_mode) ? QStringLiteral(" (through a symbolic link)") : QString();
-    struct stat target {};
-    if (::stat(path.constData(), &target) != 0)
-        fail(fileName, errno == ENOENT ? QStringLiteral("it is a symbolic link to nothing, and was left as it was")
-                                       : systemReason(errno));
-    // A folder cannot be replaced by a file: QSaveFile says so itself.
-    if (!S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode))
-        fail(fileName, QStringLiteral("it is %1%2, not a file, and was left as it was").arg(kindOf(target), through));
-    for (const QString& kept : keep) {
-        struct stat st {};
-        if (::stat(QFile::encodeName(kept).constData(), &st) == 0 && st.st_dev == target.st_dev &&
-            st.st_ino == target.st_ino)
-            fail(fileName,
-                 QStringLiteral("it is the design catalogue's own file %1%2, which an export never overwrites; it was "
-                                "left as it was")
-                     .arg(kept, through));
-    }
+    const QString refused = RefusedWriteTarget(fileName, keep);
+    if (!refused.isEmpty())
+        fail(fileName, refused);
 }
 
 } // namespace

@@ -120,33 +120,37 @@ void printSheets(Printer& printer, const Sheets& sheets, const PrintedBoard& boa
     printer.EndDoc();
 }
 
-QString previewTitle(const Sheets& sheets)
+PreviewPages previewPages(const Sheets& sheets)
 {
-    return QStringLiteral("Print preview: %1%2")
-        .arg(AssemblyMap::count(sheets.grid), sheets.halfLength ? QStringLiteral(", half-length template") : QString());
+    return {QStringLiteral("Print preview: %1%2")
+                .arg(AssemblyMap::count(sheets.grid),
+                     sheets.halfLength ? QStringLiteral(", half-length template") : QString()),
+            AssemblyMap::line(sheets.grid), AssemblyMap::cells(sheets.grid)};
 }
 
 } // namespace
 
-void OutlinePrint::print(Printer& printer, Dialogs& dialogs, const Calibration& calibration, const PrintedBoard& board,
+bool OutlinePrint::print(Printer& printer, Dialogs& dialogs, const Calibration& calibration, const PrintedBoard& board,
                          Outline& printPoints)
 {
     const Sheets sheets = layOut(printer, calibration, board, printPoints);
-    if (mayPrint(dialogs, sheets))
-        printSheets(printer, sheets, board, printPoints);
+    if (!mayPrint(dialogs, sheets))
+        return false;
+    printSheets(printer, sheets, board, printPoints);
+    return true;
 }
 
-void OutlinePrint::preview(Printer& printer, Dialogs& dialogs, const Calibration& calibration,
+bool OutlinePrint::preview(Printer& printer, Dialogs& dialogs, const Calibration& calibration,
                            const PrintedBoard& board, Outline& printPoints)
 {
     if (!mayPrint(dialogs, layOut(printer, calibration, board, printPoints)))
-        return;
+        return false;
     // The paper may change in the preview: each time, the job is laid out
     // afresh on the page it is drawn on.
-    dialogs.Preview([&](Printer& device) {
+    return dialogs.Preview([&](Printer& device) {
         const Sheets sheets = layOut(device, calibration, board, printPoints);
         printSheets(device, sheets, board, printPoints);
-        return previewTitle(sheets);
+        return previewPages(sheets);
     });
 }
 

@@ -54,15 +54,17 @@ constexpr int32_t SheetsWithoutQuestion = 25;
 // neighbours and Page 1 of the bottom row with the scale check.
 // `printPoints` is filled from the outline and left at the last sheet's
 // position. Nothing is printed when the user answers no to the question
-// that a job of more than SheetsWithoutQuestion sheets asks first.
-void print(Printer& printer, Dialogs& dialogs, const Calibration& calibration, const PrintedBoard& board,
+// that a job of more than SheetsWithoutQuestion sheets asks first. True
+// when the job was printed.
+bool print(Printer& printer, Dialogs& dialogs, const Calibration& calibration, const PrintedBoard& board,
            Outline& printPoints);
 
 // The print preview: exactly the sheets that print() gives, on the paper
 // chosen in the preview, titled with the number of sheets (and their rows),
-// and printed from there. A large job is asked about before the preview
+// shown with the map of how they lie together, and printed from there.
+// True when the user printed from the preview. A large job is asked about before the preview
 // opens.
-void preview(Printer& printer, Dialogs& dialogs, const Calibration& calibration, const PrintedBoard& board,
+bool preview(Printer& printer, Dialogs& dialogs, const Calibration& calibration, const PrintedBoard& board,
              Outline& printPoints);
 
 // How the sheets of the job lie on the printer's paper as it is set now:

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -230,14 +231,59 @@ private slots:
         QtPrinter printer;
         printer.SetOutputFileName(path);
 
-        QCOMPARE(ErrorOf([&] { PrintPages(printer, 2); }),
-                 QStringLiteral("Cannot write the PDF file %1: it is not an ordinary file").arg(path));
+        const QString error = ErrorOf([&] { PrintPages(printer, 2); });
+        QVERIFY2(error.startsWith(QStringLiteral("Cannot write the PDF file %1: it is ").arg(path)), qPrintable(error));
+        QVERIFY2(error.endsWith(QStringLiteral(", not a file, and was left as it was. Nothing was printed.")),
+                 qPrintable(error));
 
         struct stat after {};
         QCOMPARE(stat(QFile::encodeName(path).constData(), &after), 0);
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_rdev, before.st_rdev);
         QCOMPARE(Entries(QFileInfo(path).path()), besideBefore);
+    }
+
+    // The files the printer is told to keep are never written over,
+    // whatever link leads to them; a link to any other file is written
+    // through, as before.
+    void keepsItsKeptFiles_data()
+    {
+        QTest::addColumn<bool>("hardLink");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("a link to a kept file") << false << true;
+        QTest::newRow("a hard link to a kept file") << true << true;
+        QTest::newRow("a link to another file") << false << false;
+    }
+    void keepsItsKeptFiles()
+    {
+        QFETCH(bool, hardLink);
+        QFETCH(bool, kept);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("board2.TDA"));
+        const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("the catalogue's bytes");
+        }
+        QVERIFY(hardLink ? ::link(QFile::encodeName(file).constData(), QFile::encodeName(pdf).constData()) == 0
+                         : QFile::link(file, pdf));
+        QtPrinter printer;
+        printer.SetKeptFiles(kept ? QStringList{file} : QStringList{});
+        printer.SetOutputFileName(pdf);
+
+        const QString error = ErrorOf([&] { PrintPages(printer, 2); });
+
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        if (kept) {
+            QVERIFY2(error.contains(QStringLiteral("design catalogue's own file %1").arg(file)), qPrintable(error));
+            QCOMPARE(f.readAll(), QByteArray("the catalogue's bytes"));
+            QCOMPARE(Entries(dir.path()), (QStringList{"board2.TDA", "out.pdf"}));
+        } else {
+            QCOMPARE(error, QString());
+            QVERIFY(f.readAll().startsWith("%PDF"));
+        }
     }
 
     // After an abort the printer takes the next job.

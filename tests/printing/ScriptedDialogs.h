@@ -23,6 +23,7 @@ public:
     QStringList asked;
     QList<QSize> paperChanges; // picked in the preview, in turn
     QStringList titles;        // of the preview, each time it drew the job
+    QList<PreviewPages> shown; // the preview's title and map, each time
 
     bool SetUpPrinter() override
     {
@@ -31,14 +32,19 @@ public:
         return confirm_;
     }
 
-    void Preview(const std::function<QString(Printer&)>& job) override
+    bool Preview(const std::function<PreviewPages(Printer&)>& job) override
     {
         printer_.Log(QStringLiteral("Preview"));
-        titles << job(printer_);
+        const auto draw = [&] {
+            shown << job(printer_);
+            titles << shown.last().title;
+        };
+        draw();
         for (const QSize& paper : paperChanges) {
             printer_.SetPageSize(paper.width(), paper.height());
-            titles << job(printer_);
+            draw();
         }
+        return false; // closed without printing
     }
 
     bool Ask(const QString& question) override

@@ -1,6 +1,7 @@
 #include "RecordingPrinter.h"
 #include "ScriptedDialogs.h"
 #include "commands/PrintCommands.h"
+#include "platform/UserError.h"
 
 #include "tests/support/MemoryView.h"
 
@@ -33,30 +34,18 @@ private slots:
                                                     line1,
                                                     line2};
         // An odd width halves down; the box texts print as they stand.
-        QTest::newRow("4801 x 6801, texts as typed") << 4801 << 6801 << "abc"
+        QTest::newRow("4801 x 6801, texts as typed") << 4801 << 6801 << "+201\t"
                                                      << " 282 "
                                                      << QStringList{"line pen 1 #000000 (2400,1) (2400,6801)",
                                                                     "line pen 1 #000000 (1,3400) (4801,3400)",
                                                                     "text (2200,900) \"Expected height  282  mm\"",
-                                                                    "text (200,3370) \"Expected width abc mm\"",
+                                                                    "text (200,3370) \"Expected width +201\t mm\"",
                                                                     "line pen 1 #000000 (1,3350) (1,3450)",
                                                                     "line pen 1 #000000 (4800,3350) (4800,3450)",
                                                                     "line pen 1 #000000 (2350,1) (2450,1)",
                                                                     "line pen 1 #000000 (2350,6800) (2450,6800)",
                                                                     line1,
                                                                     line2};
-        QTest::newRow("empty boxes") << 4800 << 6800 << ""
-                                     << ""
-                                     << QStringList{"line pen 1 #000000 (2400,1) (2400,6800)",
-                                                    "line pen 1 #000000 (1,3400) (4800,3400)",
-                                                    "text (2200,900) \"Expected height  mm\"",
-                                                    "text (200,3370) \"Expected width  mm\"",
-                                                    "line pen 1 #000000 (1,3350) (1,3450)",
-                                                    "line pen 1 #000000 (4799,3350) (4799,3450)",
-                                                    "line pen 1 #000000 (2350,1) (2450,1)",
-                                                    "line pen 1 #000000 (2350,6799) (2450,6799)",
-                                                    line1,
-                                                    line2};
     }
     void page()
     {
@@ -90,6 +79,47 @@ private slots:
         PrintCommands::printCalibrationPage(printer, dialogs, boxes);
 
         QCOMPARE(printer.calls.mid(0, 2), (QStringList{"SetPrinterIndex -1", "SetOrientation landscape"}));
+    }
+
+    // Boxes that cannot be a printer's calibration are refused before the
+    // dialog opens, quoting what was typed: no dialog, no page.
+    void refusedBoxesPrintNothing_data()
+    {
+        QTest::addColumn<QString>("pw");
+        QTest::addColumn<QString>("ph");
+        QTest::addColumn<QString>("message"); // its first line
+        QTest::newRow("empty boxes") << ""
+                                     << ""
+                                     << "The Width box is empty.";
+        QTest::newRow("a word") << "abc"
+                                << "282"
+                                << "Width \"abc\" is not a whole number of millimetres.";
+        QTest::newRow("0 mm") << "203"
+                              << "0"
+                              << "Height \"0\" is not a size: a printable area measures more than 0 mm.";
+        QTest::newRow("too small") << "203"
+                                   << "28"
+                                   << "Height \"28\" mm is less than any printer's printable area.";
+    }
+    void refusedBoxesPrintNothing()
+    {
+        QFETCH(QString, pw);
+        QFETCH(QString, ph);
+        QFETCH(QString, message);
+        RecordingPrinter printer(4800, 6800);
+        ScriptedDialogs dialogs(printer, true, 4800, 6800);
+        MemoryView boxes(pw, ph);
+
+        QString raised;
+        try {
+            PrintCommands::printCalibrationPage(printer, dialogs, boxes);
+        } catch (const UserError& error) {
+            raised = QString::fromStdString(error.what());
+        }
+
+        QCOMPARE(raised.section(u'\n', 0, 0), message);
+        QCOMPARE(printer.calls, QStringList{});
+        QVERIFY(printer.pages.empty());
     }
 
     void cancelPrintsNothing()

@@ -187,32 +187,44 @@ private slots:
         // 150 units down at 282 mm are 7234 dots, at 300 mm 6800.
         QTest::newRow("start-up") << "203"
                                   << "282" << 28374 << 7234 << "";
-        QTest::newRow("width empty") << ""
-                                     << "282" << 28374 << 7234 << "";
-        QTest::newRow("width 0 in blanks") << " 0 "
-                                           << "282" << 28374 << 7234 << "";
         QTest::newRow("width 150 in blanks") << " 150 "
                                              << "282" << 38400 << 7234 << "";
         QTest::newRow("width in control characters") << "\t150\r\n"
                                                      << "282" << 38400 << 7234 << "";
-        QTest::newRow("height empty") << "150"
-                                      << "" << 38400 << 7234 << "";
         QTest::newRow("height 300") << "203"
                                     << "300" << 28374 << 6800 << "";
+        // Boxes that cannot be a printer's printable area are refused before
+        // the dialog, quoting what was typed: no longer 203 and 282 in place
+        // of an empty box or 0, nor a conversion error naming "0-5".
+        QTest::newRow("width empty") << ""
+                                     << "282" << -1 << 0 << "The Width box is empty.";
+        QTest::newRow("width 0 in blanks")
+            << " 0 "
+            << "282" << -1 << 0 << "Width \" 0 \" is not a size: a printable area measures more than 0 mm.";
+        QTest::newRow("height empty") << "150"
+                                      << "" << -1 << 0 << "The Height box is empty.";
         QTest::newRow("width negative") << "-5"
-                                        << "282" << -1 << 0 << "'0-5' is not a valid integer value";
+                                        << "282" << -1 << 0
+                                        << "Width \"-5\" is not a size: a printable area measures more than 0 mm.";
         QTest::newRow("width decimal") << "12.5"
-                                       << "282" << -1 << 0 << "'012.5' is not a valid integer value";
+                                       << "282" << -1 << 0 << "Width \"12.5\" is not a whole number of millimetres.";
         QTest::newRow("width word") << "abc"
-                                    << "282" << -1 << 0 << "'0abc' is not a valid integer value";
-        QTest::newRow("width blank inside") << "1 50"
-                                            << "282" << -1 << 0 << "'01 50' is not a valid integer value";
+                                    << "282" << -1 << 0 << "Width \"abc\" is not a whole number of millimetres.";
+        QTest::newRow("width blank inside")
+            << "1 50"
+            << "282" << -1 << 0 << "Width \"1 50\" is not a whole number of millimetres.";
         QTest::newRow("width too large") << "2147483648"
-                                         << "282" << -1 << 0 << "'02147483648' is not a valid integer value";
+                                         << "282" << -1 << 0
+                                         << "Width \"2147483648\" mm is more than any printer's printable area.";
+        QTest::newRow("width below a printer's")
+            << "49"
+            << "282" << -1 << 0 << "Width \"49\" mm is less than any printer's printable area.";
         QTest::newRow("height word") << "203"
-                                     << " x " << -1 << 0 << "'0x' is not a valid integer value";
+                                     << " x " << -1 << 0 << "Height \" x \" is not a whole number of millimetres.";
         QTest::newRow("both invalid") << "abc"
-                                      << "-7" << -1 << 0 << "'0abc' is not a valid integer value";
+                                      << "-7" << -1 << 0
+                                      << "Width \"abc\" is not a whole number of millimetres.\nHeight \"-7\" is "
+                                         "not a size: a printable area measures more than 0 mm.";
     }
     void calibrationBoxes()
     {
@@ -234,9 +246,10 @@ private slots:
             raised = QString::fromStdString(e.what());
         }
 
-        QCOMPARE(raised, error);
+        // The refusal's lines, before the advice that follows them.
+        QCOMPARE(raised.section(QStringLiteral("\n\n"), 0, 0), error);
         if (!error.isEmpty()) {
-            QVERIFY(!printer.calls.contains("BeginDoc"));
+            QCOMPARE(printer.calls, QStringList{}); // not even the dialog
             return;
         }
         const Drawn* outline = FirstBezier(printer.pages.front());
@@ -244,19 +257,23 @@ private slots:
         QCOMPARE(outline->points[0].Y, height0 - 2267);
     }
 
-    void cancelPrintsNothingAndReadsNoBox()
+    // The boxes are read, and checked, before the dialog; a cancel then
+    // prints nothing and leaves the print points as they were.
+    void cancelPrintsNothing()
     {
         RecordingPrinter printer(4800, 6800);
         ScriptedDialogs dialogs(printer, false, 4800, 6800);
-        MemoryView boxes(QStringLiteral("abc"), QStringLiteral("abc"), false);
+        MemoryView boxes(QStringLiteral("282"), QStringLiteral("203"), false);
         Outline printPoints{};
         printPoints[5] = {1, 2};
 
-        PrintCommands::printOutline(printer, dialogs, boxes, {DefaultOutline(), Sliders{}, kDescription}, printPoints);
+        const bool printed = PrintCommands::printOutline(printer, dialogs, boxes,
+                                                         {DefaultOutline(), Sliders{}, kDescription}, printPoints);
 
+        QVERIFY(!printed);
         QCOMPARE(printer.calls, (QStringList{"SetPrinterIndex -1", "SetOrientation landscape", "Execute"}));
-        QCOMPARE(boxes.widthReads, 0);
-        QCOMPARE(boxes.heightReads, 0);
+        QCOMPARE(boxes.widthReads, 1);
+        QCOMPARE(boxes.heightReads, 1);
         QCOMPARE(printPoints[5], (TPoint{1, 2}));
     }
 

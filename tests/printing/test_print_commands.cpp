@@ -1,5 +1,9 @@
 // "Print outline", "Calibrate Printer" and "Print Portriat" in the main
 // window, through the system's print dialog, printing to PDF files.
+#include "PdfSheets.h"
+#include "RecordingPrinter.h"
+#include "ScriptedDialogs.h"
+#include "commands/PrintCommands.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/PdfPrinterOnly.h"
 #include "tests/support/Windows.h"
@@ -9,6 +13,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -16,6 +21,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -24,6 +30,8 @@
 #include <QTimer>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +71,13 @@ public:
     }
 
     QStringList seen;
+    // The paper confirmed in the last print dialog, and its printable area
+    // in dots.
+    QPageLayout layout;
+    QSize page;
+    // The boxes of the preview's map, row by row, and the line above them.
+    QStringList sheets;
+    QString assembly;
     bool printFromPreview = false;
 
 private:
@@ -83,6 +98,8 @@ private:
             QVERIFY2(file, "the print dialog has no output file box");
             file->setText(outputFile_);
             dialog->accept();
+            layout = dialog->printer()->pageLayout();
+            page = QSize(dialog->printer()->width(), dialog->printer()->height());
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             seen << box->text();
             box->close();
@@ -91,6 +108,11 @@ private:
             seen << QStringLiteral("%1: %2 pages")
                         .arg(preview->windowTitle())
                         .arg(preview->findChild<QPrintPreviewWidget*>()->pageCount());
+            sheets.clear();
+            for (const QLabel* sheet : preview->findChildren<QLabel*>(QStringLiteral("Sheet")))
+                sheets << sheet->text();
+            if (const auto* line = preview->findChild<QLabel*>(QStringLiteral("Assembly")))
+                assembly = line->text();
             if (!printFromPreview) {
                 preview->reject();
                 return;
@@ -159,17 +181,146 @@ private slots:
         QCOMPARE(Controls->ph->text(), height);
     }
 
+    // A cancelled job prints nothing and keeps no calibration: the next run
+    // starts with the boxes' defaults.
     void printOutlineCancelled()
     {
-        QTemporaryDir dir;
-        Controls->pw->setText(QStringLiteral("abc"));
+        Controls->pw->setText(QStringLiteral("201"));
         User user{QString()};
 
         QTest::mouseClick(Controls->Button2, Qt::LeftButton);
 
-        // No conversion error: the boxes are not read after a cancel.
         QCOMPARE(user.seen, QStringList{"print dialog"});
-        QCOMPARE(Controls->pw->text(), QStringLiteral("abc"));
+        QCOMPARE(Controls->pw->text(), QStringLiteral("201"));
+        Restart();
+        QCOMPARE(Controls->pw->text(), QStringLiteral("203"));
+        QCOMPARE(Controls->ph->text(), QStringLiteral("282"));
+    }
+
+    // The boxes as they stood at the last job are there at the next start,
+    // for portrait as `por` shows at start-up, for the printer the job went
+    // to: here the PDF output, the system's default where it has no
+    // printer. Both the outline and the calibration page count as a job.
+    void calibrationRememberedAcrossARestart_data()
+    {
+        QTest::addColumn<bool>("portrait");
+        QTest::addColumn<QString>("command"); // the job
+        QTest::addColumn<QString>("width");   // typed, for the orientation of `por`
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QString>("startWidth"); // at the next start, portrait
+        QTest::addColumn<QString>("startHeight");
+        QTest::newRow("portrait") << true << "Print outline"
+                                  << "200"
+                                  << "285"
+                                  << "200"
+                                  << "285";
+        QTest::newRow("landscape") << false << "Print outline"
+                                   << "286"
+                                   << "199"
+                                   << "199"
+                                   << "286";
+        QTest::newRow("calibration page") << true << "Calibrate Printer"
+                                          << " 201"
+                                          << "284 "
+                                          << " 201"
+                                          << "284 ";
+        QTest::newRow("printed from the preview") << true << "Print preview"
+                                                  << "202"
+                                                  << "283"
+                                                  << "202"
+                                                  << "283";
+    }
+    void calibrationRememberedAcrossARestart()
+    {
+        QFETCH(bool, portrait);
+        QFETCH(QString, command);
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        QFETCH(QString, startWidth);
+        QFETCH(QString, startHeight);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
+        Controls->por->setChecked(portrait);
+        Controls->pw->setText(width);
+        Controls->ph->setText(height);
+        User user{pdf};
+        user.printFromPreview = true;
+
+        if (command == QStringLiteral("Print preview"))
+            Controls->PreviewCommand->trigger();
+        else
+            QTest::mouseClick(command == QStringLiteral("Print outline") ? Controls->Button2 : Controls->Button6,
+                              Qt::LeftButton);
+        QVERIFY(!user.seen.isEmpty());
+        QCOMPARE(user.seen.last(), QStringLiteral("print dialog"));
+        QVERIFY(QFile::exists(pdf));
+
+        Restart();
+        QVERIFY(Controls->por->isChecked());
+        QCOMPARE(Controls->pw->text(), startWidth);
+        QCOMPARE(Controls->ph->text(), startHeight);
+    }
+
+    // A preview closed without printing keeps nothing.
+    void previewClosedKeepsNoCalibration()
+    {
+        Controls->pw->setText(QStringLiteral("202"));
+        User user{QString()};
+
+        Controls->PreviewCommand->trigger();
+
+        QCOMPARE(user.seen.size(), 1);
+        Restart();
+        QCOMPARE(Controls->pw->text(), QStringLiteral("203"));
+    }
+
+    // A calibration that cannot be a printer's is refused when Print,
+    // Calibrate Printer or the preview is asked for, before any dialog,
+    // with a message that quotes what was typed; no job, nothing kept.
+    void refusedCalibrationPrintsNothing_data()
+    {
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QString>("refused"); // the message's first line
+        QTest::newRow("0 mm") << "0"
+                              << "282"
+                              << "Width \"0\" is not a size: a printable area measures more than 0 mm.";
+        QTest::newRow("-5 mm") << "-5"
+                               << "282"
+                               << "Width \"-5\" is not a size: a printable area measures more than 0 mm.";
+        QTest::newRow("a word") << "abc"
+                                << "282"
+                                << "Width \"abc\" is not a whole number of millimetres.";
+        QTest::newRow("below 50 mm") << "203"
+                                     << "30"
+                                     << "Height \"30\" mm is less than any printer's printable area.";
+        QTest::newRow("above 2000 mm") << "2001"
+                                       << "282"
+                                       << "Width \"2001\" mm is more than any printer's printable area.";
+    }
+    void refusedCalibrationPrintsNothing()
+    {
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        QFETCH(QString, refused);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
+        Controls->pw->setText(width);
+        Controls->ph->setText(height);
+        User user{pdf};
+
+        QTest::mouseClick(Controls->Button2, Qt::LeftButton);
+        QTRY_COMPARE(user.seen.size(), 1);
+        QTest::mouseClick(Controls->Button6, Qt::LeftButton);
+        QTRY_COMPARE(user.seen.size(), 2);
+        Controls->PreviewCommand->trigger();
+        QTRY_COMPARE(user.seen.size(), 3);
+
+        for (const QString& message : user.seen)
+            QCOMPARE(message.section(u'\n', 0, 0), refused);
+        QVERIFY(!QFile::exists(pdf));
+        Restart();
+        QCOMPARE(Controls->pw->text(), QStringLiteral("203"));
     }
 
     void printOutline()
@@ -198,7 +349,11 @@ private slots:
 
         QTest::mouseClick(Controls->Button2, Qt::LeftButton);
 
-        QTRY_COMPARE(user.seen, (QStringList{"print dialog", "'0abc' is not a valid integer value"}));
+        // Refused before the dialog, both boxes named as typed.
+        QTRY_COMPARE(user.seen.size(), 1);
+        QVERIFY2(user.seen[0].startsWith(QStringLiteral("Width \"abc\" is not a whole number of millimetres.\n"
+                                                        "Height \"xyz\" is not a whole number of millimetres.")),
+                 qPrintable(user.seen[0]));
         QVERIFY(!QFile::exists(pdf));
     }
 
@@ -319,13 +474,13 @@ private slots:
         QVERIFY(PdfText(pdf).startsWith(QStringLiteral("Page %1").arg(pages)));
     }
 
-    // A mistyped calibration asks before its 1265 sheets: No prints
+    // A mistyped calibration asks before its 27 sheets: No prints
     // nothing and opens no preview.
     void largeJobQuestion()
     {
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("outline.pdf"));
-        Controls->pw->setText(QStringLiteral("1"));
+        Controls->pw->setText(QStringLiteral("50"));
         User user{pdf};
 
         QTest::mouseClick(Controls->Button2, Qt::LeftButton);
@@ -334,12 +489,208 @@ private slots:
         QCOMPARE(user.seen.size(), 3);
         QCOMPARE(user.seen[0], QStringLiteral("print dialog"));
         for (const QString& question : user.seen.mid(1))
-            QVERIFY2(question.startsWith(QStringLiteral("Printing this outline takes 1265 sheets of paper.")),
+            QVERIFY2(question.startsWith(QStringLiteral("Printing this outline takes 27 sheets of paper.")),
                      qPrintable(question));
         QVERIFY(!QFile::exists(pdf));
     }
 
+    // The preview of a board that needs two rows of sheets counts every
+    // sheet in its title and shows above the pages how they lie: a box for
+    // each sheet, rows top to bottom and pages left to right, each telling
+    // where it comes in the job.
+    void previewOfTwoRowsShowsTheirMap()
+    {
+        SetSliders(WideBoard());
+        Controls->pw->setText(QStringLiteral("200"));
+        Controls->ph->setText(QStringLiteral("285"));
+        User user{QString()};
+
+        Controls->PreviewCommand->trigger();
+
+        // 1881 mm long on A4 portrait: two rows of eleven.
+        QCOMPARE(user.seen, QStringList{"Print preview: 22 sheets in 2 rows of 11: 22 pages"});
+        QCOMPARE(user.assembly, QStringLiteral("Lay the 22 sheets in 2 rows of 11: Page 1 at the left to Page 11 at "
+                                               "the right, row 1 at the top to row 2 at the bottom."));
+        QCOMPARE(user.sheets.size(), 22);
+        QCOMPARE(user.sheets.first(), QStringLiteral("Page 1, row 1\nprinted 11th of 22"));
+        QCOMPARE(user.sheets[10], QStringLiteral("Page 11, row 1\nprinted 1st of 22"));
+        QCOMPARE(user.sheets[11], QStringLiteral("Page 1, row 2\nprinted 22nd of 22"));
+        QCOMPARE(user.sheets.last(), QStringLiteral("Page 11, row 2\nprinted 12th of 22"));
+    }
+
+    // "Construction lines" (Ctrl+Shift+L), on at start: unchecked, the
+    // sheets the window prints carry no hatching and no control-point lines,
+    // and the outline, centre line, labels and marks as before; checked
+    // again, they return.
+    void constructionLinesCommand()
+    {
+        QVERIFY(Controls->ConstructionLinesCommand->isChecked());
+        QVERIFY(Controls->CommandMenu->actions().contains(Controls->ConstructionLinesCommand));
+        const QStringList withLines = PrintedStrokes();
+        QVERIFY2(withLines.contains(QStringLiteral("line pen 4")), "no hatching to begin with");
+        QVERIFY2(withLines.contains(QStringLiteral("line pen 2")), "no control-point lines to begin with");
+
+        PressOnForm1(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!Controls->ConstructionLinesCommand->isChecked());
+        QStringList clean = PrintedStrokes();
+        QVERIFY(!clean.contains(QStringLiteral("line pen 4")));
+        QVERIFY(!clean.contains(QStringLiteral("line pen 2")));
+        // What is left is what was there less those lines.
+        QStringList expected = withLines;
+        expected.removeAll(QStringLiteral("line pen 4"));
+        expected.removeAll(QStringLiteral("line pen 2"));
+        QCOMPARE(clean, expected);
+
+        PressOnForm1(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(PrintedStrokes(), withLines);
+    }
+
+    // The print dialog's PDF file is never written through a link onto the
+    // catalogue or its journal, nor over anything but a new or a regular
+    // file: refused with a message, the target left as it was.
+    void printToFileRefusesTheCatalogue_data()
+    {
+        QTest::addColumn<QString>("target"); // how the output file is made
+        QTest::addColumn<QString>("named");  // in the message
+        QTest::newRow("a link to the catalogue") << "link board2.TDA"
+                                                 << "board2.TDA";
+        QTest::newRow("a hard link to the catalogue") << "hard link board2.TDA"
+                                                      << "board2.TDA";
+        QTest::newRow("a link to the journal") << "link board2.TDA-journal"
+                                               << "board2.TDA-journal";
+        QTest::newRow("a link to nothing") << "link missing.pdf"
+                                           << "a symbolic link to nothing";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "a FIFO";
+    }
+    void printToFileRefusesTheCatalogue()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, named);
+        const QString catalogue = QDir::current().absoluteFilePath(QStringLiteral("board2.TDA"));
+        QVERIFY(QFile::exists(catalogue));
+        const QString journal = catalogue + QStringLiteral("-journal");
+        if (target.endsWith(QStringLiteral("journal"))) {
+            QFile file(journal);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("a journal's bytes");
+        }
+        const QString output = QDir::current().absoluteFilePath(QStringLiteral("outline.pdf"));
+        const QString to = QDir::current().absoluteFilePath(target.section(u' ', -1));
+        if (target == QStringLiteral("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(output).constData(), 0600), 0);
+        else if (target.startsWith(QStringLiteral("hard link")))
+            QCOMPARE(::link(QFile::encodeName(to).constData(), QFile::encodeName(output).constData()), 0);
+        else
+            QVERIFY(QFile::link(to, output));
+        const QByteArray catalogueBefore = Contents(catalogue), journalBefore = Contents(journal);
+        const QString linkBefore = QFile::symLinkTarget(output);
+        User user{output};
+
+        QTest::mouseClick(Controls->Button2, Qt::LeftButton);
+
+        QTRY_COMPARE(user.seen.size(), 2);
+        QCOMPARE(user.seen[0], QStringLiteral("print dialog"));
+        QVERIFY2(user.seen[1].startsWith(QStringLiteral("Cannot write the PDF file %1: ").arg(output)),
+                 qPrintable(user.seen[1]));
+        QVERIFY2(user.seen[1].contains(named), qPrintable(user.seen[1]));
+        QCOMPARE(Contents(catalogue), catalogueBefore);
+        QCOMPARE(Contents(journal), journalBefore);
+        QCOMPARE(QFile::symLinkTarget(output), linkBefore);
+        QCOMPARE(QDir::current().entryList({QStringLiteral("outline.pdf*")}, QDir::System | QDir::Files),
+                 QStringList{QStringLiteral("outline.pdf")});
+        QFile::remove(output);
+        QFile::remove(journal); // the catalogue closes as it opened
+    }
+
+    // The 1881 x 500 mm board printed from the window through the print
+    // dialog to a PDF file, as a clean template, with the boxes holding the
+    // paper's printable area to the whole millimetre, as the calibration
+    // page measures it: laid together by their crosses, the sheets give the
+    // board at the size that calibration makes it, within 1 mm.
+    void wideBoardThroughThePrintDialog()
+    {
+        SetSliders(WideBoard());
+        QPrinter paper(QPrinter::HighResolution);
+        paper.setOutputFormat(QPrinter::PdfFormat);
+        const QRectF measured = paper.pageLayout().paintRect(QPageLayout::Millimeter);
+        const Calibration typed{int32_t(qRound(measured.width())), int32_t(qRound(measured.height()))};
+        Controls->pw->setText(QString::number(typed.widthMm));
+        Controls->ph->setText(QString::number(typed.heightMm));
+        Controls->ConstructionLinesCommand->trigger();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("wide.pdf"));
+        User user{pdf};
+
+        QTest::mouseClick(Controls->Button2, Qt::LeftButton);
+
+        QCOMPARE(user.seen, QStringList{"print dialog"});
+        const RecordingPrinter sameSize(user.page.width(), user.page.height());
+        const SheetGrid grid =
+            OutlinePrint::sheets(sameSize, typed, PrintCommands::boardShown(*Session, windows_->View()));
+        QVERIFY(grid.rows > 1);
+        QCOMPARE(PageCount(pdf), int(grid.sheets()));
+        const LaidTogether laid = LayTogether(pdf, user.layout.paintRectPixels(kDotsPerInch), user.page.width(),
+                                              user.page.height(), grid.printed, grid.rows, dir.path());
+        QVERIFY2(laid.fault.isEmpty(), qPrintable(laid.fault));
+        // The printable area the print scales to, in millimetres: its dots.
+        const double length = 1881 * (user.page.width() * 25.4 / kDotsPerInch) / typed.widthMm;
+        const double width = 500 * (user.page.height() * 25.4 / kDotsPerInch) / typed.heightMm;
+        qInfo("%d x %d sheets laid together: %.2f x %.2f mm, the calibration makes it %.2f x %.2f mm", grid.printed,
+              grid.rows, laid.lengthMm, laid.widthMm, length, width);
+        QVERIFY2(qAbs(laid.lengthMm - length) <= 1, qPrintable(QString::number(laid.lengthMm)));
+        QVERIFY2(qAbs(laid.widthMm - width) <= 1, qPrintable(QString::number(laid.widthMm)));
+    }
+
 private:
+    static QByteArray Contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The 6'2" shortboard made 500 mm wide: 1881 x 500 mm.
+    static Sliders WideBoard() { return Sliders{100, 40, 379, 600, 30, 41, 25}; }
+    void SetSliders(const Sliders& sliders)
+    {
+        const std::array<int32_t, 7> positions = TrackBarOrder(sliders);
+        QSlider* const bars[] = {Controls->TrackBar1, Controls->TrackBar2, Controls->TrackBar3, Controls->TrackBar4,
+                                 Controls->TrackBar5, Controls->TrackBar6, Controls->TrackBar7};
+        for (int i = 0; i < 7; ++i)
+            bars[i]->setValue(positions[i]);
+    }
+
+    // The kinds of stroke on the sheets the window would print now, drawn
+    // into a recording printer of A4's printable area: "line pen 4" and the
+    // like, in the order drawn.
+    QStringList PrintedStrokes()
+    {
+        RecordingPrinter printer(9583, 13699);
+        ScriptedDialogs dialogs(printer, true, 9583, 13699);
+        Outline printPoints{};
+        PrintCommands::printOutline(printer, dialogs, windows_->View(),
+                                    PrintCommands::boardShown(*Session, windows_->View()), printPoints);
+        QStringList strokes;
+        for (const auto& page : printer.pages)
+            for (const Drawn& drawn : page)
+                strokes << Describe(drawn).section(u' ', 0, 2);
+        return strokes;
+    }
+
+    // The program ends and starts again, on the same catalogue and settings.
+    void Restart()
+    {
+        const QString settings = windows_->Settings.path;
+        auto kept = std::move(windows_->Settings.own);
+        windows_.reset();
+        windows_ = std::make_unique<Windows>(DesignCatalogue::defaultPath(), settings);
+        windows_->Settings.own = std::move(kept);
+        Form1 = &windows_->Form1;
+        Controls = &windows_->Controls;
+        Session = &windows_->Session;
+        Form1->Button1Click(nullptr);
+    }
+
     // A key pressed on the main window, shown and active, where its
     // shortcuts work.
     void PressOnForm1(Qt::Key key, Qt::KeyboardModifiers modifiers)

@@ -32,25 +32,27 @@ private slots:
         QTest::addColumn<QString>("asked"); // the question's start, or empty when none was asked
         // A4 printable width at 1200 dots per inch: 9583 dots.
         QTest::newRow("203 mm") << 9583 << "203" << 600 << false << true << 8 << "";
-        QTest::newRow("empty box, 203 mm") << 9583 << "" << 600 << false << true << 8 << "";
-        QTest::newRow("0 mm, 203 mm") << 9583 << "0" << 600 << false << true << 8 << "";
-        // 600 units at 1 mm are 11,499,600 dots: 1263 shifts of 9104 dots.
-        QTest::newRow("1 mm, answered no")
-            << 9583 << "1" << 600 << false << false << 1265 << "Printing this outline takes 1265 sheets of paper.";
-        QTest::newRow("1 mm, answered yes")
-            << 9583 << "1" << 600 << false << true << 1265 << "Printing this outline takes 1265 sheets of paper.";
-        QTest::newRow("1 mm, half-length, answered no")
-            << 9583 << "1" << 600 << true << false << 567
-            << "Printing this half-length template takes 567 sheets of paper.";
+        // 600 units at 50 mm, the least a box takes, are 229,992 dots: 25
+        // shifts of 9104 dots.
+        QTest::newRow("50 mm, answered no")
+            << 9583 << "50" << 600 << false << false << 27 << "Printing this outline takes 27 sheets of paper.";
+        QTest::newRow("50 mm, answered yes")
+            << 9583 << "50" << 600 << false << true << 27 << "Printing this outline takes 27 sheets of paper.";
+        // 1400 units at 50 mm: 536,648 dots, e = 59; the middle, 268,324
+        // dots, lies clear of the strip on Page k where 28,740 + (k - 1) x
+        // 9104 - 479 passes it: Page 28.
+        QTest::newRow("50 mm, half-length, answered no")
+            << 9583 << "50" << 1400 << true << false << 28
+            << "Printing this half-length template takes 28 sheets of paper.";
         // 2000 dots at 400 mm: a unit is 10 dots, a shift 1900 dots.
         QTest::newRow("25 sheets") << 2000 << "400" << 23 * 190 << false << false << 25 << "";
         QTest::newRow("26 sheets") << 2000 << "400" << 24 * 190 << false << false << 26
                                    << "Printing this outline takes 26 sheets of paper.";
         // An A0 plotter's roll, 1189 mm across: the board fits three sheets,
-        // and a mistyped 1 mm asks again.
+        // and a mistyped 50 mm asks again.
         QTest::newRow("large page") << 56173 << "1189" << 600 << false << true << 3 << "";
-        QTest::newRow("large page, 1 mm")
-            << 56173 << "1" << 600 << false << false << 1265 << "Printing this outline takes 1265 sheets of paper.";
+        QTest::newRow("large page, 50 mm")
+            << 56173 << "50" << 600 << false << false << 27 << "Printing this outline takes 27 sheets of paper.";
     }
     void largeJobsAskFirst()
     {
@@ -222,14 +224,14 @@ private slots:
         RecordingPrinter printer(9583, 13699);
         ScriptedDialogs preview(printer);
         preview.answer = false;
-        MemoryView boxes(QStringLiteral("1"), QStringLiteral("282"));
+        MemoryView boxes(QStringLiteral("50"), QStringLiteral("282"));
         Outline printPoints{};
 
         PrintCommands::previewOutline(printer, preview, boxes, {ComputeOutline(Sliders{}), Sliders{}, kDescription},
                                       printPoints);
 
         QCOMPARE(preview.asked.size(), 1);
-        QVERIFY(preview.asked[0].startsWith(QStringLiteral("Printing this outline takes 1265 sheets of paper.")));
+        QVERIFY(preview.asked[0].startsWith(QStringLiteral("Printing this outline takes 27 sheets of paper.")));
         QVERIFY(!printer.calls.contains(QStringLiteral("Preview")));
         QVERIFY(printer.pages.empty());
     }

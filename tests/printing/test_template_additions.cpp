@@ -312,6 +312,62 @@ private slots:
             QCOMPARE(AssemblyMap::printedAs(rows, place.y(), place.x()), int64_t(i + 1));
         }
     }
+
+    // The preview's map: a box for each sheet, rows top to bottom and pages
+    // left to right, named as its label and telling where it comes in the
+    // job, as the recording printer received the sheets.
+    void previewMapFollowsTheJob()
+    {
+        const auto printer = RecordJob(A4Landscape(), Shortboard());
+        const MemoryView boxes(A4Landscape().widthMm, A4Landscape().heightMm);
+        const SheetGrid rows = OutlinePrint::sheets(*printer, PrintCommands::calibration(boxes),
+                                                    {ComputeOutline(Shortboard()), Shortboard(), {}});
+        const QList<QStringList> cells = AssemblyMap::cells(rows);
+        QCOMPARE(cells.size(), 2);
+        for (const QStringList& row : cells)
+            QCOMPARE(row.size(), 8);
+        for (size_t i = 0; i < printer->pages.size(); ++i) {
+            const QString label = LabelOf(printer->pages[i]);
+            const QPoint place = PlaceOf(label);
+            QCOMPARE(cells[place.y() - 1][place.x() - 1].section(u'\n', 0, 0), label);
+            QVERIFY2(cells[place.y() - 1][place.x() - 1].endsWith(QStringLiteral(" of 16")), qPrintable(label));
+        }
+        QCOMPARE(cells[0][7], QStringLiteral("Page 8, row 1\nprinted 1st of 16"));
+        QCOMPARE(cells[1][0], QStringLiteral("Page 1, row 2\nprinted 16th of 16"));
+    }
+
+    // The place in the job in words, in a row of 120 sheets: the sheet
+    // printed n-th is Page 121 - n.
+    void previewMapOrdinals_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("said");
+        for (const auto& [n, said] : std::initializer_list<std::pair<int, const char*>>{{1, "1st"},
+                                                                                        {2, "2nd"},
+                                                                                        {3, "3rd"},
+                                                                                        {4, "4th"},
+                                                                                        {11, "11th"},
+                                                                                        {12, "12th"},
+                                                                                        {13, "13th"},
+                                                                                        {21, "21st"},
+                                                                                        {22, "22nd"},
+                                                                                        {23, "23rd"},
+                                                                                        {101, "101st"},
+                                                                                        {111, "111th"},
+                                                                                        {112, "112th"},
+                                                                                        {120, "120th"}})
+            QTest::addRow("%d", n) << n << QString::fromLatin1(said);
+    }
+    void previewMapOrdinals()
+    {
+        QFETCH(int, n);
+        QFETCH(QString, said);
+        SheetGrid oneRow;
+        oneRow.printed = 120;
+        const QList<QStringList> cells = AssemblyMap::cells(oneRow);
+        QCOMPARE(cells.size(), 1);
+        QCOMPARE(cells[0][120 - n], QStringLiteral("Page %1\nprinted %2 of 120").arg(121 - n).arg(said));
+    }
 };
 
 QTEST_MAIN(TestTemplateAdditions)

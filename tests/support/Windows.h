@@ -15,8 +15,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QtGlobal>
+#include <memory>
 
 // The child of `parent` named `name`, as Qt's findChild finds it; a test
 // that asks for one the window lacks ends there, naming it.
@@ -47,7 +50,9 @@ struct Form1Controls {
           pw(NamedChild<QLineEdit>(form, "pw")), ph(NamedChild<QLineEdit>(form, "ph")),
           UpDown1(NamedChild<UpDown>(form, "UpDown1")), CommandMenu(NamedChild<QMenu>(form, "CommandMenu")),
           PreviewCommand(NamedChild<QAction>(form, "PreviewCommand")),
-          HalfLengthCommand(NamedChild<QAction>(form, "HalfLengthCommand")), History(form.findChild<DesignHistory*>())
+          HalfLengthCommand(NamedChild<QAction>(form, "HalfLengthCommand")),
+          ConstructionLinesCommand(NamedChild<QAction>(form, "ConstructionLinesCommand")),
+          History(form.findChild<DesignHistory*>())
     {
         if (!History)
             qFatal("the main window has no undo history");
@@ -79,7 +84,28 @@ struct Form1Controls {
     QMenu* CommandMenu;
     QAction* PreviewCommand;
     QAction* HalfLengthCommand;
+    QAction* ConstructionLinesCommand;
     DesignHistory* History;
+};
+
+// The program's settings in a folder of the test's own, never the user's:
+// a fresh empty one, or `folder` where a test restarts the program on the
+// settings an earlier run left.
+struct TestSettings {
+    explicit TestSettings(const QString& folder = {})
+    {
+        if (folder.isEmpty()) {
+            own = std::make_unique<QTemporaryDir>();
+            if (!own->isValid())
+                qFatal("no temporary folder for the settings");
+        }
+        path = folder.isEmpty() ? own->path() : folder;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path);
+    }
+
+    std::unique_ptr<QTemporaryDir> own;
+    QString path;
 };
 
 // The three windows as the program's main() builds them, on the session of
@@ -87,14 +113,16 @@ struct Form1Controls {
 // run, then the zoom window and the description dialog, both hidden and
 // handed to it.
 struct Windows {
+    TestSettings Settings;
     DesignSession Session;
     TForm1 Form1;
     TForm2 Form2;
     TForm3 Form3;
     Form1Controls Controls{Form1};
 
-    explicit Windows(const std::string& cataloguePath = DesignCatalogue::defaultPath())
-        : Session(cataloguePath), Form1(Session)
+    explicit Windows(const std::string& cataloguePath = DesignCatalogue::defaultPath(),
+                     const QString& settingsFolder = {})
+        : Settings(settingsFolder), Session(cataloguePath), Form1(Session)
     {
         Form1.attachWindows(Form2, Form3);
     }

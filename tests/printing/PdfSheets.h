@@ -1,0 +1,55 @@
+#pragma once
+// The pages of a full-size print read back from its PDF file with poppler,
+// as a user would lay the printed sheets together.
+#include <QImage>
+#include <QList>
+#include <QPair>
+#include <QPointF>
+#include <QRect>
+#include <QString>
+
+// The resolution of the printer's PDF output: a pixel is a dot.
+constexpr int kDotsPerInch = 1200;
+
+// poppler's tools, found on the PATH; a missing one ends the test.
+QString Tool(const char* name);
+QByteArray Run(const QString& program, const QStringList& arguments);
+int PageCount(const QString& pdf);
+QString PageText(const QString& pdf, int page);
+
+// A rendered area of a page at `dpi`, in pixels from the paper's top left
+// corner, with anti-aliasing off so that a pixel is either ink or paper; in
+// grey, or in colour where `colour`. `prefix` names the image file.
+QImage RenderArea(const QString& pdf, int page, int dpi, const QRect& area, const QString& prefix, bool colour = false);
+
+// Black ink, not the grey of the dashed lines nor the red of the centre line.
+bool Black(const QImage& image, int x, int y);
+// The red of the centre line.
+bool Red(const QImage& image, int x, int y);
+
+// The registration crosses in an image, in pixels of the image, top to
+// bottom: a black upright stroke between 4 and 8 mm long (a cross's arms
+// are 3 mm), its middle on a black stroke across at least 2 mm each way.
+QList<QPointF> FindCrosses(const QImage& image, int dpi);
+
+// Runs of black along a row, given as the x of every black pixel: pixels
+// at most one apart belong to the same run.
+QList<QPair<double, double>> Runs(QList<double> ink);
+
+// The board's size on the sheets of `pdf` laid together by the crosses that
+// neighbours share, across the first row and down where the board is
+// widest: its length along the centre line, tip to tip, and its width,
+// twice the distance from the centre line to the rail at its widest. The
+// file holds `rows` rows of `columns` sheets, row by row from the top, each
+// from Page `columns` down to Page 1, printed at kDotsPerInch on a
+// printable area `printable` (in dots of the paper) of `pageWidth` x
+// `pageHeight` dots. Neighbours must lie one sheet less the overlap apart,
+// to a dot; what does not hold is told in `fault`. `scratch` is a folder
+// for the rendered images.
+struct LaidTogether {
+    double lengthMm = 0;
+    double widthMm = 0;
+    QString fault;
+};
+LaidTogether LayTogether(const QString& pdf, const QRect& printable, int pageWidth, int pageHeight, int columns,
+                         int rows, const QString& scratch);
