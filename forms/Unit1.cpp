@@ -205,6 +205,9 @@ void TForm1::layOut()
     UpDown1->setGeometry(837, 10, 41, 90);
     UpDown1->setRange(0, 100);
     UpDown1->setPosition(0);
+    // The catalogue's cursor knows where the designs end; the control's own
+    // range would leave every design past the 100th out of reach.
+    UpDown1->setStopsAtEnds(false);
     Button4 = addButton(Panel1, "Button4", {886, 10, 51, 31}, "Save", "save again");
     Button3 = addButton(Panel1, "Button3", {886, 69, 51, 31}, "Add", "Save as new board");
     Button7 = addButton(Panel1, "Button7", {945, 10, 51, 31}, "Desc", "Description");
