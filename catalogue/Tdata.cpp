@@ -680,6 +680,23 @@ TdataResult Tdata::read(int32_t index, void* buffer)
     return {TdataResult::Done, 0, index, {}};
 }
 
+TdataResult Tdata::look(int32_t index, void* buffer) const
+{
+    if (index < 0 || index >= keyList_.size() || dataSize_ <= 0)
+        return failure(TdataResult::NoSuchIndex);
+    if (!file_)
+        return failure(TdataResult::Closed);
+    const int64_t where = store::slotOffset(keyList_.slotAt(index), dataSize_);
+    if (int err = file_->readAt(where, buffer, size_t(dataSize_)))
+        return failure(TdataResult::IoError, err);
+    return {TdataResult::Done, 0, index, {}};
+}
+
+int64_t Tdata::fieldsOffset() const
+{
+    return store::slotOffset(0, dataSize_);
+}
+
 bool Tdata::Get(int32_t index, void* buffer)
 {
     const TdataResult r = read(index, buffer);

@@ -141,6 +141,25 @@ bool CatalogueCommands::Browse(int button)
     return true;
 }
 
+bool CatalogueCommands::ShowEntry(int32_t entry)
+{
+    BoardRecord record;
+    if (!catalogue_.read(entry, record.data()).ok())
+        return false;
+    current_ = record;
+    SetSliders(current_.Positions());
+    ShowDescription();
+    return true;
+}
+
+std::optional<BoardRecord> CatalogueCommands::RemoveEntry(int32_t entry)
+{
+    BoardRecord naming;
+    if (!catalogue_.look(entry, naming.data()).ok())
+        return std::nullopt;
+    return Remove(naming);
+}
+
 void CatalogueCommands::Show(const BoardRecord& record, const Sliders& positions)
 {
     // The arrows go on from a stored design, as after browsing to it.

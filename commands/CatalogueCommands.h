@@ -34,6 +34,11 @@ public:
     std::optional<BoardRecord> Delete();
     bool Browse(int button); // 0: the upper arrow, else the lower one
     bool Describe();
+    // Shows the design of catalogue entry `entry` as browsing does, the
+    // cursor then on it.
+    bool ShowEntry(int32_t entry);
+    // Deletes the design of entry `entry`, shown or not, as Delete does.
+    std::optional<BoardRecord> RemoveEntry(int32_t entry);
 
     // The same steps for undoing and redoing the commands above.
     // Shows `record` as the current design with the sliders at `positions`,

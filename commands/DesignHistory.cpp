@@ -198,18 +198,38 @@ void DesignHistory::deleteDesign()
 
 void DesignHistory::browse(int button)
 {
+    browseBy([this, button] { return commands_.Browse(button); });
+}
+
+void DesignHistory::browseTo(int32_t entry)
+{
+    browseBy([this, entry] { return commands_.ShowEntry(entry); });
+}
+
+void DesignHistory::browseBy(const std::function<bool()>& load)
+{
     endRun();
     const Shown before = shown();
     bool loaded = false;
     {
         const QScopedValueRollback byCommand(applying_, true);
-        loaded = commands_.Browse(button);
+        loaded = load();
     }
     if (loaded) {
         remember();
         stack_.push(new BrowseStep(*this, before));
     }
     emit changed();
+}
+
+bool DesignHistory::deleteEntry(int32_t entry)
+{
+    endRun();
+    const std::optional<BoardRecord> removed = commands_.RemoveEntry(entry);
+    if (removed)
+        stack_.push(new DeleteStep(*this, *removed, forget(*removed)));
+    emit changed();
+    return removed.has_value();
 }
 
 void DesignHistory::describe()

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUndoStack>
 #include <array>
+#include <functional>
 #include <map>
 
 class CatalogueCommands;
@@ -40,6 +41,11 @@ public:
     void deleteDesign();
     void browse(int button);
     void describe();
+    // The design browser's commands: show the design of catalogue entry
+    // `entry` as a browse step; delete it, shown or not, as Delete does,
+    // telling whether it was deleted.
+    void browseTo(int32_t entry);
+    bool deleteEntry(int32_t entry);
 
     // TrackBar<n> (1..7) is now at `position`, moved by the user or by code;
     // every change of a slider's position must be reported here.
@@ -92,6 +98,8 @@ private:
     // A deleted record no longer stored: what was stored under its name.
     Content forget(const BoardRecord& removed);
 
+    // Browsing by `load`, which shows another design and tells whether it did.
+    void browseBy(const std::function<bool()>& load);
     // The steps' own work, each run as the user's action would run.
     void moveSlider(int trackBar, int32_t position);
     Shown shown() const;

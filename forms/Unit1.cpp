@@ -283,6 +283,7 @@ void TForm1::wire()
     wireCommand(ExportCommand, &TForm1::exportOutline);
     wireCommand(PreviewCommand, &TForm1::printPreview);
     wireCommand(HalfLengthCommand, &TForm1::halfLengthClick);
+    addDesignCommands();
 
     connect(&History, &DesignHistory::changed, this, &TForm1::showHistory);
     // A drag, or the arrow keys pressed while a slider keeps the focus, is

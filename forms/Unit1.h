@@ -112,6 +112,11 @@ private:
     // user stored the design or chose to discard it.
     bool mayClose();
 
+    // The commands on stored designs ("Designs...") in CommandMenu, wired;
+    // in Unit1Designs.cpp.
+    void addDesignCommands();
+    void openDesigns();
+
     // Screen readers and tooltips tell each slider's and readout's value.
     void describeControls();
     void describeSlider(QObject* Sender, int position);
@@ -157,6 +162,7 @@ private:
     QAction* PreviewCommand;     // "Print preview..."
     QAction* HalfLengthCommand;  // "Half-length template", checkable, off at start
     ExportDialog* ExportDialog1; // the file dialog of "Export outline..."
+    QAction* DesignsCommand;     // "Designs...": the design browser
 
     // The catalogue `data2`, the design shown `CurrentBoard` and the other
     // values of the run.
