@@ -1,4 +1,5 @@
 #pragma once
+#include "catalogue/LargeMemory.h"
 #include "commands/BoardRecord.h"
 
 #include <QString>
@@ -36,7 +37,7 @@ public:
     // Goes on until `matches` designs are found or every design has been
     // looked at.
     void findFirst(int32_t matches);
-    bool finished() const { return next_ >= int64_t(candidates_->size()); }
+    bool finished() const { return next_ >= candidates(); }
     // Designs found so far, in name order.
     int32_t matches() const { return int32_t(found_.size()); }
     // The catalogue entry of the match at `row`.
@@ -44,25 +45,37 @@ public:
     // The record of the match at `row`, read from the catalogue.
     std::optional<BoardRecord> recordAt(int32_t row) const;
 
+    // Bytes held for the texts and the lists of designs.
+    size_t memoryBytes() const;
+
     // `text` as the search compares it: Windows-1252, letter case folded;
     // nullopt when it holds a character the catalogue cannot store, which
     // no stored design can hold.
     static std::optional<std::string> folded(const QString& text);
 
 private:
+    // Arrays of a million designs in large pages: a first touch of each
+    // small page would cost more than the search itself.
+    template <class T>
+    using Array = std::vector<T, catalogue::memory::LargeAllocator<T>>;
+
     bool holds(int32_t entry) const;
+    int64_t candidates() const;
+    void append(const uint8_t* record);
+    void reserveTexts(size_t bytes);
 
     const Tdata& catalogue_;
     // The folded texts of every slot, one after another, each line ended by
-    // a newline; slotAt_[s] to slotAt_[s + 1] is slot s.
-    std::string texts_;
-    std::vector<uint32_t> slotAt_;
-    std::vector<int32_t> entrySlots_; // the slot of each entry, in name order
-    std::vector<int32_t> all_;        // 0..designs()-1
+    // a newline; slotAt_[s] to slotAt_[s + 1] is slot s, empty when free.
+    catalogue::memory::Bytes texts_;
+    size_t textsRoom_ = 0;
+    size_t textsUsed_ = 0;
+    Array<uint32_t> slotAt_;
+    Array<int32_t> entrySlots_; // the slot of each entry, in name order
     QString filter_;
     std::optional<std::string> needle_;
-    std::vector<int32_t> narrowed_; // what an earlier filter found, looked through anew
-    const std::vector<int32_t>* candidates_ = &all_;
-    int64_t next_ = 0; // the next candidate to look at
-    std::vector<int32_t> found_;
+    Array<int32_t> narrowed_; // what an earlier filter found, looked through anew
+    bool narrowing_ = false;  // looking through narrowed_, not every design
+    int64_t next_ = 0;        // the next candidate to look at
+    Array<int32_t> found_;
 };
