@@ -189,6 +189,11 @@ public:
     TdataResult close();
     TdataResult insert(const void* record);
     TdataResult replace(int32_t index, const void* record);
+    // Writes `record`, whose key differs from entry `index`'s, over that
+    // entry's record in its slot, as replace() does: all or nothing. The
+    // index follows the new key only once the record is durable; the
+    // cursor is then on it. A key held by another entry is refused.
+    TdataResult rename(int32_t index, const void* record);
     TdataResult read(int32_t index, void* buffer);
     TdataResult remove(int32_t index);
 
