@@ -154,6 +154,34 @@ private:
     Content stored_;
 };
 
+// Undo gives the stored design its name back, redo the new one; a step the
+// catalogue refuses has been reported and leaves the history.
+class DesignHistory::RenameStep : public DoneStep {
+public:
+    RenameStep(DesignHistory& history, const QString& from, const QString& to)
+        : DoneStep(QStringLiteral("Rename %1").arg(from)), history_(history), from_(from), to_(to)
+    {
+    }
+
+    void undo() override
+    {
+        if (!history_.renameStored(to_, from_))
+            setObsolete(true);
+    }
+
+protected:
+    void redoAgain() override
+    {
+        if (!history_.renameStored(from_, to_))
+            setObsolete(true);
+    }
+
+private:
+    DesignHistory& history_;
+    QString from_;
+    QString to_;
+};
+
 DesignHistory::DesignHistory(CatalogueCommands& commands, BoardRecord& currentBoard, DesignView& view, QObject* parent)
     : QObject(parent), commands_(commands), current_(currentBoard), view_(view)
 {
@@ -194,6 +222,37 @@ void DesignHistory::deleteDesign()
     if (const std::optional<BoardRecord> removed = commands_.Delete())
         stack_.push(new DeleteStep(*this, *removed, forget(*removed)));
     emit changed();
+}
+
+bool DesignHistory::addAs()
+{
+    endRun();
+    const bool stored = commands_.AddAs();
+    if (stored)
+        remember();
+    emit changed();
+    return stored;
+}
+
+void DesignHistory::rename()
+{
+    endRun();
+    if (const std::optional<QString> before = commands_.Rename()) {
+        if (auto known = stored_.extract(*before))
+            stored_[current_.Name()] = known.mapped();
+        stack_.push(new RenameStep(*this, *before, current_.Name()));
+    }
+    emit changed();
+}
+
+bool DesignHistory::renameStored(const QString& from, const QString& to)
+{
+    if (!commands_.RenameStored(from, to))
+        return false;
+    if (auto known = stored_.extract(from))
+        stored_[to] = known.mapped();
+    emit changed();
+    return true;
 }
 
 void DesignHistory::browse(int button)

@@ -45,6 +45,10 @@ public:
     // `entry` as a browse step; delete it, shown or not, as Delete does,
     // telling whether it was deleted.
     void browseTo(int32_t entry);
+    // "Add as...", stored as Add is, no step; "Rename...", a step whose
+    // undo gives the design its name back.
+    bool addAs();
+    void rename();
     bool deleteEntry(int32_t entry);
 
     // TrackBar<n> (1..7) is now at `position`, moved by the user or by code;
@@ -76,6 +80,7 @@ private:
     class BrowseStep;
     class DescriptionStep;
     class DeleteStep;
+    class RenameStep;
 
     // What a design is, as far as storing it goes: the six shape positions
     // (the pan left at its default) and the four description lines.
@@ -107,6 +112,7 @@ private:
     void setDescription(const std::array<QString, 4>& lines);
     bool restore(const BoardRecord& record, const Content& stored);
     bool removeAgain(BoardRecord& record, Content& stored);
+    bool renameStored(const QString& from, const QString& to);
 
     CatalogueCommands& commands_;
     BoardRecord& current_;

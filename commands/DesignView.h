@@ -31,6 +31,11 @@ public:
     // "Ok", with the dialog's texts in `lines`.
     virtual bool EditDescription(std::array<QString, 4>& lines) = 0;
 
+    // The name dialog of "Add as..." and "Rename...", titled `title`,
+    // explaining `rules` and opened with `name`; true when the user chose
+    // Ok, with what was typed in `name`.
+    virtual bool EditName(const QString& title, const QString& rules, QString& name) = 0;
+
     // `por`, `pw` and `ph`: the orientation and the calibration of a print,
     // read only at the moment a job needs them.
     virtual bool PortraitChecked() const = 0;

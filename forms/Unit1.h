@@ -79,6 +79,7 @@ private:
     void ShowZoomIfHidden() override;
     void ShowDescription(const std::array<QString, 4>& lines) override;
     bool EditDescription(std::array<QString, 4>& lines) override;
+    bool EditName(const QString& title, const QString& rules, QString& name) override;
     bool PortraitChecked() const override;
     QString WidthText() const override;
     QString HeightText() const override;
@@ -116,6 +117,8 @@ private:
     // in Unit1Designs.cpp.
     void addDesignCommands();
     void openDesigns();
+    void addAs();
+    void renameDesign();
 
     // Screen readers and tooltips tell each slider's and readout's value.
     void describeControls();
@@ -163,6 +166,8 @@ private:
     QAction* HalfLengthCommand;  // "Half-length template", checkable, off at start
     ExportDialog* ExportDialog1; // the file dialog of "Export outline..."
     QAction* DesignsCommand;     // "Designs...": the design browser
+    QAction* AddAsCommand;       // "Add as...": Add under a name the user types
+    QAction* RenameCommand;      // "Rename...": the design shown
 
     // The catalogue `data2`, the design shown `CurrentBoard` and the other
     // values of the run.

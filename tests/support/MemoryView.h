@@ -43,6 +43,12 @@ struct MemoryView : DesignView {
     std::array<QString, 4> offered;
     int dialogOpenings = 0;
 
+    // The name dialog: what the user types at each opening, Close once
+    // they run out; what it offered at each opening, and explained.
+    QStringList namesTyped;
+    QStringList namesOffered;
+    QString nameRules;
+
     QString width = QStringLiteral("203");
     QString height = QStringLiteral("282");
     bool portrait = true;
@@ -81,6 +87,16 @@ struct MemoryView : DesignView {
         shown = lines;
         ++shownCount;
     }
+    bool EditName(const QString&, const QString& rules, QString& name) override
+    {
+        namesOffered << name;
+        nameRules = rules;
+        if (namesTyped.isEmpty())
+            return false;
+        name = namesTyped.takeFirst();
+        return true;
+    }
+
     bool EditDescription(std::array<QString, 4>& lines) override
     {
         offered = lines;
