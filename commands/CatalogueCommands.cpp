@@ -5,6 +5,8 @@
 #include "commands/DesignView.h"
 #include "platform/Ansi.h"
 
+#include <algorithm>
+
 CatalogueCommands::CatalogueCommands(Tdata& catalogue, BoardRecord& currentBoard, DesignView& view)
     : catalogue_(catalogue), current_(currentBoard), view_(view)
 {
@@ -172,6 +174,9 @@ QString CatalogueCommands::NameRefusal(const QString& typed, int32_t self) const
         return QStringLiteral("A design needs a name of 1 to %1 characters.").arg(BoardRecord::NameCapacity);
     if (const QString refused = ansi::unencodable(name); !refused.isEmpty())
         return QStringLiteral("The catalogue cannot store %1 in a name.").arg(NamedCharacters(refused));
+    // board --list sets a tab between a name and its description.
+    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return QStringLiteral("A name cannot hold a tab, a line break or another control character.");
     const std::string key = ansi::fromQString(name);
     if (key.size() > size_t(BoardRecord::NameCapacity))
         return QStringLiteral("\"%1\" has %2 characters; a name has at most %3.")

@@ -72,6 +72,7 @@ void nameRows()
     QTest::newRow("characters it cannot spell")
         << QStringList{"Łódź ☃", "Lodz"} << "Lodz"
         << QStringList{"cannot store \"Ł\" (U+0141), \"ź\" (U+017A), \"☃\" (U+2603) in a name"};
+    QTest::newRow("a tab") << QStringList{"Fish\tTwin"} << "" << QStringList{"cannot hold a tab"};
     QTest::newRow("empty") << QStringList{"   "} << "" << QStringList{"needs a name of 1 to 20 characters"};
     QTest::newRow("closed") << QStringList{} << "" << QStringList{};
 }
