@@ -270,6 +270,14 @@ bool CatalogueCommands::ShowEntry(int32_t entry)
     return true;
 }
 
+std::optional<BoardRecord> CatalogueCommands::StoredAt(int32_t entry) const
+{
+    BoardRecord record;
+    if (!catalogue_.look(entry, record.data()).ok())
+        return std::nullopt;
+    return record;
+}
+
 std::optional<BoardRecord> CatalogueCommands::RemoveEntry(int32_t entry)
 {
     BoardRecord naming;

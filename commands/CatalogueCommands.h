@@ -52,6 +52,8 @@ public:
     // Shows the design of catalogue entry `entry` as browsing does, the
     // cursor then on it.
     bool ShowEntry(int32_t entry);
+    // The record of entry `entry`, the cursor left where it is.
+    std::optional<BoardRecord> StoredAt(int32_t entry) const;
     // Deletes the design of entry `entry`, shown or not, as Delete does.
     std::optional<BoardRecord> RemoveEntry(int32_t entry);
 

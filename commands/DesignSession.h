@@ -1,8 +1,10 @@
 #pragma once
 #include "catalogue/Tdata.h"
 #include "commands/BoardRecord.h"
+#include "commands/Comparison.h"
 #include "design/Redraw.h"
 
+#include <optional>
 #include <string>
 
 class DesignView;
@@ -25,9 +27,12 @@ public:
     // "Half-length template": the outline print and its preview give only
     // the sheets up to the outline's mid-length. Off at start.
     bool PrintHalfLength = false;
+    // "Compare with...": the design drawn behind the one shown; none at
+    // start. A change runs a whole redraw.
+    std::optional<Comparison> Compare;
 
     // The redraw (`Button1Click`): the outline of the view's sliders drawn
     // and measured on its windows, the readouts written, the zoom window
-    // shown.
+    // shown; with a comparison, its outline behind and its differences.
     void redraw(DesignView& view);
 };

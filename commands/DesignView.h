@@ -22,6 +22,8 @@ public:
     virtual RedrawSurfaces Surfaces() = 0;
     // Edit1 to Edit3.
     virtual void SetReadouts(const Measures& measures) = 0;
+    // The differences from the design compared with; empty: no comparison.
+    virtual void ShowComparison(const QString& differences) = 0;
     // Shows the zoom window where it is hidden.
     virtual void ShowZoomIfHidden() = 0;
 

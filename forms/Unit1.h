@@ -76,6 +76,7 @@ private:
     void SetSliderPosition(int trackBar, int32_t position) override;
     RedrawSurfaces Surfaces() override;
     void SetReadouts(const Measures& measures) override;
+    void ShowComparison(const QString& differences) override;
     void ShowZoomIfHidden() override;
     void ShowDescription(const std::array<QString, 4>& lines) override;
     bool EditDescription(std::array<QString, 4>& lines) override;
@@ -119,6 +120,11 @@ private:
     void openDesigns();
     void addAs();
     void renameDesign();
+    void compareWith();
+    void stopComparing();
+    void showCompareLabel(bool show);
+    // The design browser titled `title`; the catalogue entry chosen, or -1.
+    int32_t chooseDesign(const QString& title);
 
     // Screen readers and tooltips tell each slider's and readout's value.
     void describeControls();
@@ -168,6 +174,9 @@ private:
     QAction* DesignsCommand;     // "Designs...": the design browser
     QAction* AddAsCommand;       // "Add as...": Add under a name the user types
     QAction* RenameCommand;      // "Rename...": the design shown
+    QAction* CompareCommand;     // "Compare with...": a second design behind
+    QAction* StopCompareCommand; // Escape: the second design taken away
+    QLabel* CompareLabel;        // below Panel1 while comparing: the differences
 
     // The catalogue `data2`, the design shown `CurrentBoard` and the other
     // values of the run.

@@ -50,6 +50,30 @@ QStringList Listed(const DesignBrowser& browser)
     return names;
 }
 
+// How many pixels of `picture` are `colour`.
+int PixelsOf(const QImage& picture, TColor colour)
+{
+    const QRgb wanted = qRgb(int(colour >> 16), int((colour >> 8) & 0xFF), int(colour & 0xFF));
+    int count = 0;
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            count += (rgb.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF);
+    return count;
+}
+
+// The picture's black pixels, where the readouts' scan looks.
+QList<QPoint> BlackPixels(const QImage& picture)
+{
+    QList<QPoint> black;
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            if ((rgb.pixel(x, y) & 0xFFFFFF) == 0)
+                black << QPoint(x, y);
+    return black;
+}
+
 // Types `text` one character at a time, letters outside ASCII as a
 // keyboard's text without a key code.
 void Type(QWidget* widget, const QString& text)
@@ -83,6 +107,8 @@ private slots:
     void doubleClickShowsTheDesign();
     void deleteWithUndo_data();
     void deleteWithUndo();
+    void compareOutlineAppearsAndGoes_data();
+    void compareOutlineAppearsAndGoes();
 
 private:
     void Start(bool heldByAnotherCopy = false)
@@ -101,7 +127,7 @@ private:
 
     // Opens the browser with Ctrl+O and runs `act` on it while it is shown;
     // a browser that `act` leaves open is cancelled.
-    void InBrowser(const std::function<void(DesignBrowser&)>& act)
+    void InBrowser(const std::function<void(DesignBrowser&)>& act, Qt::Key key = Qt::Key_O)
     {
         bool ran = false;
         Activate();
@@ -114,11 +140,11 @@ private:
             if (browser->isVisible())
                 browser->reject();
         });
-        Press(Qt::Key_O);
+        Press(key);
         QVERIFY2(ran, "Ctrl+O showed no design browser");
     }
 
-    // Ctrl+`key` pressed on the main window, as its shortcuts take keys once
+    // Ctrl+`key` (Escape alone) pressed on the main window, as its shortcuts take keys once
     // it is active.
     void Shortcut(Qt::Key key)
     {
@@ -133,7 +159,8 @@ private:
     void Press(Qt::Key key)
     {
         TForm1& form = windows_->Form1;
-        QTest::keyClick(form.focusWidget() ? form.focusWidget() : &form, key, Qt::ControlModifier);
+        QTest::keyClick(form.focusWidget() ? form.focusWidget() : &form, key,
+                        key == Qt::Key_Escape ? Qt::NoModifier : Qt::ControlModifier);
     }
 
     DesignSession& Session() { return windows_->Session; }
@@ -278,6 +305,68 @@ void DesignBrowserTest::deleteWithUndo()
     QCOMPARE(back.Description(0), QString("cedar rails, twin"));
     QCOMPARE(back.Positions().LengthExtra, 250);
     InBrowser([&](DesignBrowser& browser) { QCOMPARE(Listed(browser).size(), 5); });
+}
+
+void DesignBrowserTest::compareOutlineAppearsAndGoes_data()
+{
+    QTest::addColumn<Qt::Key>("removedBy"); // Escape, or Ctrl+K again
+    QTest::newRow("Escape") << Qt::Key_Escape;
+    QTest::newRow("Compare with... again") << Qt::Key_K;
+}
+
+// The second design is drawn in its light colour behind the design on both
+// windows; the design's own black pixels, and so the readouts, stay as
+// they were; taken away, nothing of it is left.
+void DesignBrowserTest::compareOutlineAppearsAndGoes()
+{
+    QFETCH(Qt::Key, removedBy);
+    Start();
+    TForm1& form = windows_->Form1;
+    Form1Controls& c = windows_->Controls;
+    auto readouts = [&c] { return QStringList{c.Edit1->text(), c.Edit2->text(), c.Edit3->text()}; };
+    const QStringList before = readouts();
+    const QList<QPoint> black = BlackPixels(form.picture());
+    QVERIFY(black.size() > 500); // the design is drawn
+    const QSize size = form.size();
+    QCOMPARE(PixelsOf(form.picture(), clCompare), 0);
+
+    InBrowser(
+        [&](DesignBrowser& browser) {
+            QCOMPARE(browser.windowTitle(), QString("Compare with"));
+            Type(browser.filterEdit(), "longboard");
+            QTRY_VERIFY(browser.counted());
+            QTest::keyClick(browser.filterEdit(), Qt::Key_Return);
+        },
+        Qt::Key_K);
+
+    QVERIFY(Session().Compare);
+    QCOMPARE(Session().CurrentBoard.Name(), QString()); // the design shown stays
+    QVERIFY(PixelsOf(form.picture(), clCompare) > 200);
+    QVERIFY(PixelsOf(windows_->Form2.picture(), clCompare) > 200);
+    QCOMPARE(readouts(), before);
+    QCOMPARE(BlackPixels(form.picture()), black);
+    auto* label = NamedChild<QLabel>(form, "CompareLabel");
+    QVERIFY(label->isVisible());
+    QVERIFY2(label->text().startsWith("Against \"Longboard\" (grey outline): length +") ||
+                 label->text().startsWith("Against \"Longboard\" (grey outline): length −"),
+             qPrintable(label->text()));
+    QVERIFY(label->geometry().top() >= c.Panel1->geometry().bottom());
+    QCOMPARE(form.height(), size.height() + label->height() + 12);
+
+    // The design moves over it: the readouts are the design's alone.
+    c.TrackBar7->setValue(40);
+    const QStringList moved = readouts();
+    QVERIFY(moved != before);
+
+    Shortcut(removedBy);
+    QVERIFY(!Session().Compare);
+    QCOMPARE(PixelsOf(form.picture(), clCompare), 0);
+    QCOMPARE(PixelsOf(windows_->Form2.picture(), clCompare), 0);
+    QCOMPARE(readouts(), moved);
+    QVERIFY(!label->isVisible());
+    QCOMPARE(form.size(), size);
+    c.TrackBar7->setValue(0);
+    QCOMPARE(readouts(), before);
 }
 
 QTEST_MAIN(DesignBrowserTest)

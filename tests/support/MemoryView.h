@@ -80,6 +80,8 @@ struct MemoryView : DesignView {
         return {main->canvas(), main->width(), 453, &zoom->canvas(), zoom->width(), zoom->height()};
     }
     void SetReadouts(const Measures& measures) override { readouts << measures; }
+    QString comparison; // what the last redraw showed of it
+    void ShowComparison(const QString& differences) override { comparison = differences; }
     void ShowZoomIfHidden() override { ++zoomShown; }
 
     void ShowDescription(const std::array<QString, 4>& lines) override
