@@ -19,6 +19,8 @@
 #include "commands/BoardRecord.h"
 #include "commands/DesignSearch.h"
 
+#include "bench/ProcessMemory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QString>
@@ -103,29 +105,6 @@ Tdata& catalogue()
     return *data;
 }
 
-long statusKb(const char* field)
-{
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return 0;
-    char line[256];
-    long v = 0;
-    const size_t n = std::strlen(field);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, field, n) == 0)
-            v = std::atol(line + n + 1);
-    std::fclose(f);
-    return v;
-}
-
-void resetPeak()
-{
-    if (int fd = ::open("/proc/self/clear_refs", O_WRONLY); fd >= 0) {
-        (void)!::write(fd, "5", 1);
-        ::close(fd);
-    }
-}
-
 void BM_Open(benchmark::State& state)
 {
     Tdata& data = catalogue();
@@ -172,7 +151,9 @@ void typeBefore(DesignSearch& search, int typed)
     }
 }
 
-void BM_FirstScreenful(benchmark::State& state)
+// The character `state.range(0)` typed: the first screenful found, and
+// with `full` every match counted.
+void typeOne(benchmark::State& state, bool full)
 {
     DesignSearch& search = loaded();
     const int typed = int(state.range(0));
@@ -182,26 +163,21 @@ void BM_FirstScreenful(benchmark::State& state)
         state.ResumeTiming();
         search.setFilter(Typed.left(typed));
         search.findFirst(64);
+        while (full && !search.advance(200000)) {
+        }
         benchmark::DoNotOptimize(search.matches());
     }
     state.counters["matches"] = search.matches();
 }
 
+void BM_FirstScreenful(benchmark::State& state)
+{
+    typeOne(state, false);
+}
+
 void BM_FullCount(benchmark::State& state)
 {
-    DesignSearch& search = loaded();
-    const int typed = int(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        typeBefore(search, typed);
-        state.ResumeTiming();
-        search.setFilter(Typed.left(typed));
-        search.findFirst(64);
-        while (!search.advance(200000)) {
-        }
-        benchmark::DoNotOptimize(search.matches());
-    }
-    state.counters["matches"] = search.matches();
+    typeOne(state, true);
 }
 
 // The baseline: each record read and compared on its own.

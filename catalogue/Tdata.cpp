@@ -707,13 +707,8 @@ void Tdata::Put(int32_t index, const void* record)
 
 TdataResult Tdata::read(int32_t index, void* buffer)
 {
-    if (index < 0 || index >= keyList_.size() || dataSize_ <= 0)
-        return failure(TdataResult::NoSuchIndex);
-    if (!file_)
-        return failure(TdataResult::Closed);
-    const int64_t where = store::slotOffset(keyList_.slotAt(index), dataSize_);
-    if (int err = file_->readAt(where, buffer, size_t(dataSize_)))
-        return failure(TdataResult::IoError, err);
+    if (TdataResult r = look(index, buffer); !r.ok())
+        return r;
     currIndex_ = index;
     key_.assign(keyList_.keyAt(index));
     return {TdataResult::Done, 0, index, {}};

@@ -198,18 +198,18 @@ void DesignHistory::start()
 
 bool DesignHistory::add()
 {
-    endRun();
-    const bool stored = commands_.Add();
-    if (stored)
-        remember();
-    emit changed();
-    return stored;
+    return storeBy([this] { return commands_.Add(); });
 }
 
 bool DesignHistory::save()
 {
+    return storeBy([this] { return commands_.Save(); });
+}
+
+bool DesignHistory::storeBy(const std::function<bool()>& store)
+{
     endRun();
-    const bool stored = commands_.Save();
+    const bool stored = store();
     if (stored)
         remember();
     emit changed();
@@ -226,12 +226,7 @@ void DesignHistory::deleteDesign()
 
 bool DesignHistory::addAs()
 {
-    endRun();
-    const bool stored = commands_.AddAs();
-    if (stored)
-        remember();
-    emit changed();
-    return stored;
+    return storeBy([this] { return commands_.AddAs(); });
 }
 
 void DesignHistory::rename()

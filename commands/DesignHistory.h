@@ -103,6 +103,8 @@ private:
     // A deleted record no longer stored: what was stored under its name.
     Content forget(const BoardRecord& removed);
 
+    // Add, Save or Add as, run by `store`, which tells whether it stored.
+    bool storeBy(const std::function<bool()>& store);
     // Browsing by `load`, which shows another design and tells whether it did.
     void browseBy(const std::function<bool()>& load);
     // The steps' own work, each run as the user's action would run.
