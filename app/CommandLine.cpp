@@ -46,6 +46,7 @@ CommandLine::CommandLine(const QStringList& arguments)
     // "-platform" is one option, as Qt reads it, not eight letters.
     parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser_.addOptions({helpOption_, versionOption_, catalogueOption_, homeOption_, exportOption_, designOption_});
+    parser_.addOptions({listOption_});
     addQtOptions();
     if (!parser_.parse(arguments)) {
         error_ = parser_.errorText();
@@ -85,6 +86,10 @@ CommandLine::Action CommandLine::check()
         error_ = QStringLiteral("--design names the design to export: use it with --export FILE.");
         return Action::Refuse;
     }
+    if (parser_.isSet(listOption_) && parser_.isSet(exportOption_)) {
+        error_ = QStringLiteral("--list and --export are separate runs: use one of them.");
+        return Action::Refuse;
+    }
     try {
         cataloguePath_ = parser_.isSet(catalogueOption_) ? DesignCatalogue::pathOf(parser_.value(catalogueOption_))
                                                          : DesignCatalogue::defaultPath();
@@ -92,6 +97,8 @@ CommandLine::Action CommandLine::check()
         error_ = QStringLiteral("--catalogue %1.").arg(QString::fromStdString(refused.what()));
         return Action::Refuse;
     }
+    if (parser_.isSet(listOption_))
+        return Action::List;
     return parser_.isSet(exportOption_) ? Action::Export : Action::OpenWindow;
 }
 

@@ -17,7 +17,7 @@
 // through an accessor.
 class CommandLine {
 public:
-    enum class Action { OpenWindow, ShowHelp, ShowVersion, Export, Refuse };
+    enum class Action { OpenWindow, ShowHelp, ShowVersion, Export, List, Refuse };
     // Exit statuses: an export that failed, and a command line refused.
     static constexpr int Failed = 1;
     static constexpr int Refused = 2;
@@ -80,6 +80,11 @@ private:
                                      QStringLiteral("With --export: the design stored as NAME in the catalogue "
                                                     "(letter case ignored) instead of the default design."),
                                      QStringLiteral("NAME")};
+    // The options on the stored designs.
+    QCommandLineOption listOption_{QStringLiteral("list"),
+                                   QStringLiteral("Print every stored design in name order, one a line: its name, "
+                                                  "a tab, its first description line; without a window, the "
+                                                  "catalogue only read.")};
     Action action_ = Action::Refuse;
     QString error_;
     std::string cataloguePath_;

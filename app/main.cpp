@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <cstdio>
 
 namespace {
 
@@ -63,6 +64,23 @@ int runExport(char** argv, const CommandLine& commandLine)
     }
 }
 
+// --list: the names on stdout, as an export reads the catalogue.
+int runList(char** argv, const CommandLine& commandLine)
+{
+    CommandLine::runWithoutDisplay();
+    int nameOnly = 1;
+    QCoreApplication application(nameOnly, argv);
+    try {
+        const QStringList lines = ExportCommands::listDesigns(commandLine.cataloguePath());
+        for (const QString& line : lines)
+            std::fputs((line + '\n').toLocal8Bit().constData(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : CommandLine::Failed;
+    } catch (const std::exception& error) {
+        CommandLine::printError(QString::fromStdString(error.what()));
+        return CommandLine::Failed;
+    }
+}
+
 int showHelp(char** argv, const CommandLine& commandLine)
 {
     int nameOnly = 1;
@@ -93,6 +111,7 @@ int main(int argc, char** argv)
     case CommandLine::Action::ShowVersion:
         return CommandLine::showVersion();
     case CommandLine::Action::Export:
+    case CommandLine::Action::List:
     case CommandLine::Action::OpenWindow:
         break;
     }
@@ -100,5 +119,7 @@ int main(int argc, char** argv)
         return CommandLine::Failed;
     if (commandLine.action() == CommandLine::Action::Export)
         return runExport(argv, commandLine);
+    if (commandLine.action() == CommandLine::Action::List)
+        return runList(argv, commandLine);
     return runWindows(argc, argv, commandLine.cataloguePath());
 }

@@ -18,6 +18,8 @@
 #include "catalogue/StoreFormat.h"
 #include "catalogue/Tdata.h"
 
+#include "bench/ProcessMemory.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -114,30 +116,6 @@ void setUp(Tdata& t, const std::string& filename)
     t.setFilename(filename);
     t.setDataSize(kDataSize);
     t.setKeySize(kKeySize);
-}
-
-long statusKb(const char* field)
-{
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return 0;
-    char line[256];
-    long v = 0;
-    const size_t n = std::strlen(field);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, field, n) == 0)
-            v = std::atol(line + n + 1);
-    std::fclose(f);
-    return v;
-}
-
-void resetPeak()
-{
-    int fd = ::open("/proc/self/clear_refs", O_WRONLY);
-    if (fd >= 0) {
-        (void)!::write(fd, "5", 1);
-        ::close(fd);
-    }
 }
 
 void BM_Open(benchmark::State& state, bool shuffled)

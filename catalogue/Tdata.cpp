@@ -644,6 +644,45 @@ TdataResult Tdata::replace(int32_t index, const void* record)
     return {TdataResult::Done, 0, index, {}};
 }
 
+TdataResult Tdata::rename(int32_t index, const void* record)
+{
+    if (index < 0 || index >= keyList_.size() || dataSize_ <= 0)
+        return failure(TdataResult::NoSuchIndex);
+    if (TdataResult access = writeAccess(); !access.ok())
+        return access;
+    const auto* bytes = static_cast<const uint8_t*>(record);
+    const uint8_t* keyField = bytes + keyPos_;
+    const int32_t length = keyField[0];
+    if (length == 0)
+        return failure(TdataResult::EmptyKey);
+    if (length >= keySize_)
+        return failure(TdataResult::KeyTooLong);
+    const std::string_view key(reinterpret_cast<const char*>(keyField + 1), size_t(length));
+    const int32_t slot = keyList_.slotAt(index);
+    // Equal to its own key but for letter case, the entry keeps its place.
+    const catalogue::KeyIndex::Position at = keyList_.lowerBound(key);
+    const bool self = at.found && keyList_.find(key) == index;
+    if (at.found && !self && indexDup_ != dupAccept)
+        return failure(TdataResult::NameTaken);
+    if (const int32_t twin = hidden_.find(key); twin >= 0 && hidden_.slotAt(twin) < slot)
+        return failure(TdataResult::NameTaken); // the next Open would load that one instead
+    const int32_t moved = self ? index : (at.index > index ? at.index - 1 : at.index);
+    int64_t fileSize = 0;
+    if (int err = file_->size(fileSize))
+        return failure(TdataResult::IoError, err);
+    const std::vector<Change> changes{
+        {store::slotOffset(slot, dataSize_), {bytes, bytes + dataSize_}},
+        {0, headerBlock(count_, slotCount_, freeHead_, moved)},
+    };
+    if (TdataResult stored = store(changes, fileSize); !stored.ok())
+        return stored;
+    keyList_.eraseAt(index);
+    keyList_.insertAt(moved, key, slot);
+    currIndex_ = moved;
+    key_.assign(key);
+    return {TdataResult::Done, 0, moved, {}};
+}
+
 // The file error of a refusal, as Put, Get, GetCurrent and Close raise it.
 void Tdata::raise(const TdataResult& refused) const
 {
@@ -668,6 +707,15 @@ void Tdata::Put(int32_t index, const void* record)
 
 TdataResult Tdata::read(int32_t index, void* buffer)
 {
+    if (TdataResult r = look(index, buffer); !r.ok())
+        return r;
+    currIndex_ = index;
+    key_.assign(keyList_.keyAt(index));
+    return {TdataResult::Done, 0, index, {}};
+}
+
+TdataResult Tdata::look(int32_t index, void* buffer) const
+{
     if (index < 0 || index >= keyList_.size() || dataSize_ <= 0)
         return failure(TdataResult::NoSuchIndex);
     if (!file_)
@@ -675,9 +723,12 @@ TdataResult Tdata::read(int32_t index, void* buffer)
     const int64_t where = store::slotOffset(keyList_.slotAt(index), dataSize_);
     if (int err = file_->readAt(where, buffer, size_t(dataSize_)))
         return failure(TdataResult::IoError, err);
-    currIndex_ = index;
-    key_.assign(keyList_.keyAt(index));
     return {TdataResult::Done, 0, index, {}};
+}
+
+int64_t Tdata::fieldsOffset() const
+{
+    return store::slotOffset(0, dataSize_);
 }
 
 bool Tdata::Get(int32_t index, void* buffer)

@@ -70,6 +70,7 @@
 // -1 / -2, Delete 0 or -1, Put, Get, GetCurrent and Close raise the file
 // error (EInOutError).
 
+#include "catalogue/FieldReader.h"
 #include "catalogue/File.h"
 #include "catalogue/KeyIndex.h"
 #include "catalogue/RollbackJournal.h"
@@ -188,8 +189,23 @@ public:
     TdataResult close();
     TdataResult insert(const void* record);
     TdataResult replace(int32_t index, const void* record);
+    // Writes `record`, whose key differs from entry `index`'s, over that
+    // entry's record in its slot, as replace() does: all or nothing. The
+    // index follows the new key only once the record is durable; the
+    // cursor is then on it. A key held by another entry is refused.
+    TdataResult rename(int32_t index, const void* record);
     TdataResult read(int32_t index, void* buffer);
     TdataResult remove(int32_t index);
+
+    // The record of entry `index` read into `buffer`, the cursor left
+    // where it is: for a caller that shows records beside the one browsed.
+    TdataResult look(int32_t index, void* buffer) const;
+    // Hands `take(slot, field)` the `fieldBytes` bytes at `fieldAt` of every
+    // slot of the open file, front to back as Open reads it, free slots
+    // included: keyIndex().slotAt() tells which slots hold the entries. For
+    // a caller that needs a field of every record at once.
+    template <class Take>
+    TdataResult readFields(int32_t fieldAt, int32_t fieldBytes, Take&& take) const;
 
     bool isOpen() const { return isOpen_; }
     // What the last Open found at the journal's place and did about it.
@@ -217,6 +233,7 @@ private:
     struct Loaded;
 
     TdataResult failure(TdataResult::Status status, int error = 0) const;
+    int64_t fieldsOffset() const; // of slot 0
     TdataResult refuse(TdataResult::Status status, int error = 0);
     int openExisting(OpenMode mode, std::unique_ptr<catalogue::File>& file);
     TdataResult createFile();
@@ -253,3 +270,16 @@ private:
     std::string filename_;
     std::string path_;
 };
+
+template <class Take>
+TdataResult Tdata::readFields(int32_t fieldAt, int32_t fieldBytes, Take&& take) const
+{
+    if (!file_)
+        return failure(TdataResult::Closed);
+    if (fieldAt < 0 || fieldBytes <= 0 || fieldAt + fieldBytes > dataSize_)
+        return failure(TdataResult::NoSuchIndex);
+    const catalogue::FieldReader::Shape shape{fieldsOffset(), slotCount_, dataSize_, fieldAt, fieldBytes};
+    if (int err = catalogue::FieldReader::forEach(*file_, shape, take))
+        return failure(TdataResult::IoError, err);
+    return {TdataResult::Done, 0, -1, {}};
+}

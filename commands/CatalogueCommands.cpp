@@ -5,6 +5,8 @@
 #include "commands/DesignView.h"
 #include "platform/Ansi.h"
 
+#include <algorithm>
+
 CatalogueCommands::CatalogueCommands(Tdata& catalogue, BoardRecord& currentBoard, DesignView& view)
     : catalogue_(catalogue), current_(currentBoard), view_(view)
 {
@@ -141,6 +143,149 @@ bool CatalogueCommands::Browse(int button)
     return true;
 }
 
+QString CatalogueCommands::NameRules()
+{
+    return QStringLiteral("A name has 1 to %1 characters. The catalogue stores letters, digits, spaces and the "
+                          "signs of Western European languages (Windows-1252): characters outside them, such as "
+                          "Greek, Cyrillic, Polish or Czech letters, Chinese characters and emoji, cannot be stored. "
+                          "Letter case is kept, but two designs cannot share a name that differs in case only.")
+        .arg(BoardRecord::NameCapacity);
+}
+
+namespace {
+
+// Each character of `refused` as the user sees it, with its code.
+QString NamedCharacters(const QString& refused)
+{
+    QStringList named;
+    for (char32_t ch : refused.toUcs4())
+        named << QStringLiteral("\"%1\" (U+%2)")
+                     .arg(QString::fromUcs4(&ch, 1), QString::number(uint(ch), 16).toUpper().rightJustified(4, '0'));
+    return named.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString CatalogueCommands::NameRefusal(const QString& typed, int32_t self) const
+{
+    // Spaces around a name are no part of it.
+    const QString name = typed.trimmed();
+    if (name.isEmpty())
+        return QStringLiteral("A design needs a name of 1 to %1 characters.").arg(BoardRecord::NameCapacity);
+    if (const QString refused = ansi::unencodable(name); !refused.isEmpty())
+        return QStringLiteral("The catalogue cannot store %1 in a name.").arg(NamedCharacters(refused));
+    // board --list sets a tab between a name and its description.
+    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return QStringLiteral("A name cannot hold a tab, a line break or another control character.");
+    const std::string key = ansi::fromQString(name);
+    if (key.size() > size_t(BoardRecord::NameCapacity))
+        return QStringLiteral("\"%1\" has %2 characters; a name has at most %3.")
+            .arg(name)
+            .arg(key.size())
+            .arg(BoardRecord::NameCapacity);
+    const int32_t held = catalogue_.keyIndex().find(key);
+    if (held >= 0 && held != self)
+        return QStringLiteral("A design named \"%1\" is already stored; names that differ only in letter case "
+                              "count as the same.")
+            .arg(ansi::toQString(catalogue_.keyIndex().keyAt(held)));
+    return {};
+}
+
+QString CatalogueCommands::AskName(const QString& title, QString name, int32_t self)
+{
+    for (;;) {
+        if (!view_.EditName(title, NameRules(), name))
+            return {};
+        const QString refused = NameRefusal(name, self);
+        if (refused.isEmpty())
+            return name.trimmed();
+        view_.ShowNotStored(refused + QStringLiteral(" Change the name and press Ok again, or Cancel."));
+    }
+}
+
+bool CatalogueCommands::AddAs()
+{
+    const QString name = AskName(QStringLiteral("Add as"), current_.Name(), -1);
+    if (name.isEmpty())
+        return false;
+    ClaimWriteAccess();
+    BoardRecord design = WithSliders();
+    design.SetName(name);
+    const TdataResult stored = catalogue_.insert(design.data());
+    if (!stored.ok()) {
+        ShowFailure(QStringLiteral("The design \"%1\"").arg(name), QStringLiteral("was not stored in"), stored);
+        return false;
+    }
+    current_ = design;
+    return true;
+}
+
+std::optional<QString> CatalogueCommands::Rename()
+{
+    const int32_t self = catalogue_.keyIndex().find(current_.Key());
+    if (current_.Name().isEmpty() || self < 0) {
+        view_.ShowNotStored(QStringLiteral("%1 is not stored in %2, so it has no name to change: store it with "
+                                           "Add, Save or Add as.")
+                                .arg(Naming(current_), QString::fromStdString(catalogue_.path())));
+        return std::nullopt;
+    }
+    const QString before = current_.Name();
+    const QString name = AskName(QStringLiteral("Rename"), before, self);
+    if (name.isEmpty() || name == before || !RenameStored(before, name))
+        return std::nullopt;
+    return before;
+}
+
+bool CatalogueCommands::RenameStored(const QString& from, const QString& to)
+{
+    ClaimWriteAccess();
+    BoardRecord naming;
+    naming.SetName(from);
+    const int32_t index = catalogue_.keyIndex().find(naming.Key());
+    BoardRecord record;
+    if (index < 0 || !catalogue_.look(index, record.data()).ok()) {
+        view_.ShowNotStored(QStringLiteral("The design \"%1\" is not stored in %2, so it was not renamed.")
+                                .arg(from, QString::fromStdString(catalogue_.path())));
+        return false;
+    }
+    record.SetName(to);
+    const TdataResult stored = catalogue_.rename(index, record.data());
+    if (!stored.ok()) {
+        ShowFailure(QStringLiteral("The design \"%1\"").arg(from), QStringLiteral("was not renamed in"), stored);
+        return false;
+    }
+    if (current_.Key() == naming.Key())
+        current_.SetName(to);
+    return true;
+}
+
+bool CatalogueCommands::ShowEntry(int32_t entry)
+{
+    BoardRecord record;
+    if (!catalogue_.read(entry, record.data()).ok())
+        return false;
+    current_ = record;
+    SetSliders(current_.Positions());
+    ShowDescription();
+    return true;
+}
+
+std::optional<BoardRecord> CatalogueCommands::StoredAt(int32_t entry) const
+{
+    BoardRecord record;
+    if (!catalogue_.look(entry, record.data()).ok())
+        return std::nullopt;
+    return record;
+}
+
+std::optional<BoardRecord> CatalogueCommands::RemoveEntry(int32_t entry)
+{
+    BoardRecord naming;
+    if (!catalogue_.look(entry, naming.data()).ok())
+        return std::nullopt;
+    return Remove(naming);
+}
+
 void CatalogueCommands::Show(const BoardRecord& record, const Sliders& positions)
 {
     // The arrows go on from a stored design, as after browsing to it.
@@ -168,15 +313,10 @@ bool CatalogueCommands::Describe()
         const QString refused = ansi::unencodable(lines[0] + lines[1] + lines[2] + lines[3]);
         if (refused.isEmpty())
             break;
-        QStringList named;
-        for (char32_t ch : refused.toUcs4())
-            named << QStringLiteral("\"%1\" (U+%2)")
-                         .arg(QString::fromUcs4(&ch, 1),
-                              QString::number(uint(ch), 16).toUpper().rightJustified(4, '0'));
         view_.ShowNotStored(QStringLiteral("The description was not changed: the catalogue cannot store %1. "
                                            "Change or remove them and press Ok again, or press Close to keep "
                                            "the description as it was.")
-                                .arg(named.join(QStringLiteral(", "))));
+                                .arg(NamedCharacters(refused)));
     }
     SetDescription(lines);
     return true;

@@ -34,6 +34,28 @@ public:
     std::optional<BoardRecord> Delete();
     bool Browse(int button); // 0: the upper arrow, else the lower one
     bool Describe();
+    // "Add as...": stores the design as new under a name the user types,
+    // asked again with the reason until the catalogue can take it.
+    bool AddAs();
+    // "Rename...": the stored record of the design shown written again in
+    // its slot under a name the user types; the name before, when renamed.
+    std::optional<QString> Rename();
+    // Renames the design stored as `from` to `to` without asking, for undo
+    // and redo; the design shown follows when it is that design.
+    bool RenameStored(const QString& from, const QString& to);
+    // What the name dialog explains: the catalogue's rules on names.
+    static QString NameRules();
+    // Why the catalogue cannot take `name` for a design (the entry
+    // `self` may hold it already), or empty.
+    QString NameRefusal(const QString& name, int32_t self) const;
+
+    // Shows the design of catalogue entry `entry` as browsing does, the
+    // cursor then on it.
+    bool ShowEntry(int32_t entry);
+    // The record of entry `entry`, the cursor left where it is.
+    std::optional<BoardRecord> StoredAt(int32_t entry) const;
+    // Deletes the design of entry `entry`, shown or not, as Delete does.
+    std::optional<BoardRecord> RemoveEntry(int32_t entry);
 
     // The same steps for undoing and redoing the commands above.
     // Shows `record` as the current design with the sliders at `positions`,
@@ -58,6 +80,9 @@ private:
     void SetSliders(const Sliders& positions);
     void ShowDescription();
     QString Reason(const TdataResult& result) const;
+    // Asks for a name until it is one the catalogue can take; empty when
+    // the user closed the dialog.
+    QString AskName(const QString& title, QString name, int32_t self);
     void ShowFailure(const QString& naming, const QString& what, const TdataResult& result);
 
     Tdata& catalogue_;

@@ -154,6 +154,34 @@ private:
     Content stored_;
 };
 
+// Undo gives the stored design its name back, redo the new one; a step the
+// catalogue refuses has been reported and leaves the history.
+class DesignHistory::RenameStep : public DoneStep {
+public:
+    RenameStep(DesignHistory& history, const QString& from, const QString& to)
+        : DoneStep(QStringLiteral("Rename %1").arg(from)), history_(history), from_(from), to_(to)
+    {
+    }
+
+    void undo() override
+    {
+        if (!history_.renameStored(to_, from_))
+            setObsolete(true);
+    }
+
+protected:
+    void redoAgain() override
+    {
+        if (!history_.renameStored(from_, to_))
+            setObsolete(true);
+    }
+
+private:
+    DesignHistory& history_;
+    QString from_;
+    QString to_;
+};
+
 DesignHistory::DesignHistory(CatalogueCommands& commands, BoardRecord& currentBoard, DesignView& view, QObject* parent)
     : QObject(parent), commands_(commands), current_(currentBoard), view_(view)
 {
@@ -170,18 +198,18 @@ void DesignHistory::start()
 
 bool DesignHistory::add()
 {
-    endRun();
-    const bool stored = commands_.Add();
-    if (stored)
-        remember();
-    emit changed();
-    return stored;
+    return storeBy([this] { return commands_.Add(); });
 }
 
 bool DesignHistory::save()
 {
+    return storeBy([this] { return commands_.Save(); });
+}
+
+bool DesignHistory::storeBy(const std::function<bool()>& store)
+{
     endRun();
-    const bool stored = commands_.Save();
+    const bool stored = store();
     if (stored)
         remember();
     emit changed();
@@ -196,20 +224,66 @@ void DesignHistory::deleteDesign()
     emit changed();
 }
 
+bool DesignHistory::addAs()
+{
+    return storeBy([this] { return commands_.AddAs(); });
+}
+
+void DesignHistory::rename()
+{
+    endRun();
+    if (const std::optional<QString> before = commands_.Rename()) {
+        if (auto known = stored_.extract(*before))
+            stored_[current_.Name()] = known.mapped();
+        stack_.push(new RenameStep(*this, *before, current_.Name()));
+    }
+    emit changed();
+}
+
+bool DesignHistory::renameStored(const QString& from, const QString& to)
+{
+    if (!commands_.RenameStored(from, to))
+        return false;
+    if (auto known = stored_.extract(from))
+        stored_[to] = known.mapped();
+    emit changed();
+    return true;
+}
+
 void DesignHistory::browse(int button)
+{
+    browseBy([this, button] { return commands_.Browse(button); });
+}
+
+void DesignHistory::browseTo(int32_t entry)
+{
+    browseBy([this, entry] { return commands_.ShowEntry(entry); });
+}
+
+void DesignHistory::browseBy(const std::function<bool()>& load)
 {
     endRun();
     const Shown before = shown();
     bool loaded = false;
     {
         const QScopedValueRollback byCommand(applying_, true);
-        loaded = commands_.Browse(button);
+        loaded = load();
     }
     if (loaded) {
         remember();
         stack_.push(new BrowseStep(*this, before));
     }
     emit changed();
+}
+
+bool DesignHistory::deleteEntry(int32_t entry)
+{
+    endRun();
+    const std::optional<BoardRecord> removed = commands_.RemoveEntry(entry);
+    if (removed)
+        stack_.push(new DeleteStep(*this, *removed, forget(*removed)));
+    emit changed();
+    return removed.has_value();
 }
 
 void DesignHistory::describe()

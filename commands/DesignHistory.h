@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUndoStack>
 #include <array>
+#include <functional>
 #include <map>
 
 class CatalogueCommands;
@@ -40,6 +41,15 @@ public:
     void deleteDesign();
     void browse(int button);
     void describe();
+    // The design browser's commands: show the design of catalogue entry
+    // `entry` as a browse step; delete it, shown or not, as Delete does,
+    // telling whether it was deleted.
+    void browseTo(int32_t entry);
+    // "Add as...", stored as Add is, no step; "Rename...", a step whose
+    // undo gives the design its name back.
+    bool addAs();
+    void rename();
+    bool deleteEntry(int32_t entry);
 
     // TrackBar<n> (1..7) is now at `position`, moved by the user or by code;
     // every change of a slider's position must be reported here.
@@ -70,6 +80,7 @@ private:
     class BrowseStep;
     class DescriptionStep;
     class DeleteStep;
+    class RenameStep;
 
     // What a design is, as far as storing it goes: the six shape positions
     // (the pan left at its default) and the four description lines.
@@ -92,6 +103,10 @@ private:
     // A deleted record no longer stored: what was stored under its name.
     Content forget(const BoardRecord& removed);
 
+    // Add, Save or Add as, run by `store`, which tells whether it stored.
+    bool storeBy(const std::function<bool()>& store);
+    // Browsing by `load`, which shows another design and tells whether it did.
+    void browseBy(const std::function<bool()>& load);
     // The steps' own work, each run as the user's action would run.
     void moveSlider(int trackBar, int32_t position);
     Shown shown() const;
@@ -99,6 +114,7 @@ private:
     void setDescription(const std::array<QString, 4>& lines);
     bool restore(const BoardRecord& record, const Content& stored);
     bool removeAgain(BoardRecord& record, Content& stored);
+    bool renameStored(const QString& from, const QString& to);
 
     CatalogueCommands& commands_;
     BoardRecord& current_;

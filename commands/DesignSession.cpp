@@ -10,6 +10,9 @@ DesignSession::DesignSession(const std::string& cataloguePath)
 
 void DesignSession::redraw(DesignView& view)
 {
-    view.SetReadouts(Drawing.run(view.SliderPositions(), view.Surfaces()));
+    const Sliders shown = view.SliderPositions();
+    Drawing.CompareWith = Compare ? std::optional<Sliders>(Compare->sliders) : std::nullopt;
+    view.SetReadouts(Drawing.run(shown, view.Surfaces()));
+    view.ShowComparison(Compare ? Compare->differences(shown) : QString());
     view.ShowZoomIfHidden();
 }

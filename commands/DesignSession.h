@@ -1,9 +1,11 @@
 #pragma once
 #include "catalogue/Tdata.h"
 #include "commands/BoardRecord.h"
+#include "commands/Comparison.h"
 #include "design/Redraw.h"
 #include "design/Units.h"
 
+#include <optional>
 #include <string>
 
 class DesignView;
@@ -32,9 +34,12 @@ public:
     // The units the program shows lengths in, which the stations on the
     // printed template follow.
     Units ShownUnits = Units::Millimetres;
+    // "Compare with...": the design drawn behind the one shown; none at
+    // start. A change runs a whole redraw.
+    std::optional<Comparison> Compare;
 
     // The redraw (`Button1Click`): the outline of the view's sliders drawn
     // and measured on its windows, the readouts written, the zoom window
-    // shown.
+    // shown; with a comparison, its outline behind and its differences.
     void redraw(DesignView& view);
 };

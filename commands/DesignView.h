@@ -22,6 +22,8 @@ public:
     virtual RedrawSurfaces Surfaces() = 0;
     // Edit1 to Edit3.
     virtual void SetReadouts(const Measures& measures) = 0;
+    // The differences from the design compared with; empty: no comparison.
+    virtual void ShowComparison(const QString& differences) = 0;
     // Shows the zoom window where it is hidden.
     virtual void ShowZoomIfHidden() = 0;
 
@@ -30,6 +32,11 @@ public:
     // The description dialog, opened with `lines`; true when the user chose
     // "Ok", with the dialog's texts in `lines`.
     virtual bool EditDescription(std::array<QString, 4>& lines) = 0;
+
+    // The name dialog of "Add as..." and "Rename...", titled `title`,
+    // explaining `rules` and opened with `name`; true when the user chose
+    // Ok, with what was typed in `name`.
+    virtual bool EditName(const QString& title, const QString& rules, QString& name) = 0;
 
     // `por`, `pw` and `ph`: the orientation and the calibration of a print,
     // read only at the moment a job needs them.

@@ -19,17 +19,16 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// The stored design `name`, read from the catalogue as the main window
-// shows it.
-BoardRecord storedDesign(const QString& name, const std::string& cataloguePath)
+// Opens the catalogue at `cataloguePath` only for reading, as the exports
+// read it; `missing` is what to say when there is no catalogue there.
+void openForReading(Tdata& catalogue, const std::string& cataloguePath, const QString& missing)
 {
-    Tdata catalogue;
     DesignCatalogue::setUp(catalogue, cataloguePath);
     const QString path = QFile::decodeName(QByteArray::fromStdString(cataloguePath));
     TdataResult opened;
     const QString closedBecause = DesignCatalogue::open(catalogue, OpenMode::ReadOnly, &opened);
     if (opened.status == TdataResult::IoError && opened.error == ENOENT)
-        throw UserError(QStringLiteral("There is no catalogue %1 to take the design \"%2\" from.").arg(path, name));
+        throw UserError(missing);
     if (!closedBecause.isEmpty())
         throw UserError(QStringLiteral("The catalogue %1 was not read: %2.").arg(path, closedBecause));
     // What the rollback of a journal that cannot be read would leave is not
@@ -40,6 +39,16 @@ BoardRecord storedDesign(const QString& name, const std::string& cataloguePath)
             QStringLiteral("The catalogue %1 was not read: its rollback journal %2 could not be read "
                            "(%3); start the program once to put the catalogue in order.")
                 .arg(path, QFile::decodeName(QByteArray::fromStdString(journal.path)), systemReason(journal.error)));
+}
+
+// The stored design `name`, read from the catalogue as the main window
+// shows it.
+BoardRecord storedDesign(const QString& name, const std::string& cataloguePath)
+{
+    Tdata catalogue;
+    const QString path = QFile::decodeName(QByteArray::fromStdString(cataloguePath));
+    openForReading(catalogue, cataloguePath,
+                   QStringLiteral("There is no catalogue %1 to take the design \"%2\" from.").arg(path, name));
     std::optional<BoardRecord> design;
     try {
         design = DesignCatalogue::find(catalogue, name);
@@ -80,4 +89,22 @@ void ExportCommands::exportDesign(const QString& fileName, const std::optional<Q
     }
     OutlineExport::save(fileName, ExportDrawing(ComputeOutline(positions), description),
                         DesignCatalogue::files(cataloguePath));
+}
+
+QStringList ExportCommands::listDesigns(const std::string& cataloguePath)
+{
+    Tdata catalogue;
+    const QString path = QFile::decodeName(QByteArray::fromStdString(cataloguePath));
+    openForReading(catalogue, cataloguePath, QStringLiteral("There is no catalogue %1 to list.").arg(path));
+    QStringList lines;
+    lines.reserve(catalogue.entries());
+    BoardRecord design;
+    for (int32_t entry = 0; entry < catalogue.entries(); ++entry) {
+        if (const TdataResult read = catalogue.look(entry, design.data()); !read.ok())
+            throw UserError(
+                QStringLiteral("The catalogue %1 was not read: %2.").arg(path, QString::fromStdString(read.message)));
+        lines << design.Name() + ListSeparator + design.Description(0);
+    }
+    catalogue.Close();
+    return lines;
 }

@@ -3,6 +3,7 @@
 #include "printing/OutlineExport.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <string>
 
@@ -29,5 +30,12 @@ void exportShown(const QString& fileName, const Sliders& shown, const DesignSess
 // catalogue is made, and a leftover journal stays where it is, the designs
 // read as its rollback will leave them.
 void exportDesign(const QString& fileName, const std::optional<QString>& designName, const std::string& cataloguePath);
+// Between a name and its first description line in listDesigns(): a tab,
+// which neither a name nor a line the window stores holds.
+inline const QString ListSeparator = QStringLiteral("\t");
+// `board --list [--catalogue FILE]`: every stored design in name order, a
+// line each, its name, ListSeparator and its first description line; read
+// as exportDesign reads the catalogue.
+QStringList listDesigns(const std::string& cataloguePath);
 
 } // namespace ExportCommands

@@ -18,6 +18,39 @@ int32_t centreLineY(const Outline& p)
 
 } // namespace
 
+void Redraw::drawCompare(const Sliders& sliders, const RedrawSurfaces& surfaces)
+{
+    Canvas& main = surfaces.main;
+    Canvas* zoom = surfaces.zoom;
+    const Canvas::TPen pen = main.Pen;
+    main.Pen.Width = 1;
+    main.Pen.Color = clWhite;
+    if (CompareDrawn)
+        main.PolyBezier(*CompareDrawn);
+    if (zoom && CompareZoomDrawn) {
+        zoom->Pen.Width = 1;
+        zoom->Pen.Color = clWhite;
+        zoom->PolyBezier(*CompareZoomDrawn);
+    }
+    CompareDrawn.reset();
+    CompareZoomDrawn.reset();
+    if (CompareWith) {
+        main.Pen.Color = clCompare;
+        CompareDrawn = ComputeOutline(*CompareWith);
+        main.PolyBezier(*CompareDrawn);
+        Sliders panned = *CompareWith;
+        panned.ZoomPan = sliders.ZoomPan; // both at the pan the zoom window shows
+        CompareZoomDrawn = Zoom::computePoints(*CompareDrawn, surfaces.zoomWidth, surfaces.zoomHeight, panned);
+        if (zoom) {
+            zoom->Pen.Color = clCompare;
+            zoom->PolyBezier(*CompareZoomDrawn);
+        }
+    }
+    main.Pen = pen;
+    if (zoom)
+        zoom->Pen.Color = clBlack;
+}
+
 Measures Redraw::run(const Sliders& sliders, const RedrawSurfaces& surfaces)
 {
     Canvas& main = surfaces.main;
@@ -44,6 +77,10 @@ Measures Redraw::run(const Sliders& sliders, const RedrawSurfaces& surfaces)
             zoom->Pen.Color = clBlack;
         }
     }
+
+    // The second design, erased and drawn again: the erase above may have
+    // cut it where the outlines cross.
+    drawCompare(sliders, surfaces);
 
     // 2. The new outline.
     OutlinePoints = ComputeOutline(sliders);

@@ -3,6 +3,11 @@
 #include "platform/Canvas.h"
 
 #include <QString>
+#include <optional>
+
+// The light colour of a second design's outline drawn behind the design:
+// never the exact black that the readouts' scan looks for.
+constexpr TColor clCompare = 0xB4B4B4;
 
 // What a redraw draws on and measures: the main window's surface, its width
 // and the top of Panel1, where the width scan ends; the zoom window's
@@ -34,6 +39,16 @@ public:
     int32_t CentreY = 0;
     int32_t WidthMark = 0;
     int32_t LengthMark = 0;
+    // A second design's sliders, its outline drawn in clCompare behind the
+    // design at each run (after the erase, before the design), on both
+    // windows, at the design's pan; none: nothing behind it.
+    std::optional<Sliders> CompareWith;
+    // What the last run drew of it, for the next one to erase.
+    std::optional<Outline> CompareDrawn;
+    std::optional<Outline> CompareZoomDrawn;
 
     Measures run(const Sliders& sliders, const RedrawSurfaces& surfaces);
+
+private:
+    void drawCompare(const Sliders& sliders, const RedrawSurfaces& surfaces);
 };

@@ -208,6 +208,9 @@ void TForm1::layOut()
     UpDown1->setGeometry(837, 10, 41, 90);
     UpDown1->setRange(0, 100);
     UpDown1->setPosition(0);
+    // The catalogue's cursor knows where the designs end; the control's own
+    // range would leave every design past the 100th out of reach.
+    UpDown1->setStopsAtEnds(false);
     Button4 = addButton(Panel1, "Button4", {886, 10, 51, 31}, "Save", "save again");
     Button3 = addButton(Panel1, "Button3", {886, 69, 51, 31}, "Add", "Save as new board");
     Button7 = addButton(Panel1, "Button7", {945, 10, 51, 31}, "Desc", "Description");
@@ -294,6 +297,7 @@ void TForm1::wire()
     wireCommand(PreviewCommand, &TForm1::printPreview);
     wireCommand(HalfLengthCommand, &TForm1::halfLengthClick);
     wireCommand(ConstructionLinesCommand, &TForm1::constructionLinesClick);
+    addDesignCommands();
 
     connect(&History, &DesignHistory::changed, this, &TForm1::showHistory);
     // A drag, or the arrow keys pressed while a slider keeps the focus, is

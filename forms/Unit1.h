@@ -78,9 +78,11 @@ private:
     void SetSliderPosition(int trackBar, int32_t position) override;
     RedrawSurfaces Surfaces() override;
     void SetReadouts(const Measures& measures) override;
+    void ShowComparison(const QString& differences) override;
     void ShowZoomIfHidden() override;
     void ShowDescription(const std::array<QString, 4>& lines) override;
     bool EditDescription(std::array<QString, 4>& lines) override;
+    bool EditName(const QString& title, const QString& rules, QString& name) override;
     bool PortraitChecked() const override;
     QString WidthText() const override;
     QString HeightText() const override;
@@ -120,6 +122,18 @@ private:
     // Whether closing may go on: true when nothing would be lost, or the
     // user stored the design or chose to discard it.
     bool mayClose();
+
+    // The commands on stored designs ("Designs...") in CommandMenu, wired;
+    // in Unit1Designs.cpp.
+    void addDesignCommands();
+    void openDesigns();
+    void addAs();
+    void renameDesign();
+    void compareWith();
+    void stopComparing();
+    void showCompareLabel(bool show);
+    // The design browser titled `title`; the catalogue entry chosen, or -1.
+    int32_t chooseDesign(const QString& title);
 
     // Screen readers and tooltips tell each slider's and readout's value.
     void describeControls();
@@ -167,6 +181,12 @@ private:
     QAction* HalfLengthCommand;        // "Half-length template", checkable, off at start
     QAction* ConstructionLinesCommand; // "Construction lines", checkable, on at start
     ExportDialog* ExportDialog1;       // the file dialog of "Export outline..."
+    QAction* DesignsCommand;           // "Designs...": the design browser
+    QAction* AddAsCommand;             // "Add as...": Add under a name the user types
+    QAction* RenameCommand;            // "Rename...": the design shown
+    QAction* CompareCommand;           // "Compare with...": a second design behind
+    QAction* StopCompareCommand;       // Escape: the second design taken away
+    QLabel* CompareLabel;              // below Panel1 while comparing: the differences
 
     // The catalogue `data2`, the design shown `CurrentBoard` and the other
     // values of the run.

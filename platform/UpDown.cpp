@@ -48,7 +48,7 @@ void UpDown::setPosition(int position)
 void UpDown::step(TUDBtnType button)
 {
     const int next = std::clamp(position_ + (button == btNext ? 1 : -1), minimum_, maximum_);
-    if (next == position_)
+    if (next == position_ && stopsAtEnds_)
         return;
     position_ = next;
     emit clicked(button);

@@ -231,6 +231,64 @@ private slots:
         QCOMPARE(snapshot(), QStringList(before) << "o.svg: " + Describe(at("o.svg")));
     }
 
+    // `board --list` reads as an export reads: every design as the rollback
+    // of a leftover journal will leave them, one a line, its name, a tab and
+    // its first description line; nothing in the directory changes.
+    void theListOnlyReads_data()
+    {
+        QTest::addColumn<int>("cut"); // -1: no journal, else the command cut short
+        QTest::addColumn<QStringList>("lines");
+        const QStringList three{"Board nr 0\tdesign 0", "Board nr 1\tdesign 1", "Board nr 2\tdesign 2"};
+        QTest::newRow("a catalogue") << -1 << three;
+        QTest::newRow("add cut short: not listed") << int(Command::Add) << three;
+        QTest::newRow("delete cut short: still listed") << int(Command::Delete) << three;
+    }
+    void theListOnlyReads()
+    {
+        QFETCH(int, cut);
+        QFETCH(QStringList, lines);
+        if (cut < 0) {
+            write("board2.TDA", ToQt(leftover::catalogueOf(Designs(3))));
+        } else {
+            const leftover::Interrupted left = leftover::interrupted(
+                Command(cut), Designs(3), cut == int(Command::Add) ? "Board nr 3" : "Board nr 1", BytesOf(Design(3)));
+            write("board2.TDA", ToQt(left.catalogue));
+            write("board2.TDA-journal", ToQt(left.journal));
+        }
+        const QStringList before = snapshot();
+
+        const BoardRun run = board({"--list"});
+
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, lines.join('\n') + '\n');
+        QCOMPARE(snapshot(), before);
+    }
+
+    void theListOfAnotherCatalogueInNameOrder()
+    {
+        std::map<std::string, testutil::Bytes> designs;
+        for (const char* name : {"Zulu", "alpha", "Mike", "Board nr 10", "Board nr 2"}) {
+            BoardRecord r;
+            r.SetName(name);
+            designs[r.Key()] = BytesOf(r);
+        }
+        QVERIFY(QDir(dir_.path()).mkdir("shop"));
+        write("shop/shop.TDA", ToQt(leftover::catalogueOf(designs)));
+        const BoardRun run = board({"--list", "--catalogue", "shop/shop.TDA"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QString("alpha\t\nBoard nr 10\t\nBoard nr 2\t\nMike\t\nZulu\t\n"));
+        QVERIFY(!QFile::exists(at("board2.TDA")));
+    }
+
+    void theListOfNoCatalogue()
+    {
+        const BoardRun run = board({"--list"});
+        expectOneLineFailure(run, QStringLiteral("There is no catalogue ./board2.TDA to list."));
+        QCOMPARE(run.out, QString());
+        QCOMPARE(snapshot(), QStringList());
+    }
+
     // A file the window would make anew, and a journal that belongs to no
     // file here: the export leaves them as they are.
     void anExportLeavesWhatTheWindowWouldMend_data()

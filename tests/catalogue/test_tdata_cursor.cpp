@@ -157,6 +157,68 @@ private slots:
         QCOMPARE(m.t.Add(twenty.data()), 1);
     }
 
+    // Rename over "Anna", "Bert", "Carl", "Dora": the record stays in its
+    // slot, the entry moves to the new key's place in name order and the
+    // cursor goes with it; a refusal changes neither the file nor the index.
+    void renameMovesTheEntry_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("order"); // the keys afterwards
+        QTest::newRow("to the end") << "Anna"
+                                    << "Emil" << int(TdataResult::Done) << QStringList{"Bert", "Carl", "Dora", "Emil"};
+        QTest::newRow("to the front") << "Dora"
+                                      << "Aaron" << int(TdataResult::Done)
+                                      << QStringList{"Aaron", "Anna", "Bert", "Carl"};
+        QTest::newRow("in place") << "Bert"
+                                  << "Bob" << int(TdataResult::Done) << QStringList{"Anna", "Bob", "Carl", "Dora"};
+        QTest::newRow("letter case only")
+            << "Carl"
+            << "CARL" << int(TdataResult::Done) << QStringList{"Anna", "Bert", "CARL", "Dora"};
+        QTest::newRow("taken") << "Anna"
+                               << "carl" << int(TdataResult::NameTaken) << QStringList{"Anna", "Bert", "Carl", "Dora"};
+        QTest::newRow("empty") << "Anna"
+                               << "" << int(TdataResult::EmptyKey) << QStringList{"Anna", "Bert", "Carl", "Dora"};
+        QTest::newRow("21 characters") << "Anna" << QString(21, 'z') << int(TdataResult::KeyTooLong)
+                                       << QStringList{"Anna", "Bert", "Carl", "Dora"};
+    }
+    void renameMovesTheEntry()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(int, status);
+        QFETCH(QStringList, order);
+        MemoryTdata m;
+        QVERIFY(m.t.Open());
+        for (const char* k : {"Dora", "Bert", "Anna", "Carl"}) {
+            Bytes r = record(k, uint32_t(k[0]));
+            QVERIFY(m.t.Add(r.data()) >= 0);
+        }
+        const Bytes before = m.fs.file(kPath);
+        const int32_t slot = m.t.keyIndex().slotAt(m.t.Find(from.toStdString()));
+        const Bytes renamed = record(to.toStdString(), 77);
+        const TdataResult r = m.t.rename(m.t.Find(from.toStdString()), renamed.data());
+        QCOMPARE(int(r.status), status);
+        QStringList keys;
+        for (int32_t e = 0; e < m.t.entries(); ++e)
+            keys << QString::fromStdString(std::string(m.t.keyIndex().keyAt(e)));
+        QCOMPARE(keys, order);
+        if (!r.ok()) {
+            QCOMPARE(m.fs.file(kPath), before);
+            return;
+        }
+        const int32_t at = int32_t(order.indexOf(to));
+        QCOMPARE(r.index, at);
+        QCOMPARE(m.t.curr_index(), at);
+        QCOMPARE(m.t.keyIndex().slotAt(at), slot);
+        QCOMPARE(m.t.Count(), 4);
+        QVERIFY(m.t.Close()); // and as the file holds it
+        QVERIFY(m.t.Open());
+        QCOMPARE(getRecord(m.t, m.t.Find(to.toStdString())), renamed);
+        QCOMPARE(m.t.entries(), 4);
+    }
+
     void dupAcceptInsertsInFront()
     {
         MemoryTdata m(dupAccept);

@@ -51,6 +51,7 @@ struct Command {
     int64_t changeAt;
     size_t changeSize;
     std::vector<Journalled> journalled;
+    std::string from = {}; // a rename: the key before
 };
 
 Command commandFor(const QString& name)
@@ -59,6 +60,8 @@ Command commandFor(const QString& name)
         return {"B", std::nullopt, 768, 8, {{8, 8}, {288, 288}}};
     if (name == "put")
         return {"B", record("B", 99), 768, 268, {{268, 268}, {288, 288}}};
+    if (name == "rename") // "B" in slot 1 becomes "E", written over it
+        return {"E", record("E", 99), 768, 268, {{268, 268}, {288, 288}}, "B"};
     if (name == "add at the end") // past the file's end: its truncation takes it back
         return {"X", record("X", 7), kFileSize, 268, {{268, 0}, {288, 288}}};
     return {"X", record("X", 7), 500, 268, {{268, 268}, {288, 288}}};
@@ -70,6 +73,8 @@ TdataResult run(const QString& name, Tdata& t, const Command& c)
         return t.remove(t.Find(c.key));
     if (name == "put")
         return t.replace(t.Find(c.key), c.after->data());
+    if (name == "rename")
+        return t.rename(t.Find(c.from), c.after->data());
     return t.insert(c.after->data());
 }
 
@@ -170,7 +175,8 @@ QString describe(const Pieces& pieces, const std::vector<bool>& kept)
 
 // The catalogue after a power cut: it opens without a journal, holds
 // `stored` and, under the command's key, `expected` or, where the command
-// was not reported done, `before`; and it goes on storing.
+// was not reported done, `before`; a rename leaves the record under its
+// old key or its new one, never both nor neither; and it goes on storing.
 void checkAfterCut(fake::MemoryFileSystem& fs, const std::map<std::string, Bytes>& stored, const Command& c,
                    bool reported, const QByteArray& where)
 {
@@ -178,13 +184,22 @@ void checkAfterCut(fake::MemoryFileSystem& fs, const std::map<std::string, Bytes
     setUp(u);
     QVERIFY2(u.Open(), where.constData());
     QVERIFY2(!fs.exists(kJournal), where.constData());
-    const std::optional<Bytes> before = stored.count(c.key) ? std::optional<Bytes>(stored.at(c.key)) : std::nullopt;
+    const std::string& oldKey = c.from.empty() ? c.key : c.from;
+    const std::optional<Bytes> before = stored.count(oldKey) ? std::optional<Bytes>(stored.at(oldKey)) : std::nullopt;
     const int32_t i = u.Find(c.key);
-    const std::optional<Bytes> found = i >= 0 ? std::optional<Bytes>(getRecord(u, i)) : std::nullopt;
-    QVERIFY2(found == c.after || (!reported && found == before), where.constData());
+    std::optional<Bytes> found = i >= 0 ? std::optional<Bytes>(getRecord(u, i)) : std::nullopt;
+    if (!c.from.empty()) {
+        const int32_t j = u.Find(c.from);
+        const std::optional<Bytes> old = j >= 0 ? std::optional<Bytes>(getRecord(u, j)) : std::nullopt;
+        QVERIFY2((found == c.after && !old) || (!reported && !found && old == before), where.constData());
+        if (!found)
+            found = old;
+    } else {
+        QVERIFY2(found == c.after || (!reported && found == before), where.constData());
+    }
     int32_t others = 0;
     for (const auto& [key, bytes] : stored) {
-        if (key == c.key)
+        if (key == c.key || key == c.from)
             continue;
         QVERIFY2(getRecord(u, u.Find(key)) == bytes, (where + ": " + key.c_str()).constData());
         ++others;
@@ -201,7 +216,7 @@ void checkAfterCut(fake::MemoryFileSystem& fs, const std::map<std::string, Bytes
 void addCommandRows()
 {
     QTest::addColumn<QString>("command");
-    for (const char* c : {"add to the free slot", "add at the end", "put", "delete"})
+    for (const char* c : {"add to the free slot", "add at the end", "put", "rename", "delete"})
         QTest::newRow(c) << QString(c);
 }
 

@@ -53,6 +53,9 @@ private slots:
     void addSaveDeleteLeaveTheirBytesInTheFile();
     void browsingSetsSlidersAndRedrawsOncePerMovedSlider();
     void browsingArrowsAtTheEnds();
+    void browsingReachesEveryDesign_data();
+    void browsingReachesEveryDesign();
+    void lowerArrowAfterAddStepsBack();
     void browsingToAnotherPanPansTheZoomWindow();
     void descriptionDialog_data();
     void descriptionDialog();
@@ -183,6 +186,87 @@ void CatalogueWindowTest::browsingArrowsAtTheEnds()
     Arrow("down");
     QCOMPARE(Session->CurrentBoard.Name(), QString("Board nr 10"));
     QCOMPARE(spy.runs(), 1);
+}
+
+namespace {
+
+// Designs "Design 001" to "Design <count>", each with its number in
+// LengthExtra above 200: the name and TrackBar3 tell which one is shown.
+QList<QPair<QString, Sliders>> NumberedDesigns(int count)
+{
+    QList<QPair<QString, Sliders>> designs;
+    for (int n = 1; n <= count; ++n)
+        designs.append({QStringLiteral("Design %1").arg(n, 3, 10, QChar('0')), Sliders{0, 0, 200 + n, 600, 0, 0, 0}});
+    return designs;
+}
+
+} // namespace
+
+void CatalogueWindowTest::browsingReachesEveryDesign_data()
+{
+    QTest::addColumn<int>("ups");
+    QTest::addColumn<int>("downs");
+    QTest::addColumn<int>("shown"); // the design's number
+    QTest::newRow("140 up") << 140 << 0 << 140;
+    QTest::newRow("up to the last") << 150 << 0 << 150;
+    QTest::newRow("up past the last") << 155 << 0 << 150;
+    QTest::newRow("to the last and back to the first") << 150 << 149 << 1;
+    QTest::newRow("back past the first") << 150 << 160 << 1;
+    QTest::newRow("down at the start") << 0 << 3 << 0;
+}
+
+// The arrows step through the catalogue's name order for as long as there
+// is a design to go to, whatever the control's own position.
+void CatalogueWindowTest::browsingReachesEveryDesign()
+{
+    QFETCH(int, ups);
+    QFETCH(int, downs);
+    QFETCH(int, shown);
+    WriteDesigns(NumberedDesigns(150));
+    Start();
+    for (int i = 0; i < ups; ++i)
+        Arrow("up");
+    for (int i = 0; i < downs; ++i)
+        Arrow("down");
+    if (shown == 0) {
+        QCOMPARE(Session->CurrentBoard.Name(), QString());
+        QCOMPARE(Controls->TrackBar3->value(), 100);
+        return;
+    }
+    QCOMPARE(Session->CurrentBoard.Name(), QStringLiteral("Design %1").arg(shown, 3, 10, QChar('0')));
+    QCOMPARE(Controls->TrackBar3->value(), 200 + shown);
+
+    // At either end a further press changes nothing and redraws nothing.
+    RedrawSpy spy(*Form1);
+    Arrow(downs > 0 ? "down" : "up");
+    if (shown == 1 || shown == 150) {
+        QCOMPARE(Session->CurrentBoard.Name(), QStringLiteral("Design %1").arg(shown, 3, 10, QChar('0')));
+        QCOMPARE(Controls->TrackBar3->value(), 200 + shown);
+        QCOMPARE(spy.runs(), 0);
+    } else {
+        QCOMPARE(Controls->TrackBar3->value(), 200 + shown + 1);
+    }
+}
+
+// Add leaves the cursor on the new design while the arrows' own position
+// is still 0: the lower arrow goes back from it all the same.
+void CatalogueWindowTest::lowerArrowAfterAddStepsBack()
+{
+    WriteDesigns({{"Alder", Sliders{0, 0, 201, 600, 0, 0, 0}}, {"Birch", Sliders{0, 0, 202, 600, 0, 0, 0}}});
+    Start();
+    QCOMPARE(Controls->UpDown1->position(), 0);
+    Controls->TrackBar3->setValue(380);
+    Press("Button3"); // Add: "Board nr 2", after "Birch" in name order
+    QCOMPARE(Session->CurrentBoard.Name(), QString("Board nr 2"));
+    Arrow("down");
+    QCOMPARE(Session->CurrentBoard.Name(), QString("Birch"));
+    QCOMPARE(Controls->TrackBar3->value(), 202);
+    Arrow("down");
+    QCOMPARE(Session->CurrentBoard.Name(), QString("Alder"));
+    Arrow("up");
+    Arrow("up");
+    QCOMPARE(Session->CurrentBoard.Name(), QString("Board nr 2"));
+    QCOMPARE(Controls->TrackBar3->value(), 380);
 }
 
 void CatalogueWindowTest::browsingToAnotherPanPansTheZoomWindow()

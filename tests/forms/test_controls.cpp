@@ -146,12 +146,19 @@ void ControlsTest::upDownArrows_data()
     QTest::addColumn<QStringList>("arrows");
     QTest::addColumn<int>("position");
     QTest::addColumn<QList<int>>("reported");
-    QTest::newRow("up from 0") << 0 << QStringList{"up"} << 1 << QList<int>{btNext};
-    QTest::newRow("down at 0") << 0 << QStringList{"down"} << 0 << QList<int>{};
-    QTest::newRow("up at 100") << 100 << QStringList{"up"} << 100 << QList<int>{};
-    QTest::newRow("down twice") << 50 << QStringList{"down", "down"} << 48 << QList<int>{btPrev, btPrev};
-    QTest::newRow("up past the end") << 99 << QStringList{"up", "up"} << 100 << QList<int>{btNext};
-    QTest::newRow("down then up") << 0 << QStringList{"down", "up", "down"} << 0 << QList<int>{btNext, btPrev};
+    QTest::addColumn<bool>("stopsAtEnds");
+    QTest::newRow("up from 0") << 0 << QStringList{"up"} << 1 << QList<int>{btNext} << true;
+    QTest::newRow("down at 0") << 0 << QStringList{"down"} << 0 << QList<int>{} << true;
+    QTest::newRow("up at 100") << 100 << QStringList{"up"} << 100 << QList<int>{} << true;
+    QTest::newRow("down twice") << 50 << QStringList{"down", "down"} << 48 << QList<int>{btPrev, btPrev} << true;
+    QTest::newRow("up past the end") << 99 << QStringList{"up", "up"} << 100 << QList<int>{btNext} << true;
+    QTest::newRow("down then up") << 0 << QStringList{"down", "up", "down"} << 0 << QList<int>{btNext, btPrev} << true;
+    // Not stopping at its ends, the control reports every press and keeps
+    // its position in range.
+    QTest::newRow("go on: down at 0") << 0 << QStringList{"down", "down"} << 0 << QList<int>{btPrev, btPrev} << false;
+    QTest::newRow("go on: up at 100") << 100 << QStringList{"up"} << 100 << QList<int>{btNext} << false;
+    QTest::newRow("go on: up past the end")
+        << 99 << QStringList{"up", "up", "down"} << 99 << QList<int>{btNext, btNext, btPrev} << false;
 }
 
 void ControlsTest::upDownArrows()
@@ -160,12 +167,14 @@ void ControlsTest::upDownArrows()
     QFETCH(QStringList, arrows);
     QFETCH(int, position);
     QFETCH(QList<int>, reported);
+    QFETCH(bool, stopsAtEnds);
     QWidget window;
     window.resize(300, 200);
     auto* upDown = new UpDown(&window);
     upDown->setGeometry(10, 10, 41, 90);
     upDown->setRange(0, 100);
     upDown->setPosition(start);
+    upDown->setStopsAtEnds(stopsAtEnds);
     Handlers handlers;
     HandlerGuard::connect(upDown, &UpDown::clicked, &handlers, &Handlers::arrow);
     window.show();

@@ -43,6 +43,12 @@ struct MemoryView : DesignView {
     std::array<QString, 4> offered;
     int dialogOpenings = 0;
 
+    // The name dialog: what the user types at each opening, Close once
+    // they run out; what it offered at each opening, and explained.
+    QStringList namesTyped;
+    QStringList namesOffered;
+    QString nameRules;
+
     QString width = QStringLiteral("203");
     QString height = QStringLiteral("282");
     bool portrait = true;
@@ -74,6 +80,8 @@ struct MemoryView : DesignView {
         return {main->canvas(), main->width(), 453, &zoom->canvas(), zoom->width(), zoom->height()};
     }
     void SetReadouts(const Measures& measures) override { readouts << measures; }
+    QString comparison; // what the last redraw showed of it
+    void ShowComparison(const QString& differences) override { comparison = differences; }
     void ShowZoomIfHidden() override { ++zoomShown; }
 
     void ShowDescription(const std::array<QString, 4>& lines) override
@@ -81,6 +89,16 @@ struct MemoryView : DesignView {
         shown = lines;
         ++shownCount;
     }
+    bool EditName(const QString&, const QString& rules, QString& name) override
+    {
+        namesOffered << name;
+        nameRules = rules;
+        if (namesTyped.isEmpty())
+            return false;
+        name = namesTyped.takeFirst();
+        return true;
+    }
+
     bool EditDescription(std::array<QString, 4>& lines) override
     {
         offered = lines;

@@ -1,0 +1,187 @@
+#include "commands/DesignSearch.h"
+
+#include "catalogue/Tdata.h"
+#include "platform/Ansi.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+// Each Windows-1252 byte's case-folded form, where the code page holds it.
+std::array<char, 256> makeFoldTable()
+{
+    std::array<char, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        const char32_t folded = QChar::toCaseFolded(char32_t(ansi::toUnicode(uchar(b))));
+        const char back = ansi::fromUnicode(folded);
+        table[size_t(b)] = back == '?' && folded != U'?' ? char(b) : back;
+    }
+    return table;
+}
+
+const std::array<char, 256>& foldTable()
+{
+    static const std::array<char, 256> table = makeFoldTable();
+    return table;
+}
+
+// The name and the four description lines, short strings one after another
+// from the record's first byte.
+constexpr int TextBytes =
+    1 + BoardRecord::NameCapacity + BoardRecord::DescriptionLines * (1 + BoardRecord::DescriptionCapacity);
+
+} // namespace
+
+DesignSearch::DesignSearch(const Tdata& catalogue) : catalogue_(catalogue) {}
+
+std::optional<std::string> DesignSearch::folded(const QString& text)
+{
+    if (!ansi::unencodable(text).isEmpty())
+        return std::nullopt;
+    std::string bytes = ansi::fromQString(text);
+    const std::array<char, 256>& fold = foldTable();
+    for (char& c : bytes)
+        c = fold[uchar(c)];
+    return bytes;
+}
+
+void DesignSearch::reserveTexts(size_t bytes)
+{
+    if (bytes <= textsRoom_)
+        return;
+    catalogue::memory::Bytes room = catalogue::memory::allocateBytes(bytes);
+    if (textsUsed_ > 0)
+        std::memcpy(room.get(), texts_.get(), textsUsed_);
+    texts_ = std::move(room);
+    textsRoom_ = bytes;
+}
+
+// The name and the description lines of `record`, folded, each ended by a
+// newline; nothing for a free slot, whose key is empty.
+void DesignSearch::append(const uint8_t* record)
+{
+    if (record[0] != 0) {
+        if (textsUsed_ + TextBytes + 5 > textsRoom_) // more records than entries: keys Open left out
+            reserveTexts(std::max(textsUsed_ + TextBytes + 5, textsRoom_ + textsRoom_ / 2));
+        const std::array<char, 256>& fold = foldTable();
+        char* to = reinterpret_cast<char*>(texts_.get()) + textsUsed_;
+        auto put = [&](const uint8_t* field, int capacity) {
+            const int length = std::min<int>(field[0], capacity);
+            for (int i = 1; i <= length; ++i)
+                *to++ = fold[field[i]];
+            *to++ = '\n';
+        };
+        put(record, BoardRecord::NameCapacity);
+        for (int line = 0; line < BoardRecord::DescriptionLines; ++line)
+            put(record + 1 + BoardRecord::NameCapacity + line * (1 + BoardRecord::DescriptionCapacity),
+                BoardRecord::DescriptionCapacity);
+        textsUsed_ = size_t(to - reinterpret_cast<char*>(texts_.get()));
+    }
+    slotAt_.push_back(uint32_t(textsUsed_));
+}
+
+QString DesignSearch::load()
+{
+    texts_.reset();
+    textsRoom_ = textsUsed_ = 0;
+    slotAt_.assign(1, 0);
+    entrySlots_.clear();
+    // Room for the longest texts of every entry: only what is written is
+    // touched, the rest stays address space.
+    const size_t entries = size_t(std::max(0, catalogue_.entries()));
+    reserveTexts(entries * (TextBytes + 5) + 1);
+    slotAt_.reserve(entries + 2);
+    const TdataResult read =
+        catalogue_.readFields(0, TextBytes, [this](int32_t, const uint8_t* field) { append(field); });
+    if (read.ok()) {
+        const catalogue::KeyIndex& keys = catalogue_.keyIndex();
+        entrySlots_.resize(size_t(keys.size()));
+        for (int32_t e = 0; e < keys.size(); ++e)
+            entrySlots_[size_t(e)] = keys.slotAt(e);
+    } else {
+        textsUsed_ = 0;
+        slotAt_.assign(1, 0);
+    }
+    filter_.clear();
+    needle_ = std::string();
+    narrowed_.clear();
+    narrowing_ = false;
+    next_ = 0;
+    found_.clear();
+    if (read.ok() || read.status == TdataResult::Closed)
+        return {};
+    return QString::fromStdString(read.message);
+}
+
+void DesignSearch::setFilter(const QString& text)
+{
+    std::optional<std::string> needle = folded(text);
+    // A line break would match where one line ends and the next begins;
+    // no single line a user types holds one.
+    if (needle && needle->find('\n') != std::string::npos)
+        needle.reset();
+    // Designs that hold the new text hold every part of it, the earlier
+    // filter included: once that one has been looked through, only what it
+    // found needs looking at again.
+    const bool narrows = needle && needle_ && finished() && needle->find(*needle_) != std::string::npos;
+    if (narrows)
+        narrowed_.swap(found_);
+    else
+        narrowed_.clear();
+    narrowing_ = narrows;
+    found_.clear();
+    filter_ = text;
+    needle_ = std::move(needle);
+    next_ = 0;
+}
+
+bool DesignSearch::holds(int32_t entry) const
+{
+    if (!needle_)
+        return false;
+    if (needle_->empty())
+        return true;
+    const int32_t slot = entrySlots_[size_t(entry)];
+    const char* text = reinterpret_cast<const char*>(texts_.get()) + slotAt_[size_t(slot)];
+    const size_t length = slotAt_[size_t(slot) + 1] - slotAt_[size_t(slot)];
+    return memmem(text, length, needle_->data(), needle_->size()) != nullptr;
+}
+
+int64_t DesignSearch::candidates() const
+{
+    return narrowing_ ? int64_t(narrowed_.size()) : int64_t(entrySlots_.size());
+}
+
+bool DesignSearch::advance(int64_t designs)
+{
+    const int64_t end = std::min<int64_t>(next_ + designs, candidates());
+    for (; next_ < end; ++next_) {
+        const int32_t entry = narrowing_ ? narrowed_[size_t(next_)] : int32_t(next_);
+        if (holds(entry))
+            found_.push_back(entry);
+    }
+    return finished();
+}
+
+void DesignSearch::findFirst(int32_t matches)
+{
+    constexpr int64_t Part = 4096;
+    while (!finished() && this->matches() < matches)
+        advance(Part);
+}
+
+std::optional<BoardRecord> DesignSearch::recordAt(int32_t row) const
+{
+    if (row < 0 || row >= matches())
+        return std::nullopt;
+    BoardRecord record;
+    if (!catalogue_.look(entryAt(row), record.data()).ok())
+        return std::nullopt;
+    return record;
+}
+
+size_t DesignSearch::memoryBytes() const
+{
+    return textsUsed_ + 4 * (slotAt_.capacity() + entrySlots_.capacity() + narrowed_.capacity() + found_.capacity());
+}

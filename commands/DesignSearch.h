@@ -1,0 +1,81 @@
+#pragma once
+#include "catalogue/LargeMemory.h"
+#include "commands/BoardRecord.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Tdata;
+
+// Every stored design's name and description lines, folded for a search
+// that ignores letter case, and the designs whose texts hold what the user
+// typed, in name order. The texts of all records are read at once, a field
+// of each slot as Open reads the keys; the records themselves are read
+// only for the rows that are shown.
+//
+// A search runs in parts, so that a window can show the first matches at
+// once and count the rest while it stays responsive: setFilter() starts
+// it, advance() goes on with it. A filter that holds the previous one
+// looks only among the designs that one found.
+class DesignSearch {
+public:
+    explicit DesignSearch(const Tdata& catalogue);
+
+    // Reads the texts of every record anew, the filter starting over; why
+    // they could not be read, or empty. A closed catalogue has no designs.
+    QString load();
+    int32_t designs() const { return int32_t(entrySlots_.size()); }
+
+    void setFilter(const QString& text);
+    const QString& filter() const { return filter_; }
+    // Looks at up to `designs` more designs; true once every design has
+    // been looked at.
+    bool advance(int64_t designs);
+    // Goes on until `matches` designs are found or every design has been
+    // looked at.
+    void findFirst(int32_t matches);
+    bool finished() const { return next_ >= candidates(); }
+    // Designs found so far, in name order.
+    int32_t matches() const { return int32_t(found_.size()); }
+    // The catalogue entry of the match at `row`.
+    int32_t entryAt(int32_t row) const { return found_[size_t(row)]; }
+    // The record of the match at `row`, read from the catalogue.
+    std::optional<BoardRecord> recordAt(int32_t row) const;
+
+    // Bytes held for the texts and the lists of designs.
+    size_t memoryBytes() const;
+
+    // `text` as the search compares it: Windows-1252, letter case folded;
+    // nullopt when it holds a character the catalogue cannot store, which
+    // no stored design can hold.
+    static std::optional<std::string> folded(const QString& text);
+
+private:
+    // Arrays of a million designs in large pages: a first touch of each
+    // small page would cost more than the search itself.
+    template <class T>
+    using Array = std::vector<T, catalogue::memory::LargeAllocator<T>>;
+
+    bool holds(int32_t entry) const;
+    int64_t candidates() const;
+    void append(const uint8_t* record);
+    void reserveTexts(size_t bytes);
+
+    const Tdata& catalogue_;
+    // The folded texts of every slot, one after another, each line ended by
+    // a newline; slotAt_[s] to slotAt_[s + 1] is slot s, empty when free.
+    catalogue::memory::Bytes texts_;
+    size_t textsRoom_ = 0;
+    size_t textsUsed_ = 0;
+    Array<uint32_t> slotAt_;
+    Array<int32_t> entrySlots_; // the slot of each entry, in name order
+    QString filter_;
+    std::optional<std::string> needle_;
+    Array<int32_t> narrowed_; // what an earlier filter found, looked through anew
+    bool narrowing_ = false;  // looking through narrowed_, not every design
+    int64_t next_ = 0;        // the next candidate to look at
+    Array<int32_t> found_;
+};

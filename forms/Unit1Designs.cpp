@@ -1,0 +1,131 @@
+// The main window's commands on the stored designs as a whole: the design
+// browser, the names and the comparison with a second design.
+#include "forms/Unit1.h"
+
+#include "commands/DesignSearch.h"
+#include "commands/DesignSession.h"
+#include "forms/DesignBrowser.h"
+
+#include <QAction>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
+
+void TForm1::addDesignCommands()
+{
+    CommandMenu->addSeparator();
+    DesignsCommand = addCommand("DesignsCommand", "Designs...", QKeySequence(Qt::CTRL | Qt::Key_O));
+    wireCommand(DesignsCommand, &TForm1::openDesigns);
+    AddAsCommand = addCommand("AddAsCommand", "Add as...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    wireCommand(AddAsCommand, &TForm1::addAs);
+    RenameCommand = addCommand("RenameCommand", "Rename...", QKeySequence(Qt::Key_F2));
+    wireCommand(RenameCommand, &TForm1::renameDesign);
+    CompareCommand = addCommand("CompareCommand", "Compare with...", QKeySequence(Qt::CTRL | Qt::Key_K));
+    CompareCommand->setCheckable(true);
+    wireCommand(CompareCommand, &TForm1::compareWith);
+    StopCompareCommand = addCommand("StopCompareCommand", "Stop comparing", QKeySequence(Qt::Key_Escape));
+    StopCompareCommand->setEnabled(false);
+    wireCommand(StopCompareCommand, &TForm1::stopComparing);
+    CompareLabel = new QLabel(this);
+    CompareLabel->setObjectName("CompareLabel");
+    CompareLabel->setGeometry(Panel1->x(), Panel1->y() + Panel1->height() + 6, Panel1->width(), 20);
+    CompareLabel->hide();
+}
+
+int32_t TForm1::chooseDesign(const QString& title)
+{
+    DesignSearch search(session_.data2);
+    if (const QString failed = search.load(); !failed.isEmpty()) {
+        ShowNotStored(QStringLiteral("The designs could not be read: %1").arg(failed));
+        return -1;
+    }
+    DesignBrowser browser(
+        search, title, [this](int32_t entry) { return History.deleteEntry(entry); }, this);
+    return browser.exec() == QDialog::Accepted ? browser.chosenEntry() : -1;
+}
+
+// "Compare with..." again takes the comparison away, as Escape does.
+void TForm1::compareWith()
+{
+    if (session_.Compare) {
+        stopComparing();
+        return;
+    }
+    CompareCommand->setChecked(false);
+    const int32_t entry = chooseDesign(QStringLiteral("Compare with"));
+    const std::optional<BoardRecord> other = entry >= 0 ? Commands.StoredAt(entry) : std::nullopt;
+    if (!other)
+        return;
+    session_.Compare = Comparison{other->Name(), other->Positions()};
+    CompareCommand->setChecked(true);
+    StopCompareCommand->setEnabled(true);
+    showCompareLabel(true);
+    Button1Click(this);
+}
+
+void TForm1::stopComparing()
+{
+    if (!session_.Compare)
+        return;
+    session_.Compare.reset();
+    CompareCommand->setChecked(false);
+    StopCompareCommand->setEnabled(false);
+    showCompareLabel(false);
+    Button1Click(this);
+}
+
+void TForm1::ShowComparison(const QString& differences)
+{
+    CompareLabel->setText(differences);
+}
+
+// The window grows downward by the label while it shows; before the redraw,
+// which then draws on the surface of the new size.
+void TForm1::showCompareLabel(bool show)
+{
+    if (show == CompareLabel->isVisible())
+        return;
+    CompareLabel->setVisible(show);
+    const int grown = CompareLabel->height() + 12;
+    resize(width(), height() + (show ? grown : -grown));
+}
+
+void TForm1::addAs()
+{
+    History.addAs();
+}
+
+void TForm1::renameDesign()
+{
+    History.rename();
+}
+
+bool TForm1::EditName(const QString& title, const QString& rules, QString& name)
+{
+    QInputDialog dialog(this);
+    dialog.setObjectName("NameDialog");
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(rules + QStringLiteral("\n\nName:"));
+    dialog.setTextValue(name);
+    dialog.setOkButtonText(QStringLiteral("Ok"));
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        label->setWordWrap(true); // the rules take a few lines
+    dialog.resize(460, dialog.sizeHint().height());
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    if (ok)
+        name = dialog.textValue();
+    return ok;
+}
+
+void TForm1::openDesigns()
+{
+    DesignSearch search(session_.data2);
+    if (const QString failed = search.load(); !failed.isEmpty()) {
+        ShowNotStored(QStringLiteral("The designs could not be read: %1").arg(failed));
+        return;
+    }
+    DesignBrowser browser(
+        search, QStringLiteral("Designs"), [this](int32_t entry) { return History.deleteEntry(entry); }, this);
+    if (browser.exec() == QDialog::Accepted)
+        History.browseTo(browser.chosenEntry());
+}
