@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <cstdio>
 
 namespace {
 
@@ -45,15 +46,49 @@ int runWindows(int argc, char** argv, const std::string& cataloguePath)
     return application.exec();
 }
 
-// An export takes only the program's name: Qt's options are for the
-// window, and an export keeps the platform it chose.
-int runExport(char** argv, const CommandLine& commandLine)
+// An outline that is no board is exported and measured all the same; a
+// script is told on stderr.
+void warnOfFaults(const QString& faults)
+{
+    if (!faults.isEmpty())
+        CommandLine::printError(QStringLiteral("warning: ") + faults);
+}
+
+// --export, --offsets and --measure.
+void runCommand(const CommandLine& commandLine)
+{
+    const std::optional<QString> design = commandLine.designName();
+    const std::string& catalogue = commandLine.cataloguePath();
+    switch (commandLine.action()) {
+    case CommandLine::Action::Export:
+        warnOfFaults(ExportCommands::exportDesign(commandLine.exportFile(), design, catalogue));
+        break;
+    case CommandLine::Action::Offsets:
+        warnOfFaults(ExportCommands::exportOffsets(commandLine.offsetsFile(), design, catalogue,
+                                                   commandLine.offsetsStepMm(), commandLine.offsetsUnits()));
+        break;
+    case CommandLine::Action::Measure: {
+        const ExportCommands::Measured measured =
+            ExportCommands::measureDesign(design, catalogue, commandLine.measureUnits());
+        std::fputs((measured.lines.join('\n') + '\n').toLocal8Bit().constData(), stdout);
+        std::fflush(stdout);
+        warnOfFaults(measured.faults);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// An export or a measurement takes only the program's name: Qt's options
+// are for the window, and it keeps the platform it chose.
+int runWithoutWindow(char** argv, const CommandLine& commandLine)
 {
     CommandLine::runWithoutDisplay();
     int nameOnly = 1;
     QGuiApplication application(nameOnly, argv);
     try {
-        ExportCommands::exportDesign(commandLine.exportFile(), commandLine.designName(), commandLine.cataloguePath());
+        runCommand(commandLine);
         return 0;
     } catch (const std::exception& error) {
         CommandLine::printError(QString::fromStdString(error.what()));
@@ -91,12 +126,14 @@ int main(int argc, char** argv)
     case CommandLine::Action::ShowVersion:
         return CommandLine::showVersion();
     case CommandLine::Action::Export:
+    case CommandLine::Action::Offsets:
+    case CommandLine::Action::Measure:
     case CommandLine::Action::OpenWindow:
         break;
     }
     if (commandLine.inHome() && !enterHome())
         return CommandLine::Failed;
-    if (commandLine.action() == CommandLine::Action::Export)
-        return runExport(argv, commandLine);
+    if (commandLine.action() != CommandLine::Action::OpenWindow)
+        return runWithoutWindow(argv, commandLine);
     return runWindows(argc, argv, commandLine.cataloguePath());
 }
