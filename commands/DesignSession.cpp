@@ -11,5 +11,6 @@ DesignSession::DesignSession(const std::string& cataloguePath)
 void DesignSession::redraw(DesignView& view)
 {
     view.SetReadouts(Drawing.run(view.SliderPositions(), view.Surfaces()));
+    view.ShowTrueFigures(MeasureOutline(Drawing.OutlinePoints));
     view.ShowZoomIfHidden();
 }

@@ -27,7 +27,7 @@ public:
     bool PrintHalfLength = false;
 
     // The redraw (`Button1Click`): the outline of the view's sliders drawn
-    // and measured on its windows, the readouts written, the zoom window
-    // shown.
+    // and measured on its windows, the readouts written, the true figures
+    // shown beside them, the zoom window shown.
     void redraw(DesignView& view);
 };

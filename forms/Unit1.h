@@ -2,6 +2,7 @@
 #include "commands/CatalogueCommands.h"
 #include "commands/DesignHistory.h"
 #include "commands/DesignView.h"
+#include "design/TrueFigures.h"
 #include "platform/PictureWindow.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtPrinter.h"
@@ -9,6 +10,7 @@
 
 #include <QPointer>
 #include <array>
+#include <optional>
 
 class DesignSession;
 class ExportDialog;
@@ -76,6 +78,7 @@ private:
     void SetSliderPosition(int trackBar, int32_t position) override;
     RedrawSurfaces Surfaces() override;
     void SetReadouts(const Measures& measures) override;
+    void ShowTrueFigures(const TrueFigures& figures) override;
     void ShowZoomIfHidden() override;
     void ShowDescription(const std::array<QString, 4>& lines) override;
     bool EditDescription(std::array<QString, 4>& lines) override;
@@ -88,10 +91,16 @@ private:
     void ShowNotice(const QString& text) override;
 
     void layOut();
+    // The measurements area below Panel1, out of the zoom window's way: the
+    // true figures of the outline and, for one that is no board, what is
+    // wrong with it.
+    void layOutMeasurements();
     // The commands of CommandMenu, the window's right-click menu, each also
     // on a keyboard shortcut that works whether the menu is shown or not.
     void addCommands();
     QAction* addCommand(const char* name, const QString& text, const QKeySequence& shortcut);
+    // "Inches" and "Export offsets...".
+    void addMeasureCommands();
     // Connects every event to its handler, each through the error guard.
     void wire();
     void wireCommand(QAction* action, void (TForm1::*handler)());
@@ -104,6 +113,13 @@ private:
     void exportOutline();
     void printPreview();
     void halfLengthClick();
+    void inchesClick();
+    void exportOffsets();
+    // The units of the measurements the program adds: "Inches" checked or not.
+    Units units() const;
+    // Print, Export and Add of an outline that is no board go on only when
+    // the user says so; `going` asks it ("Print it anyway?").
+    bool mayGoOn(const QString& going);
     // The undo and redo commands naming their steps, and the caption naming
     // the design and marking it changed.
     void showHistory();
@@ -115,6 +131,9 @@ private:
     // Screen readers and tooltips tell each slider's and readout's value.
     void describeControls();
     void describeSlider(QObject* Sender, int position);
+    // The measurements area and the readouts' tooltips, in the units chosen,
+    // for the outline last drawn.
+    void showFigures();
 
     QListWidget* ListBox1; // the four description lines of CurrentBoard
     QLineEdit* Edit1;      // "Edit1": length in mm
@@ -157,6 +176,13 @@ private:
     QAction* PreviewCommand;     // "Print preview..."
     QAction* HalfLengthCommand;  // "Half-length template", checkable, off at start
     ExportDialog* ExportDialog1; // the file dialog of "Export outline..."
+    QAction* InchesCommand;      // "Inches", checkable, kept in the user's settings
+    QAction* OffsetsCommand;     // "Export offsets..."
+    QFrame* MeasurementsArea;    // below Panel1
+    // TrueLength, TrueWidth, TrueWidth12In, TrueCornerWidth: read-only, in
+    // the order of FigureTexts.
+    std::array<QLineEdit*, 4> TrueFigureEdits;
+    QLabel* OutlineWarningLabel; // empty for a board
 
     // The catalogue `data2`, the design shown `CurrentBoard` and the other
     // values of the run.
@@ -170,6 +196,8 @@ private:
     // stored; the buttons run the catalogue commands through it.
     DesignHistory History;
 
+    // The true figures of the last redraw; none before the first.
+    std::optional<TrueFigures> figures_;
     QPointer<TForm2> zoomWindow_;
     QPointer<TForm3> descriptionDialog_;
     bool closingUnasked_ = false;
