@@ -247,7 +247,7 @@ void TForm1::layOutMeasurements()
         const int left = 8 + 208 * i;
         QLabel* caption = addLabel(MeasurementsArea, "", {left, 9}, texts[i].caption + ':');
         caption->setObjectName(QStringLiteral("%1Label").arg(names[i]));
-        QLineEdit* edit = addEdit(MeasurementsArea, names[i], {left + 88, 6, 110, 21}, {}, {});
+        QLineEdit* edit = addEdit(MeasurementsArea, names[i], {left + 96, 6, 104, 21}, {}, {});
         edit->setReadOnly(true);
         caption->setBuddy(edit);
         TrueFigureEdits[i] = edit;
