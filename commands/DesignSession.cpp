@@ -11,6 +11,13 @@ DesignSession::DesignSession(const std::string& cataloguePath)
 void DesignSession::redraw(DesignView& view)
 {
     view.SetReadouts(Drawing.run(view.SliderPositions(), view.Surfaces()));
-    view.ShowTrueFigures(MeasureOutline(Drawing.OutlinePoints));
+    view.ShowTrueFigures(trueFiguresOf(Drawing.OutlinePoints));
     view.ShowZoomIfHidden();
+}
+
+const TrueFigures& DesignSession::trueFiguresOf(const Outline& outline)
+{
+    if (!measured_ || measured_->first != outline)
+        measured_.emplace(outline, MeasureOutline(outline));
+    return measured_->second;
 }

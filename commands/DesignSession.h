@@ -2,8 +2,11 @@
 #include "catalogue/Tdata.h"
 #include "commands/BoardRecord.h"
 #include "design/Redraw.h"
+#include "design/TrueFigures.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 class DesignView;
 
@@ -30,4 +33,10 @@ public:
     // and measured on its windows, the readouts written, the true figures
     // shown beside them, the zoom window shown.
     void redraw(DesignView& view);
+
+private:
+    // The true figures of the outline last measured: a paint or "Refresh"
+    // that draws the same outline again measures nothing.
+    const TrueFigures& trueFiguresOf(const Outline& outline);
+    std::optional<std::pair<Outline, TrueFigures>> measured_;
 };

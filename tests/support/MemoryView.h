@@ -74,6 +74,13 @@ struct MemoryView : DesignView {
         return {main->canvas(), main->width(), 453, &zoom->canvas(), zoom->width(), zoom->height()};
     }
     void SetReadouts(const Measures& measures) override { readouts << measures; }
+    // The length and corner width of the true figures each redraw showed,
+    // after its readouts.
+    QList<QPair<double, double>> trueFigures;
+    void ShowTrueFigures(const TrueFigures& figures) override
+    {
+        trueFigures << qMakePair(figures.measured.length, figures.measured.rightCornerWidth);
+    }
     void ShowZoomIfHidden() override { ++zoomShown; }
 
     void ShowDescription(const std::array<QString, 4>& lines) override
