@@ -3,6 +3,7 @@
 #include "commands/DesignCatalogue.h"
 
 #include <QByteArray>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -15,6 +16,11 @@ struct QtOption {
     const char* name;
     const char* value;
 };
+// The steps of the offsets table: from a millimetre, finer than a pencil
+// marks, to ten metres, longer than any board.
+constexpr double ShortestStepMm = 1;
+constexpr double LongestStepMm = 10000;
+
 constexpr QtOption QtOptions[] = {
     {"platform", "platformName[:options]"},
     {"platformpluginpath", "path"},
@@ -46,7 +52,7 @@ CommandLine::CommandLine(const QStringList& arguments)
     // "-platform" is one option, as Qt reads it, not eight letters.
     parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser_.addOptions({helpOption_, versionOption_, catalogueOption_, homeOption_, exportOption_, designOption_});
-    parser_.addOptions({listOption_});
+    parser_.addOptions({listOption_, measureOption_, unitsOption_, offsetsOption_, stepOption_, stepInOption_});
     addQtOptions();
     if (!parser_.parse(arguments)) {
         error_ = parser_.errorText();
@@ -82,12 +88,16 @@ CommandLine::Action CommandLine::check()
         error_ = QStringLiteral("Unexpected argument '%1'.").arg(parser_.positionalArguments().first());
         return Action::Refuse;
     }
-    if (parser_.isSet(designOption_) && !parser_.isSet(exportOption_)) {
-        error_ = QStringLiteral("--design names the design to export: use it with --export FILE.");
+    const std::optional<Action> withoutWindow = checkMeasureOptions();
+    if (withoutWindow == Action::Refuse)
+        return Action::Refuse;
+    if (parser_.isSet(designOption_) && !withoutWindow) {
+        error_ = QStringLiteral("--design names the design to export or measure: use it with --export FILE, "
+                                "--offsets FILE or --measure.");
         return Action::Refuse;
     }
-    if (parser_.isSet(listOption_) && parser_.isSet(exportOption_)) {
-        error_ = QStringLiteral("--list and --export are separate runs: use one of them.");
+    if (parser_.isSet(listOption_) && withoutWindow) {
+        error_ = QStringLiteral("--list and --export, --offsets or --measure are separate runs: use one of them.");
         return Action::Refuse;
     }
     try {
@@ -99,7 +109,56 @@ CommandLine::Action CommandLine::check()
     }
     if (parser_.isSet(listOption_))
         return Action::List;
-    return parser_.isSet(exportOption_) ? Action::Export : Action::OpenWindow;
+    return withoutWindow.value_or(Action::OpenWindow);
+}
+
+std::optional<CommandLine::Action> CommandLine::checkMeasureOptions()
+{
+    const auto refuse = [this](const QString& why) {
+        error_ = why;
+        return Action::Refuse;
+    };
+    const int asked =
+        int(parser_.isSet(exportOption_)) + int(parser_.isSet(offsetsOption_)) + int(parser_.isSet(measureOption_));
+    if (asked > 1)
+        return refuse(QStringLiteral("--export, --offsets and --measure each run alone: give one of them."));
+    if (parser_.isSet(unitsOption_) && !parser_.isSet(measureOption_))
+        return refuse(QStringLiteral("--units chooses the units of --measure: use it with --measure."));
+    if ((parser_.isSet(stepOption_) || parser_.isSet(stepInOption_)) && !parser_.isSet(offsetsOption_))
+        return refuse(QStringLiteral("--step and --step-in space the stations of --offsets: use them with "
+                                     "--offsets FILE."));
+    if (parser_.isSet(stepOption_) && parser_.isSet(stepInOption_))
+        return refuse(QStringLiteral("Give the step between stations once: --step MM or --step-in INCHES."));
+    if (parser_.isSet(measureOption_)) {
+        const QString units = parser_.value(unitsOption_);
+        if (parser_.isSet(unitsOption_) && units != QLatin1String("mm") && units != QLatin1String("in"))
+            return refuse(QStringLiteral("--units takes mm or in, not '%1'.").arg(units));
+        measureUnits_ = units == QLatin1String("in") ? Units::Inches : Units::Millimetres;
+        return Action::Measure;
+    }
+    if (parser_.isSet(offsetsOption_)) {
+        const bool inInches = parser_.isSet(stepInOption_);
+        offsetsUnits_ = inInches ? Units::Inches : Units::Millimetres;
+        offsetsStepMm_ = inInches ? MmPerInch : 25;
+        const QCommandLineOption& stepGiven = inInches ? stepInOption_ : stepOption_;
+        if (parser_.isSet(stepGiven)) {
+            bool isNumber = false;
+            const double step = parser_.value(stepGiven).toDouble(&isNumber) * (inInches ? MmPerInch : 1);
+            if (!isNumber || !std::isfinite(step) || step < ShortestStepMm || step > LongestStepMm)
+                return refuse(QStringLiteral("--%1 takes a step from 1 mm to 10 m, not '%2'.")
+                                  .arg(stepGiven.names().first(), parser_.value(stepGiven)));
+            offsetsStepMm_ = step;
+        }
+        return Action::Offsets;
+    }
+    if (parser_.isSet(exportOption_))
+        return Action::Export;
+    return std::nullopt;
+}
+
+QString CommandLine::offsetsFile() const
+{
+    return parser_.value(offsetsOption_);
 }
 
 QString CommandLine::exportFile() const

@@ -1,4 +1,6 @@
 #pragma once
+#include "commands/UnitsChoice.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
@@ -17,7 +19,7 @@
 // through an accessor.
 class CommandLine {
 public:
-    enum class Action { OpenWindow, ShowHelp, ShowVersion, Export, List, Refuse };
+    enum class Action { OpenWindow, ShowHelp, ShowVersion, Export, Offsets, Measure, List, Refuse };
     // Exit statuses: an export that failed, and a command line refused.
     static constexpr int Failed = 1;
     static constexpr int Refused = 2;
@@ -28,7 +30,14 @@ public:
 
     Action action() const { return action_; }
     QString exportFile() const;
-    // The stored design to export; none for the default design.
+    // --offsets: the CSV file, the step between stations in mm and the
+    // units of the table (inches with --step-in).
+    QString offsetsFile() const;
+    double offsetsStepMm() const { return offsetsStepMm_; }
+    Units offsetsUnits() const { return offsetsUnits_; }
+    // --measure: the units of the figures, millimetres unless --units in.
+    Units measureUnits() const { return measureUnits_; }
+    // The stored design to export or measure; none for the default design.
     std::optional<QString> designName() const;
     // The catalogue's path: --catalogue's file, else ./board2.TDA.
     const std::string& cataloguePath() const { return cataloguePath_; }
@@ -57,6 +66,9 @@ public:
 private:
     Action check();
     void addQtOptions();
+    // The options of the true figures and the offsets table, checked; the
+    // action they ask for, or none.
+    std::optional<Action> checkMeasureOptions();
 
     QCommandLineParser parser_;
     // Not Qt's own help and version options: its help offers Qt's options
@@ -77,14 +89,39 @@ private:
                                                     "FILE's ending chooses the format: .svg, .dxf or .pdf."),
                                      QStringLiteral("FILE")};
     QCommandLineOption designOption_{QStringLiteral("design"),
-                                     QStringLiteral("With --export: the design stored as NAME in the catalogue "
-                                                    "(letter case ignored) instead of the default design."),
+                                     QStringLiteral("With --export, --offsets or --measure: the design stored as "
+                                                    "NAME in the catalogue (letter case ignored) instead of the "
+                                                    "default design."),
                                      QStringLiteral("NAME")};
     // The options on the stored designs.
     QCommandLineOption listOption_{QStringLiteral("list"),
                                    QStringLiteral("Print every stored design in name order, one a line: its name, "
                                                   "a tab, its first description line; without a window, the "
                                                   "catalogue only read.")};
+    // The true figures and the offsets table.
+    QCommandLineOption measureOption_{
+        QStringLiteral("measure"),
+        QStringLiteral("Print the outline's true length, width, width at 12 in and corner width, one a line, "
+                       "without a window.")};
+    QCommandLineOption unitsOption_{QStringLiteral("units"),
+                                    QStringLiteral("With --measure: mm (the default) or in, for feet and inches."),
+                                    QStringLiteral("mm|in")};
+    QCommandLineOption offsetsOption_{
+        QStringLiteral("offsets"),
+        QStringLiteral("Write the half-width at every station from the left end to the CSV file FILE, "
+                       "without a window."),
+        QStringLiteral("FILE")};
+    QCommandLineOption stepOption_{QStringLiteral("step"),
+                                   QStringLiteral("With --offsets: a station every MM millimetres (25 by default)."),
+                                   QStringLiteral("MM")};
+    QCommandLineOption stepInOption_{
+        QStringLiteral("step-in"),
+        QStringLiteral("With --offsets: a station every INCHES inches, the table in inches (every inch when "
+                       "given 1)."),
+        QStringLiteral("INCHES")};
+    double offsetsStepMm_ = 25;
+    Units offsetsUnits_ = Units::Millimetres;
+    Units measureUnits_ = Units::Millimetres;
     Action action_ = Action::Refuse;
     QString error_;
     std::string cataloguePath_;

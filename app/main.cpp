@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -19,8 +20,6 @@ int runWindows(int argc, char** argv, const std::string& cataloguePath)
     QApplication application(argc, argv);
     // Docks and task bars find the window's menu entry and icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral(BOARD_APP_ID));
-    // The settings file: ~/.config/board/board.conf.
-    QCoreApplication::setOrganizationName(QStringLiteral("board"));
     // Logout and a closed terminal end the program as closing its window
     // does, through FormClose, also from inside a dialog; nobody is there
     // to answer whether to store a changed design.
@@ -48,33 +47,56 @@ int runWindows(int argc, char** argv, const std::string& cataloguePath)
     return application.exec();
 }
 
-// An export takes only the program's name: Qt's options are for the
-// window, and an export keeps the platform it chose.
-int runExport(char** argv, const CommandLine& commandLine)
+// An outline that is no board is exported and measured all the same; a
+// script is told on stderr.
+void warnOfFaults(const QString& faults)
+{
+    if (!faults.isEmpty())
+        CommandLine::printError(QStringLiteral("warning: ") + faults);
+}
+
+// --export, --offsets and --measure.
+void runCommand(const CommandLine& commandLine)
+{
+    const std::optional<QString> design = commandLine.designName();
+    const std::string& catalogue = commandLine.cataloguePath();
+    switch (commandLine.action()) {
+    case CommandLine::Action::Export:
+        warnOfFaults(ExportCommands::exportDesign(commandLine.exportFile(), design, catalogue));
+        break;
+    case CommandLine::Action::Offsets:
+        warnOfFaults(ExportCommands::exportOffsets(commandLine.offsetsFile(), design, catalogue,
+                                                   commandLine.offsetsStepMm(), commandLine.offsetsUnits()));
+        break;
+    case CommandLine::Action::List:
+        for (const QString& line : ExportCommands::listDesigns(catalogue))
+            std::fputs((line + '\n').toLocal8Bit().constData(), stdout);
+        if (std::fflush(stdout) != 0)
+            throw std::runtime_error("The list could not be written to standard output.");
+        break;
+    case CommandLine::Action::Measure: {
+        const ExportCommands::Measured measured =
+            ExportCommands::measureDesign(design, catalogue, commandLine.measureUnits());
+        std::fputs((measured.lines.join('\n') + '\n').toLocal8Bit().constData(), stdout);
+        std::fflush(stdout);
+        warnOfFaults(measured.faults);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// An export, a measurement or the list takes only the program's name: Qt's options
+// are for the window, and it keeps the platform it chose.
+int runWithoutWindow(char** argv, const CommandLine& commandLine)
 {
     CommandLine::runWithoutDisplay();
     int nameOnly = 1;
     QGuiApplication application(nameOnly, argv);
     try {
-        ExportCommands::exportDesign(commandLine.exportFile(), commandLine.designName(), commandLine.cataloguePath());
+        runCommand(commandLine);
         return 0;
-    } catch (const std::exception& error) {
-        CommandLine::printError(QString::fromStdString(error.what()));
-        return CommandLine::Failed;
-    }
-}
-
-// --list: the names on stdout, as an export reads the catalogue.
-int runList(char** argv, const CommandLine& commandLine)
-{
-    CommandLine::runWithoutDisplay();
-    int nameOnly = 1;
-    QCoreApplication application(nameOnly, argv);
-    try {
-        const QStringList lines = ExportCommands::listDesigns(commandLine.cataloguePath());
-        for (const QString& line : lines)
-            std::fputs((line + '\n').toLocal8Bit().constData(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : CommandLine::Failed;
     } catch (const std::exception& error) {
         CommandLine::printError(QString::fromStdString(error.what()));
         return CommandLine::Failed;
@@ -111,15 +133,15 @@ int main(int argc, char** argv)
     case CommandLine::Action::ShowVersion:
         return CommandLine::showVersion();
     case CommandLine::Action::Export:
+    case CommandLine::Action::Offsets:
+    case CommandLine::Action::Measure:
     case CommandLine::Action::List:
     case CommandLine::Action::OpenWindow:
         break;
     }
     if (commandLine.inHome() && !enterHome())
         return CommandLine::Failed;
-    if (commandLine.action() == CommandLine::Action::Export)
-        return runExport(argv, commandLine);
-    if (commandLine.action() == CommandLine::Action::List)
-        return runList(argv, commandLine);
+    if (commandLine.action() != CommandLine::Action::OpenWindow)
+        return runWithoutWindow(argv, commandLine);
     return runWindows(argc, argv, commandLine.cataloguePath());
 }

@@ -13,6 +13,14 @@ void DesignSession::redraw(DesignView& view)
     const Sliders shown = view.SliderPositions();
     Drawing.CompareWith = Compare ? std::optional<Sliders>(Compare->sliders) : std::nullopt;
     view.SetReadouts(Drawing.run(shown, view.Surfaces()));
+    view.ShowTrueFigures(trueFiguresOf(Drawing.OutlinePoints));
     view.ShowComparison(Compare ? Compare->differences(shown) : QString());
     view.ShowZoomIfHidden();
+}
+
+const TrueFigures& DesignSession::trueFiguresOf(const Outline& outline)
+{
+    if (!measured_ || measured_->first != outline)
+        measured_.emplace(outline, MeasureOutline(outline));
+    return measured_->second;
 }

@@ -3,10 +3,12 @@
 #include "commands/BoardRecord.h"
 #include "commands/Comparison.h"
 #include "design/Redraw.h"
+#include "design/TrueFigures.h"
 #include "design/Units.h"
 
 #include <optional>
 #include <string>
+#include <utility>
 
 class DesignView;
 
@@ -31,15 +33,22 @@ public:
     // "Construction lines": the hatching and the control-point lines on the
     // printed sheets. On at start; without them the template is clean.
     bool PrintConstructionLines = true;
-    // The units the program shows lengths in, which the stations on the
-    // printed template follow.
+    // The units the program shows its own figures in ("Inches"), which the
+    // stations on the printed template follow; kept by UnitsChoice.
     Units ShownUnits = Units::Millimetres;
     // "Compare with...": the design drawn behind the one shown; none at
     // start. A change runs a whole redraw.
     std::optional<Comparison> Compare;
 
     // The redraw (`Button1Click`): the outline of the view's sliders drawn
-    // and measured on its windows, the readouts written, the zoom window
-    // shown; with a comparison, its outline behind and its differences.
+    // and measured on its windows, the readouts written, the true figures
+    // shown beside them, the zoom window shown; with a comparison, its
+    // outline behind and its differences.
     void redraw(DesignView& view);
+
+private:
+    // The true figures of the outline last measured: a paint or "Refresh"
+    // that draws the same outline again measures nothing.
+    const TrueFigures& trueFiguresOf(const Outline& outline);
+    std::optional<std::pair<Outline, TrueFigures>> measured_;
 };

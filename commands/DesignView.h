@@ -1,6 +1,7 @@
 #pragma once
 #include "design/Outline.h"
 #include "design/Redraw.h"
+#include "design/TrueFigures.h"
 
 #include <QString>
 #include <array>
@@ -24,6 +25,9 @@ public:
     virtual void SetReadouts(const Measures& measures) = 0;
     // The differences from the design compared with; empty: no comparison.
     virtual void ShowComparison(const QString& differences) = 0;
+    // The true figures of the outline just drawn, after its readouts; a
+    // view without a measurements area shows none.
+    virtual void ShowTrueFigures(const TrueFigures&) {}
     // Shows the zoom window where it is hidden.
     virtual void ShowZoomIfHidden() = 0;
 

@@ -4,8 +4,11 @@
 #include "commands/BoardRecord.h"
 #include "commands/DesignCatalogue.h"
 #include "commands/DesignSession.h"
+#include "design/BoardCurve.h"
 #include "platform/UserError.h"
 #include "printing/ExportDrawing.h"
+#include "printing/ExportFile.h"
+#include "printing/OffsetsTable.h"
 #include "printing/OutlineExport.h"
 
 #include <QFile>
@@ -62,6 +65,28 @@ BoardRecord storedDesign(const QString& name, const std::string& cataloguePath)
     return *design;
 }
 
+// The design a command line names: the default design (the sliders at
+// their defaults, as the window starts, and no description), or the one
+// stored as `designName`, each position held to its slider's range as the
+// window would show it.
+struct NamedDesign {
+    Sliders positions;
+    DescriptionLines description;
+};
+NamedDesign namedDesign(const std::optional<QString>& designName, const std::string& cataloguePath)
+{
+    if (!designName)
+        return {};
+    const BoardRecord design = storedDesign(*designName, cataloguePath);
+    return {ClampedToRanges(design.Positions()), design.Descriptions()};
+}
+
+void writeOffsets(const QString& fileName, const Outline& outline, double stepMm, Units units, const QStringList& keep)
+{
+    const BoardCurve curve(outline);
+    ExportFile::write(fileName, OffsetsTable::csv(OffsetsTable::stations(curve, stepMm), units), keep);
+}
+
 } // namespace
 
 QList<OutlineExport::FileType> ExportCommands::fileTypes()
@@ -75,20 +100,35 @@ void ExportCommands::exportShown(const QString& fileName, const Sliders& shown, 
                         DesignCatalogue::files(session.data2.path()));
 }
 
-void ExportCommands::exportDesign(const QString& fileName, const std::optional<QString>& designName,
-                                  const std::string& cataloguePath)
+QString ExportCommands::exportDesign(const QString& fileName, const std::optional<QString>& designName,
+                                     const std::string& cataloguePath)
 {
-    // The default design is the window's at start-up: the sliders at their
-    // defaults and no description.
-    Sliders positions;
-    DescriptionLines description;
-    if (designName) {
-        const BoardRecord design = storedDesign(*designName, cataloguePath);
-        positions = ClampedToRanges(design.Positions());
-        description = design.Descriptions();
-    }
-    OutlineExport::save(fileName, ExportDrawing(ComputeOutline(positions), description),
-                        DesignCatalogue::files(cataloguePath));
+    const NamedDesign design = namedDesign(designName, cataloguePath);
+    const Outline outline = ComputeOutline(design.positions);
+    OutlineExport::save(fileName, ExportDrawing(outline, design.description), DesignCatalogue::files(cataloguePath));
+    return FaultText(MeasureOutline(outline).check, Units::Millimetres);
+}
+
+void ExportCommands::exportOffsetsShown(const QString& fileName, const Sliders& shown, const DesignSession& session,
+                                        Units units)
+{
+    writeOffsets(fileName, ComputeOutline(shown), OffsetsTable::defaultStepMm(units), units,
+                 DesignCatalogue::files(session.data2.path()));
+}
+
+QString ExportCommands::exportOffsets(const QString& fileName, const std::optional<QString>& designName,
+                                      const std::string& cataloguePath, double stepMm, Units units)
+{
+    const Outline outline = ComputeOutline(namedDesign(designName, cataloguePath).positions);
+    writeOffsets(fileName, outline, stepMm, units, DesignCatalogue::files(cataloguePath));
+    return FaultText(MeasureOutline(outline).check, units);
+}
+
+ExportCommands::Measured ExportCommands::measureDesign(const std::optional<QString>& designName,
+                                                       const std::string& cataloguePath, Units units)
+{
+    const TrueFigures figures = MeasureOutline(ComputeOutline(namedDesign(designName, cataloguePath).positions));
+    return {FigureLines(figures.measured, units), FaultText(figures.check, units)};
 }
 
 QStringList ExportCommands::listDesigns(const std::string& cataloguePath)

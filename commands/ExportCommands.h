@@ -1,5 +1,7 @@
 #pragma once
 #include "design/Outline.h"
+#include "design/TrueFigures.h"
+#include "design/Units.h"
 #include "printing/OutlineExport.h"
 
 #include <QString>
@@ -29,7 +31,32 @@ void exportShown(const QString& fileName, const Sliders& shown, const DesignSess
 // only read: no lock is taken (a window started meanwhile may store), no
 // catalogue is made, and a leftover journal stays where it is, the designs
 // read as its rollback will leave them.
-void exportDesign(const QString& fileName, const std::optional<QString>& designName, const std::string& cataloguePath);
+// Returns what is wrong with the outline exported, in words, for a warning
+// where it is no board; empty for a board.
+QString exportDesign(const QString& fileName, const std::optional<QString>& designName,
+                     const std::string& cataloguePath);
+
+// "Export offsets..." (Ctrl+Shift+E): the offsets table (OffsetsTable) of
+// the shape the sliders show now, a station every 25 mm or every inch as
+// `units` chooses, written where the exports write.
+void exportOffsetsShown(const QString& fileName, const Sliders& shown, const DesignSession& session, Units units);
+
+// `board --offsets FILE [--design NAME] [--step MM | --step-in INCHES]`:
+// the offsets table of the design --export would export, a station every
+// `stepMm`, in `units`. Returns what is wrong with its outline, as
+// exportDesign.
+QString exportOffsets(const QString& fileName, const std::optional<QString>& designName,
+                      const std::string& cataloguePath, double stepMm, Units units);
+
+// `board --measure [--design NAME] [--units mm|in]`: the true figures of
+// the design --export would export, one a line as the window writes them
+// ("length: 1881.0 mm"), and what is wrong with its outline, as
+// exportDesign.
+struct Measured {
+    QStringList lines;
+    QString faults;
+};
+Measured measureDesign(const std::optional<QString>& designName, const std::string& cataloguePath, Units units);
 // Between a name and its first description line in listDesigns(): a tab,
 // which neither a name nor a line the window stores holds.
 inline const QString ListSeparator = QStringLiteral("\t");

@@ -32,7 +32,7 @@ struct ReadoutMeaning {
 constexpr ReadoutMeaning ReadoutMeanings[] = {
     {"Length", "overall, as measured on the drawing"},
     {"Width", "across the middle, as measured on the drawing"},
-    {"Corner width", "between the corners"},
+    {"Corner width", "between the corners, as measured on the drawing"},
 };
 
 ControlTexts::Text describe(const QString& what, const QString& value, const QString& tells)
@@ -59,12 +59,15 @@ Text slider(int trackBar, int32_t position)
     return describe(sliderWhat(trackBar), QString::number(mm), QString::fromLatin1(m.tells));
 }
 
-Text readout(int edit, const QString& value)
+Text readout(int edit, const QString& value, const QString& trueFigure)
 {
     const ReadoutMeaning& m = ReadoutMeanings[edit - 1];
     bool isNumber = false;
     value.toInt(&isNumber);
-    return describe(QString::fromLatin1(m.what), isNumber ? value : QString(), QString::fromLatin1(m.tells));
+    Text text = describe(QString::fromLatin1(m.what), isNumber ? value : QString(), QString::fromLatin1(m.tells));
+    if (!trueFigure.isEmpty())
+        text.description += QStringLiteral("; true figure ") + trueFigure;
+    return text;
 }
 
 } // namespace ControlTexts

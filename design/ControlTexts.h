@@ -19,7 +19,9 @@ QString sliderWhat(int trackBar);
 Text slider(int trackBar, int32_t position);
 
 // Edit<n> (1..3) of the main window showing `value` in millimetres; a value
-// that is no number yet (before the first redraw) is left out.
-Text readout(int edit, const QString& value);
+// that is no number yet (before the first redraw) is left out. The readouts
+// are measured on the drawing: `trueFigure`, where known, is the same figure
+// taken from the curves, written beside it.
+Text readout(int edit, const QString& value, const QString& trueFigure = {});
 
 } // namespace ControlTexts

@@ -3,7 +3,9 @@
 #include "commands/ClosingQuestion.h"
 #include "commands/DesignSession.h"
 #include "commands/ExportCommands.h"
+#include "commands/OutlineWarning.h"
 #include "commands/PrintCommands.h"
+#include "commands/UnitsChoice.h"
 #include "design/ControlTexts.h"
 #include "forms/ExportDialog.h"
 #include "forms/LayoutFont.h"
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -32,6 +35,10 @@ namespace {
 
 // The height of one line of the description list.
 constexpr int ListItemHeight = 16;
+
+// The main window's client height: the specified layout's 608 pixels and
+// the measurements area below Panel1.
+constexpr int ClientHeight = 662;
 
 // The caption, before the design's name.
 const char* const ProgramCaption = "Board outline designer";
@@ -120,8 +127,10 @@ TForm1::TForm1(DesignSession& session, QWidget* parent)
       History(Commands, session.CurrentBoard, *this, this)
 {
     layOut();
+    layOutMeasurements();
     addCommands();
     addTemplateCommands();
+    addMeasureCommands();
     recallCalibration();
     describeControls();
     HandlerGuard::run([this] { FormCreate(this); });
@@ -142,7 +151,7 @@ void TForm1::layOut()
     setObjectName("Form1");
     setWindowTitle(ProgramCaption);
     move(19, 65);
-    resize(1048, 608);
+    resize(1048, ClientHeight);
     // At 14 px "Calibrate Printer", "Refresh" and the labels are cut.
     setFont(LayoutFont(12));
 
@@ -229,6 +238,37 @@ void TForm1::layOut()
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
+void TForm1::layOutMeasurements()
+{
+    // Left of x = 850, where the zoom window, at its place on the screen,
+    // begins to cover the main window.
+    MeasurementsArea = addControl<QFrame>(this, "MeasurementsArea", "Measurements");
+    MeasurementsArea->setGeometry(10, 601, 840, 54);
+    MeasurementsArea->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    MeasurementsArea->setPalette(Panel1->palette());
+    MeasurementsArea->setAutoFillBackground(true);
+    const char* const names[] = {"TrueLength", "TrueWidth", "TrueWidth12In", "TrueCornerWidth"};
+    const std::array<FigureText, 4> texts = FigureTexts({}, Units::Millimetres);
+    for (int i = 0; i < 4; ++i) {
+        const int left = 8 + 208 * i;
+        QLabel* caption = addLabel(MeasurementsArea, "", {left, 9}, texts[i].caption + ':');
+        caption->setObjectName(QStringLiteral("%1Label").arg(names[i]));
+        QLineEdit* edit = addEdit(MeasurementsArea, names[i], {left + 96, 6, 104, 21}, {}, {});
+        edit->setReadOnly(true);
+        caption->setBuddy(edit);
+        TrueFigureEdits[i] = edit;
+    }
+    OutlineWarningLabel = addLabel(MeasurementsArea, "OutlineWarningLabel", {8, 32}, {});
+    OutlineWarningLabel->setAccessibleName("Outline warning");
+    OutlineWarningLabel->setFixedWidth(824);
+    QPalette warning = OutlineWarningLabel->palette();
+    warning.setColor(QPalette::WindowText, Qt::darkRed);
+    OutlineWarningLabel->setPalette(warning);
+    setTabOrder(ListBox1, TrueFigureEdits[0]);
+    for (int i = 1; i < 4; ++i)
+        setTabOrder(TrueFigureEdits[i - 1], TrueFigureEdits[i]);
+}
+
 void TForm1::addCommands()
 {
     CommandMenu = new QMenu(this);
@@ -257,6 +297,20 @@ void TForm1::addTemplateCommands()
         addCommand("ConstructionLinesCommand", "Construction lines", QKeySequence(QStringLiteral("Ctrl+Shift+L")));
     ConstructionLinesCommand->setCheckable(true);
     ConstructionLinesCommand->setChecked(session_.PrintConstructionLines);
+}
+
+void TForm1::addMeasureCommands()
+{
+    CommandMenu->addSeparator();
+    // Every measurement the program adds in feet and inches; the readouts
+    // stay in millimetres. Kept from one run to the next.
+    InchesCommand = addCommand("InchesCommand", "Inches", QKeySequence(Qt::CTRL | Qt::Key_I));
+    InchesCommand->setCheckable(true);
+    session_.ShownUnits = UnitsChoice::load();
+    InchesCommand->setChecked(session_.ShownUnits == Units::Inches);
+    // "Export offsets..." (Ctrl+Shift+E): the half-widths at stations along
+    // the board as a CSV table.
+    OffsetsCommand = addCommand("OffsetsCommand", "Export offsets...", QKeySequence(QStringLiteral("Ctrl+Shift+E")));
 }
 
 QAction* TForm1::addCommand(const char* name, const QString& text, const QKeySequence& shortcut)
@@ -298,6 +352,8 @@ void TForm1::wire()
     wireCommand(HalfLengthCommand, &TForm1::halfLengthClick);
     wireCommand(ConstructionLinesCommand, &TForm1::constructionLinesClick);
     addDesignCommands();
+    wireCommand(InchesCommand, &TForm1::inchesClick);
+    wireCommand(OffsetsCommand, &TForm1::exportOffsets);
 
     connect(&History, &DesignHistory::changed, this, &TForm1::showHistory);
     // A drag, or the arrow keys pressed while a slider keeps the focus, is
@@ -443,6 +499,8 @@ void TForm1::Button1Click(QObject*)
 
 void TForm1::Button2Click(QObject*)
 {
+    if (!mayGoOn(QStringLiteral("Print it anyway?")))
+        return;
     if (PrintCommands::printOutline(Printer, PrintDialogs, *this, PrintCommands::boardShown(session_, *this),
                                     session_.PrintPoints))
         rememberCalibration();
@@ -479,17 +537,51 @@ void TForm1::rememberCalibration()
 
 void TForm1::exportOutline()
 {
+    if (!mayGoOn(QStringLiteral("Export it anyway?")))
+        return;
     const QString fileName = ExportDialog1->chooseFile(session_.CurrentBoard.Name());
     if (!fileName.isEmpty())
         ExportCommands::exportShown(fileName, SliderPositions(), session_);
 }
 
+void TForm1::inchesClick()
+{
+    session_.ShownUnits = InchesCommand->isChecked() ? Units::Inches : Units::Millimetres;
+    UnitsChoice::store(session_.ShownUnits);
+    showFigures();
+}
+
+Units TForm1::units() const
+{
+    return session_.ShownUnits;
+}
+
+void TForm1::exportOffsets()
+{
+    if (!mayGoOn(QStringLiteral("Export its offsets anyway?")))
+        return;
+    const QString name =
+        session_.CurrentBoard.Name().isEmpty() ? QStringLiteral("board") : session_.CurrentBoard.Name();
+    const QString fileName =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Export offsets"), name + QStringLiteral(" offsets.csv"),
+                                     QStringLiteral("CSV table (*.csv)"));
+    if (!fileName.isEmpty())
+        ExportCommands::exportOffsetsShown(fileName, SliderPositions(), session_, units());
+}
+
+bool TForm1::mayGoOn(const QString& going)
+{
+    return OutlineWarning::mayGoOn(PrintDialogs, SliderPositions(), going, units());
+}
+
 void TForm1::Button3Click(QObject* Sender)
 {
-    if (Sender == Button3)
-        History.add();
-    else
+    if (Sender == Button3) {
+        if (mayGoOn(QStringLiteral("Add it to the catalogue anyway?")))
+            History.add();
+    } else {
         History.save();
+    }
 }
 
 void TForm1::Button5Click(QObject*)
@@ -548,6 +640,35 @@ void TForm1::SetReadouts(const Measures& measures)
         readouts[i]->setText(texts[i]);
     for (int i = 0; i < 3; ++i)
         describe(readouts[i], ControlTexts::readout(i + 1, texts[i]));
+}
+
+void TForm1::ShowTrueFigures(const TrueFigures& figures)
+{
+    figures_ = figures;
+    showFigures();
+}
+
+void TForm1::showFigures()
+{
+    if (!figures_)
+        return;
+    const std::array<FigureText, 4> texts = FigureTexts(figures_->measured, units());
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit* edit = TrueFigureEdits[i];
+        edit->setText(texts[i].value);
+        edit->setCursorPosition(0);
+        edit->setAccessibleName(texts[i].caption);
+        edit->setAccessibleDescription(texts[i].description);
+        edit->setToolTip(texts[i].description + QStringLiteral(": ") + texts[i].value);
+    }
+    OutlineWarningLabel->setText(FaultText(figures_->check, units()));
+    OutlineWarningLabel->setToolTip(OutlineWarningLabel->text());
+    // The readouts measure the drawing; the true figures go beside them.
+    const QString trueTexts[] = {FormatLength(figures_->measured.length, units()),
+                                 FormatWidth(figures_->middleWidth, units()), texts[3].value};
+    QLineEdit* const readouts[] = {Edit1, Edit2, Edit3};
+    for (int i = 0; i < 3; ++i)
+        describe(readouts[i], ControlTexts::readout(i + 1, readouts[i]->text(), trueTexts[i]));
 }
 
 void TForm1::ShowZoomIfHidden()

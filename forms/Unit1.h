@@ -3,6 +3,7 @@
 #include "commands/CatalogueCommands.h"
 #include "commands/DesignHistory.h"
 #include "commands/DesignView.h"
+#include "design/TrueFigures.h"
 #include "platform/PictureWindow.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtPrinter.h"
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <array>
+#include <optional>
 
 class DesignSession;
 class ExportDialog;
@@ -79,6 +81,7 @@ private:
     RedrawSurfaces Surfaces() override;
     void SetReadouts(const Measures& measures) override;
     void ShowComparison(const QString& differences) override;
+    void ShowTrueFigures(const TrueFigures& figures) override;
     void ShowZoomIfHidden() override;
     void ShowDescription(const std::array<QString, 4>& lines) override;
     bool EditDescription(std::array<QString, 4>& lines) override;
@@ -92,10 +95,16 @@ private:
     void ShowNotice(const QString& text) override;
 
     void layOut();
+    // The measurements area below Panel1, out of the zoom window's way: the
+    // true figures of the outline and, for one that is no board, what is
+    // wrong with it.
+    void layOutMeasurements();
     // The commands of CommandMenu, the window's right-click menu, each also
     // on a keyboard shortcut that works whether the menu is shown or not.
     void addCommands();
     QAction* addCommand(const char* name, const QString& text, const QKeySequence& shortcut);
+    // "Inches" and "Export offsets...".
+    void addMeasureCommands();
     // Connects every event to its handler, each through the error guard.
     void wire();
     void wireCommand(QAction* action, void (TForm1::*handler)());
@@ -115,6 +124,13 @@ private:
     // left them, at start-up; kept for the job's printer after each job.
     void recallCalibration();
     void rememberCalibration();
+    void inchesClick();
+    void exportOffsets();
+    // The units of the measurements the program adds: "Inches" checked or not.
+    Units units() const;
+    // Print, Export and Add of an outline that is no board go on only when
+    // the user says so; `going` asks it ("Print it anyway?").
+    bool mayGoOn(const QString& going);
     // The undo and redo commands naming their steps, and the caption naming
     // the design and marking it changed.
     void showHistory();
@@ -138,6 +154,9 @@ private:
     // Screen readers and tooltips tell each slider's and readout's value.
     void describeControls();
     void describeSlider(QObject* Sender, int position);
+    // The measurements area and the readouts' tooltips, in the units chosen,
+    // for the outline last drawn.
+    void showFigures();
 
     QListWidget* ListBox1; // the four description lines of CurrentBoard
     QLineEdit* Edit1;      // "Edit1": length in mm
@@ -187,6 +206,13 @@ private:
     QAction* CompareCommand;           // "Compare with...": a second design behind
     QAction* StopCompareCommand;       // Escape: the second design taken away
     QLabel* CompareLabel;              // below Panel1 while comparing: the differences
+    QAction* InchesCommand;            // "Inches", checkable, kept in the user's settings
+    QAction* OffsetsCommand;           // "Export offsets..."
+    QFrame* MeasurementsArea;          // below Panel1
+    // TrueLength, TrueWidth, TrueWidth12In, TrueCornerWidth: read-only, in
+    // the order of FigureTexts.
+    std::array<QLineEdit*, 4> TrueFigureEdits;
+    QLabel* OutlineWarningLabel; // empty for a board
 
     // The catalogue `data2`, the design shown `CurrentBoard` and the other
     // values of the run.
@@ -195,14 +221,17 @@ private:
     // outline print's preview and its question before a large job.
     QtPrinter Printer;
     QtDialogs PrintDialogs{Printer, this};
-    // The program's settings: the calibration of each printer it printed on.
-    QSettings Settings;
+    // The program's settings (~/.config/board/board.conf, where UnitsChoice
+    // keeps "Inches" too): the calibration of each printer it printed on.
+    QSettings Settings{QStringLiteral("board"), QStringLiteral("board")};
     CalibrationMemory Calibrations{Settings};
     CatalogueCommands Commands;
     // Undo and redo of the user's changes, and whether the design shown is
     // stored; the buttons run the catalogue commands through it.
     DesignHistory History;
 
+    // The true figures of the last redraw; none before the first.
+    std::optional<TrueFigures> figures_;
     QPointer<TForm2> zoomWindow_;
     QPointer<TForm3> descriptionDialog_;
     bool closingUnasked_ = false;

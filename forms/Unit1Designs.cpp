@@ -28,7 +28,8 @@ void TForm1::addDesignCommands()
     wireCommand(StopCompareCommand, &TForm1::stopComparing);
     CompareLabel = new QLabel(this);
     CompareLabel->setObjectName("CompareLabel");
-    CompareLabel->setGeometry(Panel1->x(), Panel1->y() + Panel1->height() + 6, Panel1->width(), 20);
+    // Below everything the window adds under Panel1.
+    CompareLabel->setGeometry(Panel1->x(), MeasurementsArea->geometry().bottom() + 7, Panel1->width(), 20);
     CompareLabel->hide();
 }
 

@@ -26,6 +26,15 @@ QByteArray TwoDesigns()
     return file;
 }
 
+// Board nr 1's sides run past its ends: every export of it says so, in one
+// line on stderr, and goes on.
+void CheckHookWarning(const QString& err)
+{
+    QVERIFY2(err.startsWith("board: warning: Not the shape of a board: ") && err.contains("a hook at the corners") &&
+                 err.count('\n') == 1 && err.endsWith('\n'),
+             qPrintable(err));
+}
+
 // The export of a design as the program makes it in a window.
 ExportDrawing Drawing(const Sliders& sliders, const QString& description = {})
 {
@@ -68,7 +77,8 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QString());
         for (const char* option :
-             {"-h, --help", "-v, --version", "--catalogue <FILE>", "--home", "--export <FILE>", "--design <NAME>"})
+             {"-h, --help", "-v, --version", "--catalogue <FILE>", "--home", "--export <FILE>", "--design <NAME>",
+              "--measure", "--units <mm|in>", "--offsets <FILE>", "--step <MM>", "--step-in <INCHES>"})
             QVERIFY2(run.out.contains(option), qPrintable(option + ("\n" + run.out)));
         QVERIFY2(run.out.contains("Qt's own options"), qPrintable(run.out));
         QCOMPARE(Entries(dir_.path()), QStringList());
@@ -121,7 +131,7 @@ private slots:
         WriteCatalogue(QDir(dir_.path()).filePath(catalogue), TwoDesigns());
         WriteCatalogue(dir_.filePath("board2.TDA"), CatalogueHeader(268, 0, 0));
         const Run run = board({"--catalogue", catalogue, "--export", "nr1.svg", "--design", "Board nr 1"});
-        QCOMPARE(run.err, QString());
+        CheckHookWarning(run.err);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(read("nr1.svg"),
                  SvgExport::encode(Drawing(Sliders{500, 40, 200, 600, 20, 30, 10}, QStringLiteral("Fish 6'2\""))));
@@ -145,7 +155,7 @@ private slots:
         WriteCatalogue(dir_.filePath("board2.TDA"), TwoDesigns());
         const Run run = board({"--export", "nr1.dxf", "--design", "board NR 1"});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.err, QString());
+        CheckHookWarning(run.err);
         QCOMPARE(read("nr1.dxf"),
                  DxfExport::encode(Drawing(Sliders{500, 40, 200, 600, 20, 30, 10}, QStringLiteral("Fish 6'2\""))));
         QCOMPARE(read("board2.TDA"), TwoDesigns());
@@ -182,6 +192,26 @@ private slots:
         QTest::newRow("catalogue that is none")
             << QStringList{"--export", "a.svg", "--design", "Board nr 1"} << QByteArray("shopping list\n") << 1
             << "./board2.TDA was not read: it is not a catalogue file";
+        // The true figures and the offsets table.
+        QTest::newRow("units without measure") << QStringList{"--units", "in"} << none << 2 << "with --measure";
+        QTest::newRow("unknown units") << QStringList{"--measure", "--units", "ft"} << none << 2 << "not 'ft'";
+        QTest::newRow("step without offsets") << QStringList{"--step", "10"} << none << 2 << "--offsets FILE";
+        QTest::newRow("two steps") << QStringList{"--offsets", "a.csv", "--step", "10", "--step-in", "1"} << none << 2
+                                   << "--step MM or --step-in INCHES";
+        QTest::newRow("step of nothing") << QStringList{"--offsets", "a.csv", "--step", "0"} << none << 2
+                                         << "--step takes a step from 1 mm to 10 m, not '0'";
+        QTest::newRow("step in no number") << QStringList{"--offsets", "a.csv", "--step-in", "one"} << none << 2
+                                           << "--step-in takes a step from 1 mm to 10 m, not 'one'";
+        QTest::newRow("step below a millimetre")
+            << QStringList{"--offsets", "a.csv", "--step-in", "0.03"} << none << 2 << "not '0.03'";
+        QTest::newRow("export and measure")
+            << QStringList{"--export", "a.svg", "--measure"} << none << 2 << "give one of them";
+        QTest::newRow("offsets over the catalogue")
+            << QStringList{"--offsets", "board2.TDA"} << TwoDesigns() << 1 << "design catalogue's own file";
+        QTest::newRow("offsets of a missing design") << QStringList{"--offsets", "a.csv", "--design", "Board nr 9"}
+                                                     << TwoDesigns() << 1 << "no design \"Board nr 9\"";
+        QTest::newRow("measure of a missing design")
+            << QStringList{"--measure", "--design", "Board nr 9"} << TwoDesigns() << 1 << "no design \"Board nr 9\"";
     }
     void failures()
     {

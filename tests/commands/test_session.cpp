@@ -2,6 +2,7 @@
 // on its windows, the readouts written and the zoom window shown, at every
 // run.
 #include "commands/DesignSession.h"
+#include "design/BoardCurve.h"
 #include "tests/support/MemoryView.h"
 #include "tests/support/WorkingDirectory.h"
 
@@ -35,6 +36,26 @@ private slots:
         // The outline is on both windows.
         QCOMPARE(view.main->image().pixel(350, 160) & 0xFFFFFF, QRgb(0));
         QCOMPARE(view.zoom->image().pixel(0, 400) & 0xFFFFFF, QRgb(0));
+    }
+
+    // Each redraw shows the true figures of the outline it drew, also when
+    // it draws one it drew before or draws the same one again.
+    void redrawShowsTheTrueFiguresOfWhatItDrew()
+    {
+        WorkingDirectory directory;
+        DesignSession session("./board2.TDA");
+        MemoryView view;
+        const int lengths[] = {100, 300, 300, 100, 0};
+        QList<QPair<double, double>> expected;
+        for (int lengthExtra : lengths) {
+            view.sliders.LengthExtra = lengthExtra;
+            view.sliders.WidthExtra = lengthExtra / 10;
+            session.redraw(view);
+            const BoardCurve curve(ComputeOutline(view.sliders));
+            expected << qMakePair(curve.length(), curve.rightCornerWidth());
+        }
+        QCOMPARE(view.trueFigures, expected);
+        QCOMPARE(view.trueFigures.size(), view.readouts.size());
     }
 };
 

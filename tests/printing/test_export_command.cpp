@@ -1,7 +1,10 @@
 // "Export outline..." in the main window: the right-click menu and Ctrl+E,
-// the file dialog with the three types, and failures in the error box.
+// the file dialog with the three types, and failures in the error box; and
+// "Export offsets..." (Ctrl+Shift+E) in the units chosen.
+#include "design/BoardCurve.h"
 #include "printing/DxfExport.h"
 #include "printing/ExportDrawing.h"
+#include "printing/OffsetsTable.h"
 #include "printing/SvgExport.h"
 #include "tests/support/Windows.h"
 #include "tests/support/WorkingDirectory.h"
@@ -12,10 +15,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -32,6 +38,9 @@ public:
 
     QStringList seen;    // what was answered, in order
     QString offeredName; // the name the file dialog proposed
+    // Whether a question with a Yes (to replace a file) is answered yes;
+    // else it is closed, as every other box.
+    bool yesToQuestions = false;
 
 private:
     void look()
@@ -43,7 +52,10 @@ private:
             answer_(*dialog);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             seen << box->text();
-            box->close();
+            if (yesToQuestions && box->button(QMessageBox::Yes))
+                box->button(QMessageBox::Yes)->click();
+            else
+                box->close();
         }
     }
 
@@ -73,6 +85,12 @@ class TestExportCommand : public QObject {
     Q_OBJECT
 
 private slots:
+    // "Inches" is kept in a settings folder of the test's own.
+    void initTestCase()
+    {
+        QVERIFY(settings_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+    }
     void init()
     {
         workingDirectory_ = std::make_unique<WorkingDirectory>();
@@ -187,7 +205,69 @@ private slots:
         QVERIFY(!QFile::exists("outline.png"));
     }
 
+    // Ctrl+Shift+E writes the half-widths of the shape shown, a station
+    // every 25 mm, or every inch with "Inches" checked; the dialog offers
+    // the design's name.
+    void ctrlShiftEWritesTheOffsets_data()
+    {
+        QTest::addColumn<bool>("inches");
+        QTest::addColumn<double>("stepMm");
+        QTest::newRow("millimetres") << false << 25.0;
+        QTest::newRow("inches") << true << 25.4;
+    }
+    void ctrlShiftEWritesTheOffsets()
+    {
+        QFETCH(bool, inches);
+        QFETCH(double, stepMm);
+        Session->CurrentBoard.SetName(QStringLiteral("Board nr 3"));
+        auto* units = NamedChild<QAction>(*Form1, "InchesCommand");
+        if (units->isChecked() != inches)
+            units->trigger();
+        Controls->TrackBar3->setValue(250);
+        Controls->TrackBar2->setValue(30);
+        User user(typeName(workingDirectory_->path() + "/offsets.csv"));
+
+        QTest::keyClick(Form1, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+
+        QTRY_COMPARE(user.seen, QStringList{"file dialog"});
+        QCOMPARE(user.offeredName, QStringLiteral("Board nr 3 offsets.csv"));
+        Sliders shown;
+        shown.LengthExtra = 250;
+        shown.SideRadius = 30;
+        const Units unit = inches ? Units::Inches : Units::Millimetres;
+        QCOMPARE(readBytes("offsets.csv"),
+                 OffsetsTable::csv(OffsetsTable::stations(BoardCurve(ComputeOutline(shown)), stepMm), unit));
+        if (inches)
+            units->trigger();
+    }
+
+    // The catalogue is never written over: the error box says so and the
+    // catalogue is as it was.
+    void offsetsOverTheCatalogueAreRefused()
+    {
+        const QByteArray catalogue = readBytes("board2.TDA");
+        QVERIFY(!catalogue.isEmpty());
+        // Save is pressed once this answer has returned, so that the file
+        // dialog's question whether to replace the file can be answered.
+        const QString catalogueName = workingDirectory_->catalogue();
+        auto pressed = std::make_shared<bool>(false);
+        User user([catalogueName, pressed](QFileDialog& dialog) {
+            if (std::exchange(*pressed, true))
+                return;
+            auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            edit->setText(catalogueName);
+            QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+        });
+        user.yesToQuestions = true;
+
+        QTest::keyClick(Form1, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+
+        QTRY_VERIFY(!user.seen.isEmpty() && user.seen.last().contains(QStringLiteral("design catalogue's own file")));
+        QCOMPARE(readBytes("board2.TDA"), catalogue);
+    }
+
 private:
+    QTemporaryDir settings_;
     std::unique_ptr<WorkingDirectory> workingDirectory_;
     std::unique_ptr<Windows> windows_;
     TForm1* Form1 = nullptr;

@@ -82,6 +82,13 @@ struct MemoryView : DesignView {
     void SetReadouts(const Measures& measures) override { readouts << measures; }
     QString comparison; // what the last redraw showed of it
     void ShowComparison(const QString& differences) override { comparison = differences; }
+    // The length and corner width of the true figures each redraw showed,
+    // after its readouts.
+    QList<QPair<double, double>> trueFigures;
+    void ShowTrueFigures(const TrueFigures& figures) override
+    {
+        trueFigures << qMakePair(figures.measured.length, figures.measured.rightCornerWidth);
+    }
     void ShowZoomIfHidden() override { ++zoomShown; }
 
     void ShowDescription(const std::array<QString, 4>& lines) override

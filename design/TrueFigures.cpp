@@ -1,0 +1,52 @@
+#include "design/TrueFigures.h"
+
+#include "design/BoardCurve.h"
+
+namespace {
+
+// One figure of each end; the one where both ends agree to what is shown.
+QString bothEnds(double left, double right, Units units)
+{
+    const QString leftText = FormatWidth(left, units), rightText = FormatWidth(right, units);
+    return leftText == rightText ? leftText : leftText + QStringLiteral(" / ") + rightText;
+}
+
+} // namespace
+
+TrueFigures MeasureOutline(const Outline& outlinePoints)
+{
+    const BoardCurve curve(outlinePoints);
+    return {Measure(curve), CheckOutline(curve), curve.widthAt(curve.length() / 2)};
+}
+
+std::array<FigureText, 4> FigureTexts(const Measurements& m, Units units)
+{
+    return {{
+        {QStringLiteral("length"), QStringLiteral("Length"), FormatLength(m.length, units),
+         QStringLiteral("Overall length, end to end, taken from the curves themselves")},
+        {QStringLiteral("width"), QStringLiteral("Width"), FormatWidth(m.width, units),
+         QStringLiteral("Maximum width, taken from the curves themselves")},
+        {QStringLiteral("width at 12 in"), QStringLiteral("Width at 12 in"),
+         bothEnds(m.leftWidth12In, m.rightWidth12In, units),
+         QStringLiteral("Width 12 inches (304.8 mm) in from each end")},
+        {QStringLiteral("corner width"), QStringLiteral("Corner width"),
+         bothEnds(m.leftCornerWidth, m.rightCornerWidth, units),
+         QStringLiteral("Width between the corners where the sides meet the ends")},
+    }};
+}
+
+QStringList FigureLines(const Measurements& measured, Units units)
+{
+    QStringList lines;
+    for (const FigureText& figure : FigureTexts(measured, units))
+        lines << figure.name + QStringLiteral(": ") + figure.value;
+    return lines;
+}
+
+QString FaultText(const OutlineCheck& check, Units units)
+{
+    const QStringList faults = DescribeFaults(check, units);
+    if (faults.isEmpty())
+        return {};
+    return QStringLiteral("Not the shape of a board: ") + faults.join(' ');
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include "design/Measurements.h"
+#include "design/Outline.h"
+#include "design/OutlineCheck.h"
+#include "design/Units.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+// One outline's true figures as the program shows them beside the drawing
+// and prints them for `board --measure`: measured from the curves, and
+// checked for what makes it no board.
+struct TrueFigures {
+    Measurements measured;
+    OutlineCheck check;
+    // Across the middle of the length, where the readout Edit2 measures on
+    // the drawing.
+    double middleWidth = 0;
+};
+
+// `outlinePoints` in main-window coordinates, as the redraw computes them.
+TrueFigures MeasureOutline(const Outline& outlinePoints);
+
+// One figure as it is written: its name on the command line ("width at 12
+// in"), its caption in the window ("Width at 12 in"), its value in `units`
+// ("19 5/8\"") and what it is, for tooltips and screen readers.
+struct FigureText {
+    QString name;
+    QString caption;
+    QString value;
+    QString description;
+};
+
+// Length, width, the width 12 inches from the ends and the corner width,
+// in that order. Lengths are written in feet and inches, widths in inches;
+// where the two ends differ, both are written, left end first.
+std::array<FigureText, 4> FigureTexts(const Measurements& measured, Units units);
+
+// The lines of `board --measure`: "length: 1881.0 mm", one a figure.
+QStringList FigureLines(const Measurements& measured, Units units);
+
+// What the window says of an outline that is no board, one sentence after
+// another; empty for a board.
+QString FaultText(const OutlineCheck& check, Units units);
