@@ -97,6 +97,14 @@ int32_t RoundHalfEven(double v);
 // point at 0 the points are exactly the symmetric outline's.
 Outline ComputeOutline(const Sliders& s);
 
+// The row of the centre line: half-way between the nose's corners, points
+// 3 and 6. The tail's corners lie about it as well (exactly so in main-window
+// coordinates), and with the ends together point 0 is point 3's twin.
+inline int32_t CentreLineY(const Outline& p)
+{
+    return p[6].Y + (p[3].Y - p[6].Y) / 2;
+}
+
 // The outline for another surface: `widthMm` by `heightMm` millimetres shown
 // on `widthPx` by `heightPx` device pixels, one design unit being 2 mm.
 // Reads points 0 and 3 of `source` and the shape sliders. The tail's

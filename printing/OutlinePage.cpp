@@ -30,7 +30,7 @@ void OutlinePage::draw(Canvas& canvas, const Outline& printPoints, const QString
     // e. The red centre line, half-way between the lower and upper corners.
     canvas.Pen.Width = OutlinePenWidth;
     canvas.Pen.Color = clRed;
-    const int32_t yc = P[6].Y + (P[0].Y - P[6].Y) / 2;
+    const int32_t yc = CentreLineY(P);
     DrawLine(canvas, {P[0].X, yc}, {P[3].X, yc});
     if (!constructionLines)
         return;
