@@ -265,9 +265,9 @@ void TForm1::addEndsApart()
     addLabel(TailPanel, "WidePointLabel", {330, 49}, "Wide point :");
     WidePointBar = addSlider(TailPanel, "WidePointBar", {430, 49, 179, 21}, WidePointSlider, 0);
     addLabel(TailPanel, "TailNote", {640, 10},
-             "The tail is the left end, the nose the right end (Panel1).\n"
-             "Wide point: the sides' control points towards the nose (right)\n"
-             "or the tail (left). The half-length template prints the whole length.");
+             "Tail: the left end; nose: the right end (above).\n"
+             "Wide point: + towards the nose, - towards the tail.\n"
+             "The half-length template prints the whole length.");
     TailPanel->hide();
     setTabOrder(Edit3, TailRadiusBar);
     setTabOrder(TailRadiusBar, TailBezierBar);
