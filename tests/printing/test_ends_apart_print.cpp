@@ -7,6 +7,7 @@
 #include "tests/support/CatalogueFile.h"
 
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -94,6 +95,26 @@ private slots:
         QCOMPARE(RecordJob(A4Landscape(), apart, true)->labels(), whole);
         QVERIFY2(half.size() < whole.size(), qPrintable(half.join(", ") + " | " + whole.join(", ")));
         QCOMPARE(RecordJob(A4Landscape(), together, false)->labels().size(), whole.size());
+    }
+
+    // The construction lines join each end's own control points crosswise,
+    // on every sheet: the tail's points 10 and 11 to the nose's 4 and 5.
+    void constructionLinesJoinEachEndsOwnPoints()
+    {
+        const auto job = RecordJob(A4Landscape(), ApartShortboard());
+        QVERIFY(!job->pages.empty());
+        for (const std::vector<Drawn>& page : job->pages) {
+            const std::vector<TPoint> P = OutlineOf(page);
+            QCOMPARE(int(P.size()), 13);
+            QVERIFY(P[10].X != P[0].X - (P[4].X - P[3].X)); // the tail's depth is its own
+            const auto drawn = [&page](TPoint from, TPoint to) {
+                return std::any_of(page.begin(), page.end(), [&](const Drawn& d) {
+                    return d.kind == Drawn::Line && d.points.size() == 2 && d.points[0] == from && d.points[1] == to;
+                });
+            };
+            QVERIFY(drawn(P[10], P[4]));
+            QVERIFY(drawn(P[11], P[5]));
+        }
     }
 };
 
