@@ -1,5 +1,6 @@
 #include "commands/BoardRecord.h"
 
+#include "commands/TailBlock.h"
 #include "platform/Ansi.h"
 
 #include <QtEndian>
@@ -27,6 +28,8 @@ void WriteShortString(uint8_t* field, int capacity, const QString& text)
     field[0] = uint8_t(length);
     std::copy_n(bytes.begin(), length, field + 1);
 }
+
+static_assert(TailBlock::RecordSize == BoardRecord::Size);
 
 } // namespace
 
@@ -68,14 +71,24 @@ Sliders BoardRecord::Positions() const
 {
     const uint8_t* p = bytes_.data() + PositionsOffset;
     const auto at = [p](int i) { return qFromLittleEndian<int32_t>(p + 4 * i); };
-    return Sliders{at(0), at(1), at(2), at(3), at(4), at(5), at(6)};
+    Sliders s{at(0), at(1), at(2), at(3), at(4), at(5), at(6)};
+    if (const std::optional<TailEnd> tail = TailBlock::read(bytes_.data()))
+        s.Tail = *tail;
+    return s;
 }
 
 void BoardRecord::SetPositions(const Sliders& s)
 {
+    // Only a block of this program's is taken away; anything else another
+    // program left there stays as it was.
+    const bool tailStored = TailBlock::read(bytes_.data()).has_value();
     uint8_t* p = bytes_.data() + PositionsOffset;
     for (int32_t v : TrackBarOrder(s)) {
         qToLittleEndian<int32_t>(v, p);
         p += 4;
     }
+    if (s.Tail.Apart)
+        TailBlock::write(bytes_.data(), s.Tail);
+    else if (tailStored)
+        TailBlock::clear(bytes_.data());
 }

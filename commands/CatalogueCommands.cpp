@@ -300,6 +300,16 @@ void CatalogueCommands::SetSliders(const Sliders& positions)
     const std::array<int32_t, 7> inOrder = TrackBarOrder(positions);
     for (int trackBar = 1; trackBar <= 7; ++trackBar)
         view_.SetSliderPosition(trackBar, inOrder[trackBar - 1]);
+    // The tail's controls only where the tail differs: between designs with
+    // their ends together only the seven track bars move. The values go
+    // first, so that the ends come apart with the tail already shaped.
+    const Sliders target = Normalized(positions);
+    if (Normalized(view_.SliderPositions()).Tail == target.Tail)
+        return;
+    if (target.Tail.Apart)
+        for (int control = TailWidthSlider; control <= WidePointSlider; ++control)
+            view_.SetSliderPosition(control, ControlPosition(target, control));
+    view_.SetSliderPosition(EndsApartControl, ControlPosition(target, EndsApartControl));
 }
 
 // The dialog opens again, with what was typed, until every character can

@@ -11,13 +11,6 @@ namespace {
 constexpr int SliderStepId = 1;
 constexpr int PanSlider = 4;
 
-Sliders withPosition(const Sliders& sliders, int trackBar, int32_t position)
-{
-    std::array<int32_t, 7> p = TrackBarOrder(sliders);
-    p[trackBar - 1] = position;
-    return Sliders{p[0], p[1], p[2], p[3], p[4], p[5], p[6]};
-}
-
 // A step that the user's own action has already done when it is recorded:
 // the first redo, which QUndoStack::push runs, leaves it as it is.
 class DoneStep : public QUndoCommand {
@@ -297,10 +290,29 @@ void DesignHistory::describe()
 
 void DesignHistory::sliderMoved(int trackBar, int32_t position)
 {
-    const int32_t from = TrackBarOrder(positions_)[trackBar - 1];
-    positions_ = withPosition(positions_, trackBar, position);
+    const int32_t from = ControlPosition(positions_, trackBar);
+    positions_ = WithControl(positions_, trackBar, position);
     if (!applying_ && trackBar != PanSlider && from != position)
         stack_.push(new SliderStep(*this, trackBar, from, position, run_));
+    emit changed();
+}
+
+// One step: the tail's sliders moved to where the nose is, so that nothing
+// moves, then the ends set apart; or the ends put together again.
+void DesignHistory::setEndsApart(bool apart)
+{
+    endRun();
+    if (apart != positions_.Tail.Apart) {
+        stack_.beginMacro(apart ? QStringLiteral("Nose and tail apart") : QStringLiteral("Nose and tail together"));
+        if (apart) {
+            const Sliders start = EndsApart(positions_);
+            for (int control = TailWidthSlider; control <= WidePointSlider; ++control)
+                view_.SetSliderPosition(control, ControlPosition(start, control));
+        }
+        view_.SetSliderPosition(EndsApartControl, apart ? 1 : 0);
+        stack_.endMacro();
+    }
+    endRun();
     emit changed();
 }
 
@@ -349,7 +361,7 @@ QString DesignHistory::caption(const QString& program) const
 
 DesignHistory::Content DesignHistory::contentOf(const Sliders& positions, const BoardRecord& record)
 {
-    Content c{positions, {}};
+    Content c{Normalized(positions), {}};
     c.shape.ZoomPan = Sliders{}.ZoomPan;
     for (int i = 0; i < 4; ++i)
         c.lines[i] = record.Description(i);

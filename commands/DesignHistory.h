@@ -51,9 +51,13 @@ public:
     void rename();
     bool deleteEntry(int32_t entry);
 
-    // TrackBar<n> (1..7) is now at `position`, moved by the user or by code;
-    // every change of a slider's position must be reported here.
+    // TrackBar<n> (1..7), or the tail's control n (ShapeControl), is now at
+    // `position`, moved by the user or by code; every change of a slider's
+    // position must be reported here.
     void sliderMoved(int trackBar, int32_t position);
+    // "Nose and tail apart" set on or off by the user: on, the tail starts
+    // at the nose's values and the wide point at the middle.
+    void setEndsApart(bool apart);
     // The next move of a slider starts a step of its own (a drag began or
     // ended, the focus moved).
     void endRun();
@@ -83,7 +87,8 @@ private:
     class RenameStep;
 
     // What a design is, as far as storing it goes: the six shape positions
-    // (the pan left at its default) and the four description lines.
+    // (the pan left at its default), the tail while apart, and the four
+    // description lines.
     struct Content {
         Sliders shape;
         std::array<QString, 4> lines;

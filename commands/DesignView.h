@@ -14,9 +14,11 @@ class DesignView {
 public:
     virtual ~DesignView() = default;
 
-    // The seven sliders, TrackBar1 to TrackBar7, as they stand now.
+    // The seven sliders, TrackBar1 to TrackBar7, and the tail's controls as
+    // they stand now.
     virtual Sliders SliderPositions() const = 0;
-    // Moves TrackBar<n> (1..7), clamped to its range; a real change redraws.
+    // Moves TrackBar<n> (1..7), or the tail's control n (8..12, see
+    // ShapeControl), clamped to its range; a real change redraws.
     virtual void SetSliderPosition(int trackBar, int32_t position) = 0;
 
     // What the redraw draws on: the main window and the zoom window.

@@ -11,7 +11,7 @@ double Section::halfWidth() const
 BoardCurve::BoardCurve(const Outline& outlinePoints)
 {
     const TPoint& leftCorner = outlinePoints[0];
-    const double centreY = (outlinePoints[0].Y + outlinePoints[6].Y) / 2.0;
+    const double centreY = (outlinePoints[3].Y + outlinePoints[6].Y) / 2.0; // the nose's corners
     for (size_t i = 0; i < points_.size(); ++i)
         points_[i] = QPointF((outlinePoints[i].X - leftCorner.X) * MmPerUnit,
                              (centreY - outlinePoints[i].Y) * MmPerUnit); // the window's y grows downwards

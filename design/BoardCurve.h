@@ -24,7 +24,7 @@ struct Section {
 // An outline as the board it stands for: its four cubic segments at true
 // size in millimetres, one design unit being 2 mm, the left corners on
 // x = 0 and the centre line on y = 0, y growing upwards. The centre line
-// lies half-way between the lower left and the upper right corner. All it
+// lies half-way between the right end's corners (CentreLineY). All it
 // tells is taken from the curves themselves, never from a drawing.
 class BoardCurve {
 public:

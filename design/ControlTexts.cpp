@@ -11,7 +11,7 @@ struct SliderMeaning {
     int32_t factor;
 };
 
-// TrackBar1 to TrackBar7.
+// TrackBar1 to TrackBar7, then the tail's controls.
 constexpr SliderMeaning SliderMeanings[] = {
     {"Side Bezier points", "the long sides' control points moved out towards the ends", 0, 1},
     {"Side radius", "the long sides' control points out from the straight side (negative: in)", 0, 1},
@@ -21,6 +21,12 @@ constexpr SliderMeaning SliderMeanings[] = {
     {"End Bezier points", "each end's control points moved apart towards its corners", 0, 1},
     {"End radius", "the ends' control points out along the length (negative: in)", 0, 1},
     {"Width", "corner to corner", 140, 2},
+    // The tail's controls, numbered on from the track bars.
+    {"Tail width", "the tail's corners, corner to corner", 140, 2},
+    {"Tail radius", "the tail's control points out along the length (negative: in)", 0, 1},
+    {"Tail Bezier points", "the tail's control points moved apart towards its corners", 0, 1},
+    {"Wide point", "the sides' control points moved towards the nose (negative: towards the tail)", 0, 1},
+    {"Nose and tail apart", "1: the tail is shaped apart from the nose", 0, 1},
 };
 
 struct ReadoutMeaning {

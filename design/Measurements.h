@@ -25,8 +25,13 @@ struct Measurements {
     double rightCornerWidth = 0;
 
     // How far the widest place lies from the middle of the length: below
-    // zero towards the left end.
+    // zero towards the left end, the tail.
     double widestFromMiddle() const { return widestAt - length / 2; }
+
+    // The nose is the right end as drawn, the tail the left one; with the
+    // ends shaped apart their widths differ.
+    double noseWidth12In() const { return rightWidth12In; }
+    double tailWidth12In() const { return leftWidth12In; }
 };
 
 Measurements Measure(const BoardCurve& curve);

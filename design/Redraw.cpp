@@ -9,13 +9,6 @@ bool isBlack(const Canvas& canvas, int x, int y)
     return canvas.Pixels(x, y) == clBlack;
 }
 
-// The row of the red centre line, halfway between the upper and lower
-// corners.
-int32_t centreLineY(const Outline& p)
-{
-    return p[6].Y + (p[0].Y - p[6].Y) / 2;
-}
-
 } // namespace
 
 void Redraw::drawCompare(const Sliders& sliders, const RedrawSurfaces& surfaces)
@@ -69,7 +62,7 @@ Measures Redraw::run(const Sliders& sliders, const RedrawSurfaces& surfaces)
         // The centre line, at its own width: left standing, a shorter board
         // would keep the end of the longer one's.
         main.Pen.Width = 2;
-        DrawLine(main, {p[0].X, centreLineY(p)}, {p[3].X, centreLineY(p)});
+        DrawLine(main, {p[0].X, CentreLineY(p)}, {p[3].X, CentreLineY(p)});
         main.Pen.Width = 1;
         main.Pen.Color = clBlack;
         if (zoom) {
@@ -121,7 +114,7 @@ Measures Redraw::run(const Sliders& sliders, const RedrawSurfaces& surfaces)
     // 8. Centre line.
     main.Pen.Width = 2;
     main.Pen.Color = clRed;
-    DrawLine(main, {p[0].X, centreLineY(p)}, {p[3].X, centreLineY(p)});
+    DrawLine(main, {p[0].X, CentreLineY(p)}, {p[3].X, CentreLineY(p)});
 
     // 9. Chord of the lower side.
     main.Pen.Width = 1;

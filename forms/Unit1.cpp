@@ -114,7 +114,7 @@ QSlider* addSlider(QWidget* parent, const char* name, const QRect& bounds, int n
     // Opaque, so that drawing on the window beneath never shows through.
     slider->setAutoFillBackground(true);
     slider->setGeometry(bounds);
-    const SliderRange& range = TrackBarRanges[number - 1];
+    const SliderRange range = ControlRange(number);
     slider->setRange(range.minimum, range.maximum);
     slider->setValue(position);
     return slider;
@@ -287,6 +287,56 @@ void TForm1::addCommands()
     HalfLengthCommand =
         addCommand("HalfLengthCommand", "Half-length template", QKeySequence(QStringLiteral("Ctrl+Shift+H")));
     HalfLengthCommand->setCheckable(true);
+    addEndsApart();
+}
+
+void TForm1::addEndsApart()
+{
+    EndsApartCommand = addCommand("EndsApartCommand", "Nose and tail apart", QKeySequence(Qt::CTRL | Qt::Key_T));
+    EndsApartCommand->setCheckable(true);
+
+    TailPanel = addControl<QFrame>(this, "TailPanel", "Tail");
+    TailPanel->setGeometry(Panel1->x(), 0, Panel1->width(), 84); // placed by stackAdditions()
+    TailPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    TailPanel->setPalette(Panel1->palette());
+    TailPanel->setAutoFillBackground(true);
+    // The nose's sliders lie at 364 in Panel1; the tail's take the same
+    // widths and order: radius, Bezier points, width.
+    addLabel(TailPanel, "TailRadiusLabel", {10, 10}, "Tail radius :");
+    TailRadiusBar = addSlider(TailPanel, "TailRadiusBar", {130, 10, 179, 21}, TailRadiusSlider, 0);
+    addLabel(TailPanel, "TailBezierLabel", {10, 49}, "Tail Bezier points :");
+    TailBezierBar = addSlider(TailPanel, "TailBezierBar", {130, 49, 179, 21}, TailBezierSlider, 0);
+    addLabel(TailPanel, "TailWidthLabel", {330, 10}, "Tail width :");
+    TailWidthBar = addSlider(TailPanel, "TailWidthBar", {430, 10, 179, 21}, TailWidthSlider, 0);
+    addLabel(TailPanel, "WidePointLabel", {330, 49}, "Wide point :");
+    WidePointBar = addSlider(TailPanel, "WidePointBar", {430, 49, 179, 21}, WidePointSlider, 0);
+    addLabel(TailPanel, "TailNote", {640, 10},
+             "Tail: the left end; nose: the right end (above).\n"
+             "Wide point: + towards the nose, - towards the tail.\n"
+             "The half-length template prints the whole length.");
+    TailPanel->hide();
+    // After everything before it in the window's tab order.
+    setTabOrder(TrueFigureEdits.back(), TailRadiusBar);
+    setTabOrder(TailRadiusBar, TailBezierBar);
+    setTabOrder(TailBezierBar, TailWidthBar);
+    setTabOrder(TailWidthBar, WidePointBar);
+}
+
+// What the window adds below Panel1 lies in one column: the measurements
+// area always, then the tail's panel while the ends are apart, then the
+// comparison's differences while comparing. The window grows downward to
+// hold what shows, and gives the room back.
+void TForm1::stackAdditions()
+{
+    constexpr int Gap = 7;
+    int top = MeasurementsArea->geometry().bottom() + 1 + Gap;
+    for (QWidget* added : {static_cast<QWidget*>(TailPanel), static_cast<QWidget*>(CompareLabel)}) {
+        if (!added->isVisibleTo(this))
+            continue;
+        added->move(added->x(), top);
+        top = added->geometry().bottom() + 1 + Gap;
+    }
+    resize(width(), top);
 }
 
 void TForm1::addTemplateCommands()
@@ -334,7 +384,7 @@ void TForm1::wire()
 {
     HandlerGuard::connect(this, &PictureWindow::exposed, this, &TForm1::Button1Click);
     HandlerGuard::connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    for (QSlider* slider : trackBars())
+    for (QSlider* slider : shapeSliders())
         HandlerGuard::connect(slider, &QSlider::valueChanged, this, &TForm1::Button1Click);
     HandlerGuard::connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     HandlerGuard::connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -354,11 +404,12 @@ void TForm1::wire()
     addDesignCommands();
     wireCommand(InchesCommand, &TForm1::inchesClick);
     wireCommand(OffsetsCommand, &TForm1::exportOffsets);
+    wireCommand(EndsApartCommand, &TForm1::endsApartClick);
 
     connect(&History, &DesignHistory::changed, this, &TForm1::showHistory);
     // A drag, or the arrow keys pressed while a slider keeps the focus, is
     // one step.
-    for (QSlider* slider : trackBars()) {
+    for (QSlider* slider : shapeSliders()) {
         HandlerGuard::connect(slider, &QSlider::valueChanged, this, &TForm1::describeSlider);
         HandlerGuard::connect(slider, &QSlider::valueChanged, this, &TForm1::sliderMoved);
         connect(slider, &QSlider::sliderPressed, &History, &DesignHistory::endRun);
@@ -396,9 +447,15 @@ void TForm1::redoStep()
     History.redo();
 }
 
+std::array<QSlider*, 11> TForm1::shapeSliders() const
+{
+    return {TrackBar1, TrackBar2,    TrackBar3,     TrackBar4,     TrackBar5,   TrackBar6,
+            TrackBar7, TailWidthBar, TailRadiusBar, TailBezierBar, WidePointBar};
+}
+
 int TForm1::trackBarNumber(const QObject* slider) const
 {
-    const std::array<QSlider*, 7> sliders = trackBars();
+    const std::array<QSlider*, 11> sliders = shapeSliders();
     return int(std::find(sliders.begin(), sliders.end(), slider) - sliders.begin()) + 1;
 }
 
@@ -409,7 +466,7 @@ void TForm1::sliderMoved(QObject* Sender, int position)
 
 void TForm1::describeControls()
 {
-    for (QSlider* slider : trackBars())
+    for (QSlider* slider : shapeSliders())
         describeSlider(slider, slider->value());
     QLineEdit* const readouts[] = {Edit1, Edit2, Edit3};
     for (int i = 0; i < 3; ++i)
@@ -419,7 +476,7 @@ void TForm1::describeControls()
 void TForm1::describeSlider(QObject* Sender, int position)
 {
     const int trackBar = trackBarNumber(Sender);
-    describe(trackBars()[trackBar - 1], ControlTexts::slider(trackBar, position));
+    describe(shapeSliders()[trackBar - 1], ControlTexts::slider(trackBar, position));
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event)
@@ -535,6 +592,28 @@ void TForm1::rememberCalibration()
     Calibrations.remember(Printer.PrinterName(), {pw->text(), ph->text()}, por->isChecked());
 }
 
+void TForm1::endsApartClick()
+{
+    History.setEndsApart(EndsApartCommand->isChecked());
+    // A step refused leaves the check as the design is.
+    EndsApartCommand->setChecked(endsApart_);
+}
+
+void TForm1::showEndsApart(bool apart)
+{
+    if (apart == endsApart_)
+        return;
+    endsApart_ = apart;
+    EndsApartCommand->setChecked(apart);
+    HalfLengthCommand->setText(apart
+                                   ? QStringLiteral("Half-length template (whole length while nose and tail are apart)")
+                                   : QStringLiteral("Half-length template"));
+    TailPanel->setVisible(apart);
+    stackAdditions();
+    HandlerGuard::run([this] { Button1Click(this); });
+    History.sliderMoved(EndsApartControl, apart ? 1 : 0);
+}
+
 void TForm1::exportOutline()
 {
     if (!mayGoOn(QStringLiteral("Export it anyway?")))
@@ -612,13 +691,19 @@ void TForm1::porClick(QObject*)
 
 Sliders TForm1::SliderPositions() const
 {
-    return Sliders{TrackBar1->value(), TrackBar2->value(), TrackBar3->value(), TrackBar4->value(),
-                   TrackBar5->value(), TrackBar6->value(), TrackBar7->value()};
+    Sliders s{TrackBar1->value(), TrackBar2->value(), TrackBar3->value(), TrackBar4->value(),
+              TrackBar5->value(), TrackBar6->value(), TrackBar7->value()};
+    s.Tail = TailEnd{endsApart_, TailWidthBar->value(), TailRadiusBar->value(), TailBezierBar->value(),
+                     WidePointBar->value()};
+    return s;
 }
 
 void TForm1::SetSliderPosition(int trackBar, int32_t position)
 {
-    trackBars()[trackBar - 1]->setValue(position);
+    if (trackBar == EndsApartControl)
+        showEndsApart(position != 0);
+    else
+        shapeSliders()[trackBar - 1]->setValue(position);
 }
 
 RedrawSurfaces TForm1::Surfaces()

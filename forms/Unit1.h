@@ -105,12 +105,19 @@ private:
     QAction* addCommand(const char* name, const QString& text, const QKeySequence& shortcut);
     // "Inches" and "Export offsets...".
     void addMeasureCommands();
+    // "Nose and tail apart" (Ctrl+T) and TailPanel, the tail's sliders below
+    // Panel1, shown while the ends are apart.
+    void addEndsApart();
+    void stackAdditions();
     // Connects every event to its handler, each through the error guard.
     void wire();
     void wireCommand(QAction* action, void (TForm1::*handler)());
     // The commands of the full-size template: "Construction lines".
     void addTemplateCommands();
     std::array<QSlider*, 7> trackBars() const; // TrackBar1 to TrackBar7
+    // The track bars, then the tail's sliders, each at its control's number
+    // less one (ShapeControl).
+    std::array<QSlider*, 11> shapeSliders() const;
     int trackBarNumber(const QObject* slider) const;
 
     // CommandMenu's handlers.
@@ -131,6 +138,10 @@ private:
     // Print, Export and Add of an outline that is no board go on only when
     // the user says so; `going` asks it ("Print it anyway?").
     bool mayGoOn(const QString& going);
+    void endsApartClick();
+    // Shows the design's ends apart or together: the panel, the command's
+    // check and the half-length command's text; a change redraws.
+    void showEndsApart(bool apart);
     // The undo and redo commands naming their steps, and the caption naming
     // the design and marking it changed.
     void showHistory();
@@ -213,6 +224,13 @@ private:
     // the order of FigureTexts.
     std::array<QLineEdit*, 4> TrueFigureEdits;
     QLabel* OutlineWarningLabel; // empty for a board
+    QAction* EndsApartCommand;   // "Nose and tail apart", checkable: the design's ends apart
+    QFrame* TailPanel;           // below Panel1, while the ends are apart
+    QSlider* TailWidthBar;       // the tail's corner width, as TrackBar7
+    QSlider* TailRadiusBar;      // the tail's end radius, as TrackBar6
+    QSlider* TailBezierBar;      // the tail's end Bezier points, as TrackBar5
+    QSlider* WidePointBar;       // the wide point, -100 to 100
+    bool endsApart_ = false;     // as the history knows it; the command's check follows
 
     // The catalogue `data2`, the design shown `CurrentBoard` and the other
     // values of the run.

@@ -28,8 +28,7 @@ void TForm1::addDesignCommands()
     wireCommand(StopCompareCommand, &TForm1::stopComparing);
     CompareLabel = new QLabel(this);
     CompareLabel->setObjectName("CompareLabel");
-    // Below everything the window adds under Panel1.
-    CompareLabel->setGeometry(Panel1->x(), MeasurementsArea->geometry().bottom() + 7, Panel1->width(), 20);
+    CompareLabel->setGeometry(Panel1->x(), 0, Panel1->width(), 20); // placed by stackAdditions()
     CompareLabel->hide();
 }
 
@@ -84,11 +83,8 @@ void TForm1::ShowComparison(const QString& differences)
 // which then draws on the surface of the new size.
 void TForm1::showCompareLabel(bool show)
 {
-    if (show == CompareLabel->isVisible())
-        return;
     CompareLabel->setVisible(show);
-    const int grown = CompareLabel->height() + 12;
-    resize(width(), height() + (show ? grown : -grown));
+    stackAdditions();
 }
 
 void TForm1::addAs()

@@ -86,7 +86,7 @@ void AssemblyMarks::drawAbove(Canvas& canvas, const Sheet& sheet, const Outline&
     const int32_t bottom = sheet.height - sheet.down(CrossInsetMm) - (sheet.hasLowerNeighbour() ? sheet.overlap : 0);
     std::vector<int32_t> levels{top, bottom};
     // The centre line's level, where it leaves room for a whole cross.
-    const int32_t centre = P[6].Y + (P[0].Y - P[6].Y) / 2;
+    const int32_t centre = CentreLineY(P);
     if (centre - armDown > top + armDown && centre + armDown < bottom - armDown)
         levels.insert(levels.begin() + 1, centre);
     for (int32_t x : stripMiddles(sheet.hasLeftNeighbour(), sheet.hasRightNeighbour(), sheet.width, sheet.overlap))

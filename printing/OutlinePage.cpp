@@ -30,7 +30,7 @@ void OutlinePage::draw(Canvas& canvas, const Outline& printPoints, const QString
     // e. The red centre line, half-way between the lower and upper corners.
     canvas.Pen.Width = OutlinePenWidth;
     canvas.Pen.Color = clRed;
-    const int32_t yc = P[6].Y + (P[0].Y - P[6].Y) / 2;
+    const int32_t yc = CentreLineY(P);
     DrawLine(canvas, {P[0].X, yc}, {P[3].X, yc});
     if (!constructionLines)
         return;
@@ -39,20 +39,22 @@ void OutlinePage::draw(Canvas& canvas, const Outline& printPoints, const QString
     // points joined crosswise.
     canvas.Pen.Width = 2;
     canvas.Pen.Color = clBlack;
-    const int32_t endDepth = P[4].X - P[3].X;
+    // Each end's own control points: with the ends together point 10 lies
+    // level with 5 and 11 with 4, the nose's depth out from the tail.
     DrawLine(canvas, P[0], P[3]);
-    DrawLine(canvas, {P[0].X - endDepth, P[5].Y}, P[4]);
-    DrawLine(canvas, {P[0].X - endDepth, P[4].Y}, P[5]);
+    DrawLine(canvas, P[10], P[4]);
+    DrawLine(canvas, P[11], P[5]);
     DrawLine(canvas, P[8], P[2]);
     DrawLine(canvas, P[7], P[1]);
 
-    // g. A row of 30 hatching crosses between the corners' levels.
+    // g. A row of 30 hatching crosses between the corners' levels (the
+    // nose's, about the centre line whether or not the tail is apart).
     canvas.Pen.Width = 4;
     const int32_t s = (P[3].X - P[0].X) / 30;
     for (int32_t j = 1; j <= 30; ++j) {
         const int32_t left = P[0].X + (j - 1) * s;
         const int32_t right = P[0].X + j * s;
-        DrawLine(canvas, {left, P[0].Y}, {right, P[6].Y});
-        DrawLine(canvas, {right, P[0].Y}, {left, P[6].Y});
+        DrawLine(canvas, {left, P[3].Y}, {right, P[6].Y});
+        DrawLine(canvas, {right, P[3].Y}, {left, P[6].Y});
     }
 }

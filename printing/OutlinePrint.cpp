@@ -27,10 +27,12 @@ Sheets layOut(const Printer& printer, const Calibration& calibration, const Prin
     Sheets sheets;
     sheets.widthMm = calibration.widthMm;
     sheets.heightMm = calibration.heightMm;
-    sheets.halfLength = board.halfLength;
+    // Half the length makes the template only of an outline that mirrors
+    // itself about its mid-length: not with the ends apart.
+    sheets.halfLength = board.halfLength && !board.sliders.Tail.Apart;
     ScaleOutline(board.outlinePoints, printPoints, sheets.widthMm, printer.PageWidth(), sheets.heightMm,
                  printer.PageHeight(), board.sliders);
-    sheets.grid = LayOutSheets(printPoints, printer.PageWidth(), printer.PageHeight(), board.halfLength);
+    sheets.grid = LayOutSheets(printPoints, printer.PageWidth(), printer.PageHeight(), sheets.halfLength);
     return sheets;
 }
 

@@ -37,6 +37,7 @@ struct PrintedBoard {
     DescriptionLines description;
     // Only the sheets from the left end to the middle: the outline is
     // mirror-symmetric about its mid-length, so half of it makes the template.
+    // With the ends apart it is not, and the whole length is printed.
     bool halfLength = false;
     PrintOptions options{};
 };

@@ -51,7 +51,7 @@ void addRows(SheetGrid& grid, const Outline& P)
 {
     if (grid.columns <= 0 || grid.stepDown() <= 0)
         return;
-    const int64_t centre = P[6].Y + (P[0].Y - P[6].Y) / 2;
+    const int64_t centre = CentreLineY(P);
     const int64_t top = centre - InkReach;
     const int64_t bottom = std::max<int64_t>(centre, std::ceil(lowestPoint(P))) + InkReach;
     // Row r shows the dots from r x stepDown to r x stepDown + PageHeight - 1.

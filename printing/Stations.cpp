@@ -38,7 +38,7 @@ std::pair<QString, QString> Stations::caption(const Station& station, Units unit
 void Stations::draw(Canvas& canvas, const Sheet& sheet, const Outline& P, const std::vector<Station>& stations,
                     double extentLeftMm, Units units)
 {
-    const int32_t centre = P[6].Y + (P[0].Y - P[6].Y) / 2;
+    const int32_t centre = CentreLineY(P);
     const int32_t arm = sheet.down(TickArmMm);
     const int32_t lineHeight = canvas.TextHeight(QStringLiteral("H"));
     const int32_t captionTop = centre + OutlinePenWidth / 2 + sheet.down(CaptionGapMm);

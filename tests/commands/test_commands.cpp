@@ -363,6 +363,51 @@ private slots:
 
         QCOMPARE(ReadFile(s.dir.catalogue()), file);
     }
+
+    // A catalogue written before the tail could be stored apart, by this
+    // program or another, with whatever was left in the reserved bytes: its
+    // designs show with their ends together, Save and Add store the new
+    // sliders, and the reserved bytes reach the file as they were.
+    void reservedBytesLeftByOthersStayOnDisk_data()
+    {
+        QTest::addColumn<QByteArray>("reserved");
+        QByteArray noise(52, '\0');
+        for (int i = 0; i < 52; ++i)
+            noise[i] = char(i * 37 + 11);
+        QByteArray damaged(52, '\0');
+        damaged.replace(0, 8, QByteArray("TAIL\x01\0\x01\0", 8));
+        damaged[8] = 30;
+        damaged[48] = 0x5A; // a checksum that does not hold
+        QTest::newRow("zeros") << QByteArray(52, '\0');
+        QTest::newRow("another program's bytes") << noise;
+        QTest::newRow("a block that does not check") << damaged;
+    }
+    void reservedBytesLeftByOthersStayOnDisk()
+    {
+        QFETCH(QByteArray, reserved);
+        Session s;
+        s.commands.ShutDown();
+        const Sliders shape{50, 40, 200, 600, 20, 30, 10};
+        QByteArray slot = DesignSlot("Board nr 0", shape, "old");
+        slot.replace(216, 52, reserved);
+        WriteCatalogue(s.dir.catalogue(), CatalogueHeader(268, 1, 1) + slot);
+
+        s.commands.StartUp();
+        QVERIFY(s.commands.Browse(0));
+        QCOMPARE(s.controls.sliders, shape);
+        // Only the seven track bars moved: the window's tail was already together.
+        QCOMPARE(s.controls.moves.size(), 7);
+
+        s.controls.sliders.LengthExtra = 250;
+        QVERIFY(s.commands.Save());
+        QVERIFY(s.commands.Add());
+        s.commands.ShutDown();
+        const QByteArray file = ReadFile(s.dir.catalogue());
+        for (int slotAt : {500, 500 + 268}) {
+            QCOMPARE(file.mid(slotAt + 216, 52), reserved);
+            QCOMPARE(qFromLittleEndian<int32_t>(file.constData() + slotAt + 196), 250);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCommands)

@@ -281,6 +281,86 @@ private slots:
         QCOMPARE(asked.informativeText, informative);
         QCOMPARE(asked.storesAsNew, storesAsNew);
     }
+
+    // Set apart, the tail starts where the nose is and nothing moves; the
+    // tail's sliders are steps of their own; one undo of the command puts
+    // the ends together as they were.
+    void endsApartIsOneStepAndTheTailsSlidersAreSteps()
+    {
+        Session s;
+        s.move(7, 12);
+        s.move(6, -8);
+        s.move(5, 30);
+        const Sliders together = s.controls.sliders;
+        s.history.setEndsApart(true);
+        QCOMPARE(s.controls.sliders.Tail, (TailEnd{true, 12, -8, 30, 0}));
+        QVERIFY(ComputeOutline(s.controls.sliders) == ComputeOutline(together));
+        QCOMPARE(s.steps().mid(3), QStringList{"Nose and tail apart"});
+
+        s.move(TailWidthSlider, 25);
+        s.move(TailWidthSlider, 26);
+        s.history.endRun();
+        s.move(WidePointSlider, -40);
+        QCOMPARE(s.steps().mid(4), (QStringList{"Tail width", "Wide point"}));
+        QVERIFY(s.history.isModified());
+
+        s.history.undo();
+        QCOMPARE(s.controls.sliders.Tail.WidePoint, 0);
+        s.history.undo();
+        QCOMPARE(s.controls.sliders.Tail.WidthExtra, 12);
+        s.history.undo();
+        QVERIFY(!s.controls.sliders.Tail.Apart);
+        QCOMPARE(Normalized(s.controls.sliders), together);
+        s.history.redo();
+        QCOMPARE(s.controls.sliders.Tail, (TailEnd{true, 12, -8, 30, 0}));
+
+        // Setting it as it already is adds no step.
+        const int count = s.history.steps().count();
+        s.history.setEndsApart(true);
+        QCOMPARE(s.history.steps().count(), count);
+    }
+
+    // Stored apart, the ends come back apart when browsing to the design,
+    // and a design stored together puts them together again; undoing the
+    // browse shows the tail as it was.
+    void browsingShowsEachDesignsEnds()
+    {
+        Session s;
+        QVERIFY(s.history.add()); // Board nr 0: ends together
+        s.history.setEndsApart(true);
+        s.move(TailWidthSlider, 40);
+        s.move(TailBezierSlider, 0);
+        s.move(TailRadiusSlider, -30);
+        QVERIFY(s.history.add()); // Board nr 1: ends apart
+        const TailEnd tail{true, 40, -30, 0, 0};
+        QCOMPARE(s.stored("Board nr 1")->Positions().Tail, tail);
+        QVERIFY(!s.stored("Board nr 0")->Positions().Tail.Apart);
+
+        s.commands.ShutDown();
+        s.commands.StartUp(); // the cursor before the first design
+        s.history.browse(0);
+        QCOMPARE(s.current.Name(), QString("Board nr 0"));
+        QVERIFY(!s.controls.sliders.Tail.Apart);
+        QVERIFY(!s.history.isModified());
+        s.history.browse(0); // to Board nr 1
+        QCOMPARE(s.controls.sliders.Tail, tail);
+        QVERIFY(!s.history.isModified());
+        s.history.undo();
+        QVERIFY(!s.controls.sliders.Tail.Apart);
+        s.history.redo();
+        QCOMPARE(s.controls.sliders.Tail, tail);
+
+        // Add after browsing copies the tail with the rest.
+        QVERIFY(s.history.add());
+        QCOMPARE(s.current.Name(), QString("Board nr 2"));
+        QCOMPARE(s.stored("Board nr 2")->Positions(), s.stored("Board nr 1")->Positions());
+
+        // Put together and saved, the design reads as together again.
+        s.history.setEndsApart(false);
+        QVERIFY(s.history.isModified());
+        QVERIFY(s.history.save());
+        QVERIFY(!s.stored("Board nr 2")->Positions().Tail.Apart);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHistory)

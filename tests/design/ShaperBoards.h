@@ -42,3 +42,13 @@ inline Sliders CrossingSides()
 {
     return Shape(0, 185, 400, 0, 25, -90);
 }
+
+// The shortboard with its ends apart: the nose pulled in (corners 20 units
+// closer) and rounder, the tail wider and square (a short, flat end), and
+// the sides' control points 15 units back towards the tail.
+inline Sliders ShortboardWithSquareTail()
+{
+    Sliders s = Shape(100, 53, 379, 30, 41, 5);
+    s.Tail = TailEnd{true, 25, 5, 0, -15};
+    return s;
+}

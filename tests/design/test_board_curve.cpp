@@ -137,6 +137,16 @@ private slots:
         QCOMPARE(curve.halfWidthAt(0), 0.0); // the tip of the nose, on the centre line
     }
 
+    // Shaped apart, the outline still mirrors itself about the centre line:
+    // at every station its half-width is half its width.
+    void endsApartMirrorAboutTheCentreLine()
+    {
+        const BoardCurve curve(ComputeOutline(ShortboardWithSquareTail()));
+        QCOMPARE(curve.extent().top, -curve.extent().bottom);
+        for (double station = 0; station <= curve.length(); station += 50)
+            QVERIFY(std::abs(curve.halfWidthAt(station) - curve.sectionAt(station).width() / 2) < 1e-9);
+    }
+
     // Where the widest place is when it is not one point.
     void widestPlace_data()
     {

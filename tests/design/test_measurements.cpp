@@ -38,6 +38,7 @@ void addShaperBoards()
     QTest::newRow("1880 x 496 shortboard") << Shortboard();
     QTest::newRow("1000 mm deck with hooks") << DeckWithHooks();
     QTest::newRow("sides that cross") << CrossingSides();
+    QTest::newRow("shortboard, pulled-in nose, wider square tail") << ShortboardWithSquareTail();
 }
 
 #define AGREE(ours, dxf)                                                                                               \
@@ -75,6 +76,49 @@ private slots:
         AGREE(m.rightCornerWidth, dxf->cornerWidth(dxf->rightCornerX));
     }
 
+    // With the ends apart, the nose's and the tail's widths 12 inches in and
+    // the wide point follow the tail, in the DXF as here.
+    void endsApartAgainstTheDxfExport()
+    {
+        const Sliders apart = ShortboardWithSquareTail();
+        const std::optional<DxfOutline> dxf = ExportAndReadDxf(apart, dir_);
+        QVERIFY(dxf);
+        const Measurements m = Measure(BoardCurve(ComputeOutline(apart)));
+        const double length = dxf->extent().width();
+        // The corners: the tail's (70 + 25) x 4 mm apart, the nose's (70 + 5) x 4.
+        AGREE(dxf->cornerWidth(0), 380.0);
+        AGREE(dxf->cornerWidth(dxf->rightCornerX), 300.0);
+        AGREE(m.tailWidth12In(), dxf->widthAt(TwelveInchesMm));
+        AGREE(m.noseWidth12In(), dxf->widthAt(length - TwelveInchesMm));
+        // The square tail is wider than the pulled-in nose.
+        QVERIFY2(dxf->widthAt(TwelveInchesMm) > dxf->widthAt(length - TwelveInchesMm) + 20,
+                 qPrintable(QStringLiteral("%1 and %2")
+                                .arg(dxf->widthAt(TwelveInchesMm))
+                                .arg(dxf->widthAt(length - TwelveInchesMm))));
+        // The widest station of the DXF, scanned every millimetre, lies well
+        // behind the middle, as the measurement says; the maximum is flat,
+        // so the widths there agree rather than the stations.
+        double widest = 0, widestAt = 0;
+        for (double station = 1; station < length - 1; station += 1) {
+            const double w = dxf->widthAt(station);
+            if (w > widest) {
+                widest = w;
+                widestAt = station;
+            }
+        }
+        qInfo("tail %.1f, nose %.1f mm at 12 in; widest %.1f mm from the middle (DXF: %.1f)", m.tailWidth12In(),
+              m.noseWidth12In(), m.widestFromMiddle(), widestAt - length / 2);
+        QVERIFY(m.widestFromMiddle() < -100);
+        QVERIFY(widestAt - length / 2 < -100);
+        AGREE(dxf->widthAt(m.widestAt), widest);
+        // The wide point at the middle: the wider tail alone moves the
+        // widest place back by less.
+        Sliders centred = apart;
+        centred.Tail.WidePoint = 0;
+        const Measurements c = Measure(BoardCurve(ComputeOutline(centred)));
+        QVERIFY(c.widestFromMiddle() > m.widestFromMiddle() + 10);
+    }
+
     // An offsets table every 25 mm or every inch. Within a millimetre of
     // either end the outline runs almost along the line across, where the
     // polygon's chords, 0.01 mm from the curve, move the crossing by tenths:
@@ -86,7 +130,8 @@ private slots:
         const std::pair<const char*, Sliders> boards[] = {{"defaults", Sliders{}},
                                                           {"shortboard", Shortboard()},
                                                           {"deck with hooks", DeckWithHooks()},
-                                                          {"sides that cross", CrossingSides()}};
+                                                          {"sides that cross", CrossingSides()},
+                                                          {"square tail", ShortboardWithSquareTail()}};
         for (const auto& [name, sliders] : boards) {
             QTest::addRow("%s, every 25 mm", name) << sliders << 25.0;
             QTest::addRow("%s, every inch", name) << sliders << MmPerInch;

@@ -16,6 +16,13 @@ Outline Points(std::initializer_list<TPoint> list)
     return out;
 }
 
+// `s` with its ends apart and the tail's own values.
+Sliders Apart(Sliders s, int tailWidthExtra, int tailEndRadius, int tailEndBezier, int widePoint)
+{
+    s.Tail = TailEnd{true, tailWidthExtra, tailEndRadius, tailEndBezier, widePoint};
+    return s;
+}
+
 QString Describe(const Outline& o)
 {
     QStringList parts;
@@ -204,6 +211,184 @@ private slots:
         Outline target{};
         ScaleOutline(ComputeOutline(sliders), target, 200, widthPx, 400, heightPx, sliders);
         QVERIFY2(target == expected, qPrintable(Describe(target)));
+    }
+
+    // The ends set apart with the tail at the nose's values and the wide
+    // point at the middle: every point, in the window and on every surface,
+    // is the one of the design with its ends together.
+    void tailAsTheNoseChangesNothing_data()
+    {
+        QTest::addColumn<Sliders>("together");
+        QTest::newRow("defaults") << Sliders{};
+        QTest::newRow("every shape slider moved") << Shape(50, 40, 200, 20, 30, 10);
+        QTest::newRow("every term, sx and sy apart") << Shape(37, 23, 310, 11, 29, 17);
+        QTest::newRow("halves") << Shape(3, 1, 100, 0, 0, 0);
+        QTest::newRow("inside out") << Shape(0, 185, 400, 0, 25, -90);
+        QTest::newRow("WidthExtra -71") << Shape(0, 0, 100, 0, 0, -71);
+        QTest::newRow("ranges' ends") << Shape(500, -100, 400, 100, -60, 100);
+        QTest::newRow("shortboard") << Shape(100, 53, 379, 30, 41, 15);
+    }
+    void tailAsTheNoseChangesNothing()
+    {
+        QFETCH(Sliders, together);
+        const Sliders apart = EndsApart(together);
+        QVERIFY(apart.Tail.Apart);
+        QCOMPARE(apart.Tail, (TailEnd{true, together.WidthExtra, together.EndRadius, together.EndBezier, 0}));
+        const Outline outline = ComputeOutline(apart);
+        QVERIFY2(outline == ComputeOutline(together), qPrintable(Describe(outline)));
+        // The zoom window's two start-up sizes, the halves' scale, a sheet.
+        const int surfaces[][4] = {{200, 391, 400, 945},
+                                   {200, 350, 400, 700},
+                                   {200, 351, 400, 1003},
+                                   {203, 4961, 282, 7016},
+                                   {282, 2339, 203, 1654}};
+        for (const auto& surface : surfaces) {
+            Outline scaledApart{}, scaledTogether{};
+            ScaleOutline(outline, scaledApart, surface[0], surface[1], surface[2], surface[3], apart);
+            ScaleOutline(outline, scaledTogether, surface[0], surface[1], surface[2], surface[3], together);
+            QVERIFY2(scaledApart == scaledTogether, qPrintable(Describe(scaledApart)));
+        }
+    }
+
+    // While the ends are together, the tail's values are not used at all.
+    void tailValuesRestWhileTogether()
+    {
+        Sliders kept = Shape(50, 40, 200, 20, 30, 10);
+        kept.Tail = TailEnd{false, 80, -40, 70, 90};
+        QVERIFY(ComputeOutline(kept) == ComputeOutline(Shape(50, 40, 200, 20, 30, 10)));
+        QCOMPARE(Normalized(kept).Tail, TailEnd{});
+        QCOMPARE(EndsApart(kept).Tail, (TailEnd{true, 10, 30, 20, 0}));
+    }
+
+    void outlineWithEndsApart_data()
+    {
+        QTest::addColumn<Sliders>("sliders");
+        QTest::addColumn<Outline>("expected");
+        // A = 700, T = 233. The nose: B = 210, C = 50, E = 53. The tail:
+        // B = 230, C = 30, E = 66, radius -10, Bezier 5. Points 1 and 8 take
+        // the tail's corners' Y, 2 and 7 the nose's; all four move 20 units
+        // towards the tail.
+        QTest::newRow("wider tail, wide point back") << Apart(Shape(50, 40, 200, 20, 30, 10), 30, -10, 5, -20)
+                                                     << Points({{50, 230},
+                                                                {213, 270},
+                                                                {547, 250},
+                                                                {750, 210},
+                                                                {780, 177},
+                                                                {780, 83},
+                                                                {750, 50},
+                                                                {547, 10},
+                                                                {213, -10},
+                                                                {50, 30},
+                                                                {60, 91},
+                                                                {60, 169},
+                                                                {50, 230}});
+        // The tail's E truncates: B - C = -2 gives 0, as the nose's does.
+        QTest::newRow("narrow tail, wide point forward") << Apart(Sliders{}, -71, 60, 100, 100)
+                                                         << Points({{50, 129},
+                                                                    {350, 129},
+                                                                    {550, 200},
+                                                                    {650, 200},
+                                                                    {650, 154},
+                                                                    {650, 106},
+                                                                    {650, 60},
+                                                                    {550, 60},
+                                                                    {350, 131},
+                                                                    {50, 131},
+                                                                    {-10, 31},
+                                                                    {-10, 229},
+                                                                    {50, 129}});
+    }
+    void outlineWithEndsApart()
+    {
+        QFETCH(Sliders, sliders);
+        QFETCH(Outline, expected);
+        const Outline got = ComputeOutline(sliders);
+        QVERIFY2(got == expected, qPrintable(Describe(got)));
+    }
+
+    void scaleOutlineWithEndsApart_data()
+    {
+        QTest::addColumn<Sliders>("sliders");
+        QTest::addColumn<int>("widthPx");
+        QTest::addColumn<int>("heightPx");
+        QTest::addColumn<Outline>("expected");
+        // sx = sy = 4. The tail: Yb = 170 x 4 = 680, Yt = -10 x 4 = -40,
+        // Et = 240, e = 40, b = 20; the wide point 15 x 4 = 60 forward.
+        QTest::newRow("tail apart at 4 pixels a unit") << Apart(Sliders{}, 20, 10, 5, 15) << 400 << 800
+                                                       << Points({{0, 680},
+                                                                  {860, 680},
+                                                                  {1660, 600},
+                                                                  {2400, 600},
+                                                                  {2400, 414},
+                                                                  {2400, 226},
+                                                                  {2400, 40},
+                                                                  {1660, 40},
+                                                                  {860, -40},
+                                                                  {0, -40},
+                                                                  {-40, 180},
+                                                                  {-40, 460},
+                                                                  {0, 680}});
+        // sx = sy = 3.5: the tail's corners R(528.5) = 528 and R(31.5) = 32,
+        // its third (528 - 32) div 3 = 165 taken after rounding; the wide
+        // point R(10.5) = 10.
+        QTest::newRow("tail's halves at 3.5 pixels a unit") << Apart(Sliders{}, 1, 0, 0, 3) << 350 << 700
+                                                            << Points({{0, 528},
+                                                                       {710, 528},
+                                                                       {1410, 525},
+                                                                       {2100, 525},
+                                                                       {2100, 362},
+                                                                       {2100, 198},
+                                                                       {2100, 35},
+                                                                       {1410, 35},
+                                                                       {710, 32},
+                                                                       {0, 32},
+                                                                       {0, 197},
+                                                                       {0, 363},
+                                                                       {0, 528}});
+    }
+    void scaleOutlineWithEndsApart()
+    {
+        QFETCH(Sliders, sliders);
+        QFETCH(int, widthPx);
+        QFETCH(int, heightPx);
+        QFETCH(Outline, expected);
+        Outline target{};
+        ScaleOutline(ComputeOutline(sliders), target, 200, widthPx, 400, heightPx, sliders);
+        QVERIFY2(target == expected, qPrintable(Describe(target)));
+    }
+
+    void controlsAreNumberedOnFromTheTrackBars_data()
+    {
+        QTest::addColumn<int>("control");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("TrackBar2") << 2 << -40 << -100 << 200;
+        QTest::newRow("TrackBar7") << 7 << 12 << -100 << 100;
+        QTest::newRow("tail width") << int(TailWidthSlider) << -33 << -100 << 100;
+        QTest::newRow("tail radius") << int(TailRadiusSlider) << 17 << -60 << 60;
+        QTest::newRow("tail Bezier") << int(TailBezierSlider) << 9 << 0 << 100;
+        QTest::newRow("wide point") << int(WidePointSlider) << -100 << -100 << 100;
+        QTest::newRow("apart") << int(EndsApartControl) << 1 << 0 << 1;
+    }
+    void controlsAreNumberedOnFromTheTrackBars()
+    {
+        QFETCH(int, control);
+        QFETCH(int, position);
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        QCOMPARE(ControlRange(control).minimum, minimum);
+        QCOMPARE(ControlRange(control).maximum, maximum);
+        const Sliders moved = WithControl(Sliders{}, control, position);
+        QCOMPARE(ControlPosition(moved, control), position);
+        for (int other = 1; other <= ShapeControlCount; ++other)
+            if (other != control)
+                QCOMPARE(ControlPosition(moved, other), ControlPosition(Sliders{}, other));
+        if (control == EndsApartControl)
+            return;
+        // Held to its range from either side.
+        QCOMPARE(ControlPosition(ClampedToRanges(WithControl(Sliders{}, control, maximum + 7)), control), maximum);
+        QCOMPARE(ControlPosition(ClampedToRanges(WithControl(Sliders{}, control, minimum - 7)), control), minimum);
     }
 
     void surfaceOfNoPixelsCollapsesThatDirection()

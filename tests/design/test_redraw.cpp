@@ -109,6 +109,34 @@ private slots:
         QCOMPARE(At(w.main, 200, 60), clBlack); // upper side
     }
 
+    // A tail wider than the nose: the outline still mirrors itself about
+    // Y = 130, and the red centre line, the centre and the corner readout
+    // stay there, whichever end moved.
+    void endsApartKeepTheCentreLine_data()
+    {
+        QTest::addColumn<int>("tailWidthExtra");
+        QTest::newRow("wider tail") << 40;
+        QTest::newRow("narrower tail") << -50;
+        QTest::newRow("odd difference") << 7;
+    }
+    void endsApartKeepTheCentreLine()
+    {
+        QFETCH(int, tailWidthExtra);
+        Sliders s;
+        s.WidthExtra = 10;
+        s.Tail = TailEnd{true, tailWidthExtra, 0, 0, 0};
+        Windows w;
+        Redraw r;
+        Run(r, s, w);
+        QCOMPARE(r.CentreY, 130);
+        const QList<int> red = RedRows(w.main);
+        QCOMPARE(red.size(), 2);
+        QVERIFY(red.contains(130));
+        QCOMPARE(w.readouts.at(2), QString::number((70 + 10) * 4)); // the nose's corners
+        // The blue chord over the lower side starts at the tail's lower corner.
+        QCOMPARE(At(w.main, 50, 200 + tailWidthExtra), clBlue);
+    }
+
     void scansStartWhereTheyShouldAndStopAtFirstBlack()
     {
         LoggedWindows w;

@@ -350,8 +350,10 @@ void DesignBrowserTest::compareOutlineAppearsAndGoes()
     QVERIFY2(label->text().startsWith("Against \"Longboard\" (grey outline): length +") ||
                  label->text().startsWith("Against \"Longboard\" (grey outline): length −"),
              qPrintable(label->text()));
-    QVERIFY(label->geometry().top() >= c.Panel1->geometry().bottom());
-    QCOMPARE(form.height(), size.height() + label->height() + 12);
+    // Below what the window adds under Panel1, the window grown to hold it.
+    QVERIFY(label->geometry().top() > NamedChild<QFrame>(form, "MeasurementsArea")->geometry().bottom());
+    QVERIFY(form.height() > label->geometry().bottom());
+    QCOMPARE(form.height(), size.height() + label->height() + 7);
 
     // The design moves over it: the readouts are the design's alone.
     c.TrackBar7->setValue(40);

@@ -62,11 +62,9 @@ struct MemoryView : DesignView {
     void SetSliderPosition(int trackBar, int32_t position) override
     {
         moves << qMakePair(trackBar, int(position));
-        std::array<int32_t, 7> positions = TrackBarOrder(sliders);
-        if (positions[trackBar - 1] == position)
+        if (ControlPosition(sliders, trackBar) == position)
             return;
-        positions[trackBar - 1] = position;
-        sliders = std::apply([](auto... p) { return Sliders{p...}; }, positions);
+        sliders = WithControl(sliders, trackBar, position);
         if (sliderMoved)
             sliderMoved(trackBar, position);
     }
