@@ -2,6 +2,8 @@
 
 #include "design/BoardCurve.h"
 
+#include <cmath>
+
 namespace {
 
 // One figure of each end; the one where both ends agree to what is shown.
@@ -40,7 +42,24 @@ QStringList FigureLines(const Measurements& measured, Units units)
     QStringList lines;
     for (const FigureText& figure : FigureTexts(measured, units))
         lines << figure.name + QStringLiteral(": ") + figure.value;
+    if (const QString widest = WidePointText(measured, units); !widest.isEmpty())
+        lines << QStringLiteral("wide point: ") + widest;
     return lines;
+}
+
+QString WidePointText(const Measurements& m, Units units)
+{
+    const bool endsAlike = FormatWidth(m.leftWidth12In, units) == FormatWidth(m.rightWidth12In, units) &&
+                           FormatWidth(m.leftCornerWidth, units) == FormatWidth(m.rightCornerWidth, units);
+    if (endsAlike)
+        return {};
+    const double fromMiddle = m.widestFromMiddle();
+    const QString distance = FormatWidth(std::abs(fromMiddle), units);
+    if (distance == FormatWidth(0, units))
+        return QStringLiteral("Widest at the middle");
+    // The nose is the right end, towards larger x.
+    return fromMiddle > 0 ? QStringLiteral("Widest %1 ahead of the middle, towards the nose").arg(distance)
+                          : QStringLiteral("Widest %1 behind the middle, towards the tail").arg(distance);
 }
 
 QString FaultText(const OutlineCheck& check, Units units)

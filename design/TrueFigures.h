@@ -40,6 +40,11 @@ std::array<FigureText, 4> FigureTexts(const Measurements& measured, Units units)
 // The lines of `board --measure`: "length: 1881.0 mm", one a figure.
 QStringList FigureLines(const Measurements& measured, Units units);
 
+// Where the board is widest, from the middle of its length ("Widest 235.5 mm
+// behind the middle, towards the tail"), where its two ends differ; empty
+// where they are alike, since a symmetric board is widest at the middle.
+QString WidePointText(const Measurements& measured, Units units);
+
 // What the window says of an outline that is no board, one sentence after
 // another; empty for a board.
 QString FaultText(const OutlineCheck& check, Units units);

@@ -38,7 +38,7 @@ constexpr int ListItemHeight = 16;
 
 // The main window's client height: the specified layout's 608 pixels and
 // the measurements area below Panel1.
-constexpr int ClientHeight = 662;
+constexpr int ClientHeight = 684;
 
 // The caption, before the design's name.
 const char* const ProgramCaption = "Board outline designer";
@@ -243,7 +243,7 @@ void TForm1::layOutMeasurements()
     // Left of x = 850, where the zoom window, at its place on the screen,
     // begins to cover the main window.
     MeasurementsArea = addControl<QFrame>(this, "MeasurementsArea", "Measurements");
-    MeasurementsArea->setGeometry(10, 601, 840, 54);
+    MeasurementsArea->setGeometry(10, 601, 840, 76);
     MeasurementsArea->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     MeasurementsArea->setPalette(Panel1->palette());
     MeasurementsArea->setAutoFillBackground(true);
@@ -264,6 +264,10 @@ void TForm1::layOutMeasurements()
     QPalette warning = OutlineWarningLabel->palette();
     warning.setColor(QPalette::WindowText, Qt::darkRed);
     OutlineWarningLabel->setPalette(warning);
+    // Where the board is widest, while its ends differ.
+    WidePointLabel = addLabel(MeasurementsArea, "WidePointLabel", {8, 54}, {});
+    WidePointLabel->setAccessibleName("Wide point");
+    WidePointLabel->setFixedWidth(824);
     setTabOrder(ListBox1, TrueFigureEdits[0]);
     for (int i = 1; i < 4; ++i)
         setTabOrder(TrueFigureEdits[i - 1], TrueFigureEdits[i]);
@@ -748,6 +752,7 @@ void TForm1::showFigures()
     }
     OutlineWarningLabel->setText(FaultText(figures_->check, units()));
     OutlineWarningLabel->setToolTip(OutlineWarningLabel->text());
+    WidePointLabel->setText(WidePointText(figures_->measured, units()));
     // The readouts measure the drawing; the true figures go beside them.
     const QString trueTexts[] = {FormatLength(figures_->measured.length, units()),
                                  FormatWidth(figures_->middleWidth, units()), texts[3].value};

@@ -224,6 +224,7 @@ private:
     // the order of FigureTexts.
     std::array<QLineEdit*, 4> TrueFigureEdits;
     QLabel* OutlineWarningLabel; // empty for a board
+    QLabel* WidePointLabel;      // where the board is widest, while its ends differ
     QAction* EndsApartCommand;   // "Nose and tail apart", checkable: the design's ends apart
     QFrame* TailPanel;           // below Panel1, while the ends are apart
     QSlider* TailWidthBar;       // the tail's corner width, as TrackBar7

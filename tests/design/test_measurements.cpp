@@ -5,6 +5,7 @@
 #include "ShaperBoards.h"
 #include "design/Measurements.h"
 #include "design/Redraw.h"
+#include "design/TrueFigures.h"
 #include "design/Units.h"
 #include "printing/DxfExport.h"
 #include "printing/ExportDrawing.h"
@@ -117,6 +118,41 @@ private slots:
         centred.Tail.WidePoint = 0;
         const Measurements c = Measure(BoardCurve(ComputeOutline(centred)));
         QVERIFY(c.widestFromMiddle() > m.widestFromMiddle() + 10);
+    }
+
+    // Where the board is widest is said only where its ends differ, on the
+    // side the measurement puts it, and --measure's lines carry it then.
+    void widePointSaidWhereEndsDiffer_data()
+    {
+        QTest::addColumn<Sliders>("sliders");
+        QTest::addColumn<QString>("said");
+        Sliders together = Shortboard();
+        together.Tail = {true, together.WidthExtra, together.EndRadius, together.EndBezier, 0};
+        Sliders ahead = ShortboardWithSquareTail();
+        ahead.Tail.WidthExtra = 0; // a narrow tail, the wide point well towards the nose
+        ahead.Tail.WidePoint = 80;
+        QTest::newRow("symmetric") << Shortboard() << QString();
+        QTest::newRow("apart, tail as the nose") << together << QString();
+        QTest::newRow("square tail, behind") << ShortboardWithSquareTail() << "behind the middle, towards the tail";
+        QTest::newRow("narrow tail, ahead") << ahead << "ahead of the middle, towards the nose";
+    }
+    void widePointSaidWhereEndsDiffer()
+    {
+        QFETCH(Sliders, sliders);
+        QFETCH(QString, said);
+        const Measurements m = Measure(BoardCurve(ComputeOutline(sliders)));
+        const QString text = WidePointText(m, Units::Millimetres);
+        const QStringList lines = FigureLines(m, Units::Millimetres);
+        if (said.isEmpty()) {
+            QCOMPARE(text, QString());
+            QCOMPARE(lines.size(), 4);
+            return;
+        }
+        const QString distance = FormatWidth(std::abs(m.widestFromMiddle()), Units::Millimetres);
+        QCOMPARE(text, QStringLiteral("Widest %1 %2").arg(distance, said));
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.last(), "wide point: " + text);
+        QCOMPARE(m.widestFromMiddle() > 0, said.startsWith("ahead"));
     }
 
     // An offsets table every 25 mm or every inch. Within a millimetre of

@@ -170,7 +170,7 @@ void WindowsTest::windowFrames_data()
     // 608 pixels of the main window's layout, and the measurements area
     // below Panel1.
     QTest::newRow("main window") << "Form1"
-                                 << "Board outline designer" << QPoint(19, 65) << QSize(1048, 662) << QColor(Qt::white)
+                                 << "Board outline designer" << QPoint(19, 65) << QSize(1048, 684) << QColor(Qt::white)
                                  << 12;
     QTest::newRow("zoom window") << "Form2"
                                  << "Form2" << QPoint(888, 6) << QSize(391, 945) << QColor(Qt::white) << 10;
@@ -325,7 +325,7 @@ void WindowsTest::firstPaintRedrawsAndShowsZoom()
     // The drawing is on the window's own surface: the red centre line, the
     // blue chord, the width measuring line and the end line.
     const QImage main = Form1->picture();
-    QCOMPARE(main.size(), QSize(1048, 662));
+    QCOMPARE(main.size(), QSize(1048, 684));
     QCOMPARE(PixelAt(main, 200, 130), QColor(Qt::red));
     QCOMPARE(PixelAt(main, 200, 200), QColor(Qt::blue));
     QCOMPARE(PixelAt(main, 350, 160), QColor(Qt::black));
