@@ -9,6 +9,7 @@
 #include "forms/LayoutFont.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
+#include "platform/AccessibleRole.h"
 #include "platform/HandlerGuard.h"
 
 #include <QApplication>
@@ -82,6 +83,19 @@ void describe(QWidget* control, const ControlTexts::Text& text)
     control->setToolTip(text.description);
 }
 
+// A readout's label lies to its left, ending where the readout begins, and
+// hands the focus to it.
+void addReadoutLabel(QLineEdit* readout, const char* name, const QString& caption)
+{
+    auto* label = addControl<QLabel>(readout->parentWidget(), name, caption);
+    label->setText(caption);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const QRect bounds = readout->geometry();
+    constexpr int Width = 110, Gap = 5;
+    label->setGeometry(bounds.left() - Gap - Width, bounds.top(), Width, bounds.height());
+    label->setBuddy(readout);
+}
+
 QLineEdit* addEdit(QWidget* parent, const char* name, const QRect& bounds, const QString& text,
                    const QString& accessibleName)
 {
@@ -138,6 +152,7 @@ void TForm1::layOut()
 {
     setObjectName("Form1");
     setWindowTitle(ProgramCaption);
+    setAccessibleRole(this, QAccessible::Window);
     move(19, 65);
     resize(1048, 608);
     // At 14 px "Calibrate Printer", "Refresh" and the labels are cut.
@@ -155,8 +170,13 @@ void TForm1::layOut()
     // The redraw writes them; the user can select and copy, not type.
     for (QLineEdit* readout : {Edit1, Edit2, Edit3})
         readout->setReadOnly(true);
+    // What each readout measures and its unit, on screen beside it.
+    addReadoutLabel(Edit1, "ReadoutLabel1", "Length mm");
+    addReadoutLabel(Edit2, "ReadoutLabel2", "Width mm");
+    addReadoutLabel(Edit3, "ReadoutLabel3", "Corner width mm");
 
-    Panel1 = addControl<QFrame>(this, "Panel1", "Panel1");
+    Panel1 = addControl<QFrame>(this, "Panel1", "Shape");
+    setAccessibleRole(Panel1, QAccessible::Grouping);
     Panel1->setGeometry(10, 453, 1023, 140);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
@@ -201,7 +221,8 @@ void TForm1::layOut()
     Label7 = addLabel(GroupBox1, "Label7", {119, 49}, "mm");
     Button6 = addButton(GroupBox1, "Button6", {20, 79, 99, 31}, "Calibrate Printer");
 
-    UpDown1 = addControl<UpDown>(Panel1, "UpDown1", "Browse boards");
+    UpDown1 = addControl<UpDown>(Panel1, "UpDown1", "Browse designs");
+    setAccessibleRole(UpDown1, QAccessible::Grouping);
     UpDown1->setGeometry(837, 10, 41, 90);
     UpDown1->setRange(0, 100);
     UpDown1->setPosition(0);
