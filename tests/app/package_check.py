@@ -4,8 +4,8 @@
 cpack builds the package of this build tree into a directory of the test's
 own; lintian must report no error, and the package must carry the licence
 where Debian looks for it (/usr/share/doc/board/copyright, machine-readable,
-naming this program's licence and dxflib's), its changelog, and the metainfo
-with the project's licence.
+naming this program's licence and dxflib's), its changelog, the guide with its
+pictures, and the metainfo with the project's licence.
 """
 
 import argparse
@@ -40,7 +40,8 @@ def main():
             failures.append("lintian reports an error")
 
         files = run("dpkg-deb", "-c", deb)
-        for wanted in ("./usr/share/doc/board/copyright", "./usr/share/doc/board/changelog.gz"):
+        for wanted in ("./usr/share/doc/board/copyright", "./usr/share/doc/board/changelog.gz",
+                       "./usr/share/doc/board/guide.md", "./usr/share/doc/board/pictures/main-window.png"):
             if wanted not in files:
                 failures.append(f"the package lacks {wanted}")
 
