@@ -135,6 +135,7 @@ TForm1::TForm1(DesignSession& session, QWidget* parent)
 {
     layOut();
     addCommands();
+    openMenuFromKeyboard();
     describeControls();
     HandlerGuard::run([this] { FormCreate(this); });
 }
@@ -262,6 +263,23 @@ void TForm1::addCommands()
     HalfLengthCommand =
         addCommand("HalfLengthCommand", "Half-length template", QKeySequence(QStringLiteral("Ctrl+Shift+H")));
     HalfLengthCommand->setCheckable(true);
+}
+
+// The Menu key and Shift+F10 open the right-click menu at the focused
+// control, as elsewhere on the desktop, so that every command is in reach of
+// the keyboard.
+void TForm1::openMenuFromKeyboard()
+{
+    auto* openMenu = new QAction(this);
+    openMenu->setObjectName("OpenMenuCommand");
+    openMenu->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
+    openMenu->setShortcutContext(Qt::WindowShortcut);
+    addAction(openMenu);
+    connect(openMenu, &QAction::triggered, this, [this] {
+        const QWidget* at = focusWidget() ? focusWidget() : this;
+        if (!CommandMenu->isEmpty())
+            CommandMenu->popup(at->mapToGlobal(at->rect().center()));
+    });
 }
 
 QAction* TForm1::addCommand(const char* name, const QString& text, const QKeySequence& shortcut)

@@ -91,6 +91,7 @@ private:
     // The commands of CommandMenu, the window's right-click menu, each also
     // on a keyboard shortcut that works whether the menu is shown or not.
     void addCommands();
+    void openMenuFromKeyboard();
     QAction* addCommand(const char* name, const QString& text, const QKeySequence& shortcut);
     // Connects every event to its handler, each through the error guard.
     void wire();
