@@ -71,7 +71,7 @@ private slots:
     }
 
     // These files and nothing else: no test, benchmark or library of the
-    // build.
+    // build; the guide with every one of its pictures.
     void exactlyTheseFilesInstalled()
     {
         QStringList files;
@@ -79,9 +79,18 @@ private slots:
         while (it.hasNext())
             files << QDir(prefix_.path()).relativeFilePath(it.next());
         files.sort();
-        QStringList expected{"bin/board", "share/applications/" + AppId + ".desktop",
-                             "share/icons/hicolor/scalable/apps/" + AppId + ".svg", "share/man/man1/board.1.gz",
-                             "share/metainfo/" + AppId + ".metainfo.xml"};
+        QStringList expected{"bin/board",
+                             "share/applications/" + AppId + ".desktop",
+                             "share/icons/hicolor/scalable/apps/" + AppId + ".svg",
+                             "share/man/man1/board.1.gz",
+                             "share/metainfo/" + AppId + ".metainfo.xml",
+                             "share/doc/board/copyright",
+                             "share/doc/board/changelog.gz",
+                             "share/doc/board/guide.md"};
+        const QDir pictures(QStringLiteral(BOARD_SOURCE_DIR "/docs/pictures"));
+        QVERIFY(!pictures.isEmpty());
+        for (const QString& picture : pictures.entryList(QDir::Files))
+            expected << "share/doc/board/pictures/" + picture;
         expected.sort();
         QCOMPARE(files, expected);
         QVERIFY(QFileInfo(installed("bin/board")).isExecutable());
