@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Makes the guide's pictures from the real program.
 
-guide_pictures (app/GuidePictures.cpp) runs the program's windows on a
+guide_pictures (docs/GuidePictures.cpp) runs the program's windows on a
 virtual X display of this script's own and writes their screenshots, one
 picture per shaping slider, a calibration page and a full-size print as PDF
 and an export as SVG; the PDF pages are rendered with poppler's pdftoppm and
@@ -89,7 +89,7 @@ def main():
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
-    maker = os.path.join(os.path.abspath(args.build_dir), "app", "guide_pictures")
+    maker = os.path.join(os.path.abspath(args.build_dir), "docs", "guide_pictures")
     os.makedirs(args.out, exist_ok=True)
     xvfb, display = start_display()
     try:

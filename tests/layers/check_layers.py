@@ -28,8 +28,9 @@ LAYERS = {
     "forms": {"commands", "design", "platform"},
     "app": {"forms", "commands"},
 }
-# Folders whose targets include what they test or measure, from any layer.
-TOP = ("tests", "bench")
+# Folders whose targets include what they test, measure or picture, from
+# any layer.
+TOP = ("tests", "bench", "docs")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
