@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of benchmarks that draw with Qt: a GUI application on the
 // offscreen platform, so that fonts and images work without a display.
 #include <QGuiApplication>

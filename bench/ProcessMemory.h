@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The resident memory of this process, for the benchmarks' memory rows.
 #include <cstdio>

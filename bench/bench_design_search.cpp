@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The design browser's search over a catalogue of 1,000,000 designs of 268
 // bytes, each with a name and four description lines of random words.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The true measurements of one outline, as the window takes them after
 // every slider step, and the check for outlines that are not a board.
 //

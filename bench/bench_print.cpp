@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Print outline" of the default board to a PDF file, as the print command
 // runs it where no printer is installed: A4 with margins of 14 pt at the
 // sides and 17 pt at top and bottom, calibration boxes 200 x 285 mm, 8

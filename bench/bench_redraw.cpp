@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One whole redraw as a slider drag runs it: erase the previous picture on
 // both windows, compute, draw, scan, measure and draw the zoom window; and
 // the same with the true figures and the outline check the window shows

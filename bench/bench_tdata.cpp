@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tdata at 1,000 / 100,000 / 1,000,000 records of 268 bytes (keySize 21,
 // keys "Board nr <i>" in slot order, as the Add command makes them; the
 // Open_Shuffled rows take the same keys in random slot order).

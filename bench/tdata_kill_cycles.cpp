@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue's kill test at length, outside ctest:
 //   build/bench/tdata_kill_cycles [CYCLES [SEED]]   (default 1000 cycles)
 // Each cycle kills a process that is storing designs with SIGKILL at a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The key order of the catalogue: AnsiCompareText, that is the user's
 // locale-aware comparison with letter case ignored.

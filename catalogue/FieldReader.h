@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a run of equal-sized slots of a file front to back on a thread of
 // its own and hands the caller one field of each slot, packed, a batch at a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small file interface the catalogue reads and writes through, so that
 // tests can run it over memory, inject faults and cut the power. Every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether a whole rollback journal was written for the catalogue file it
 // lies beside, so that rolling it back can only undo that file's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Inside the key index (KeyIndex.h), for the catalogue's own code and its
 // tests: how the keys are held and how a whole index is built at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The key index of Tdata (`keyList`): the key texts in the order of
 // Collation (locale-aware, letter case ignored), each with the slot of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Memory for the large arrays of Open and the key index, mapped in 2 MB
 // pages where the system offers them: on a virtual machine a first touch of

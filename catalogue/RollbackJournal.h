@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The changes of one command to the catalogue file, made all or nothing
 // across a power cut: before the file is touched, the bytes the command will

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The byte layout of a catalogue file and of its rollback journal, as
 // constants and as encode/decode functions on byte buffers. No file I/O

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tdata, the keyed record file: records of one fixed size in one file, found
 // by a text key inside each record through a sorted key index held in

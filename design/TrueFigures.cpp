@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "design/TrueFigures.h"
 
 #include "design/BoardCurve.h"
@@ -10,7 +11,11 @@ namespace {
 QString bothEnds(double left, double right, Units units)
 {
     const QString leftText = FormatWidth(left, units), rightText = FormatWidth(right, units);
-    return leftText == rightText ? leftText : leftText + QStringLiteral(" / ") + rightText;
+    if (leftText == rightText)
+        return leftText;
+    // "476.5 / 392.3 mm": the unit once, so that both fit the field.
+    const QString mm = QStringLiteral(" mm");
+    return (leftText.endsWith(mm) ? leftText.chopped(mm.size()) : leftText) + QStringLiteral(" / ") + rightText;
 }
 
 } // namespace

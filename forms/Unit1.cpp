@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/Unit1.h"
 
 #include "commands/ClosingQuestion.h"
@@ -11,6 +12,7 @@
 #include "forms/LayoutFont.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
+#include "platform/AccessibleRole.h"
 #include "platform/HandlerGuard.h"
 
 #include <QApplication>
@@ -89,6 +91,19 @@ void describe(QWidget* control, const ControlTexts::Text& text)
     control->setToolTip(text.description);
 }
 
+// A readout's label lies to its left, ending where the readout begins, and
+// hands the focus to it.
+void addReadoutLabel(QLineEdit* readout, const char* name, const QString& caption)
+{
+    auto* label = addControl<QLabel>(readout->parentWidget(), name, caption);
+    label->setText(caption);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const QRect bounds = readout->geometry();
+    constexpr int Width = 110, Gap = 5;
+    label->setGeometry(bounds.left() - Gap - Width, bounds.top(), Width, bounds.height());
+    label->setBuddy(readout);
+}
+
 QLineEdit* addEdit(QWidget* parent, const char* name, const QRect& bounds, const QString& text,
                    const QString& accessibleName)
 {
@@ -132,6 +147,7 @@ TForm1::TForm1(DesignSession& session, QWidget* parent)
     addTemplateCommands();
     addMeasureCommands();
     recallCalibration();
+    openMenuFromKeyboard();
     describeControls();
     HandlerGuard::run([this] { FormCreate(this); });
     Printer.SetKeptFiles(PrintCommands::keptFiles(session_));
@@ -150,6 +166,7 @@ void TForm1::layOut()
 {
     setObjectName("Form1");
     setWindowTitle(ProgramCaption);
+    setAccessibleRole(this, QAccessible::Window);
     move(19, 65);
     resize(1048, ClientHeight);
     // At 14 px "Calibrate Printer", "Refresh" and the labels are cut.
@@ -167,8 +184,13 @@ void TForm1::layOut()
     // The redraw writes them; the user can select and copy, not type.
     for (QLineEdit* readout : {Edit1, Edit2, Edit3})
         readout->setReadOnly(true);
+    // What each readout measures and its unit, on screen beside it.
+    addReadoutLabel(Edit1, "ReadoutLabel1", "Length mm");
+    addReadoutLabel(Edit2, "ReadoutLabel2", "Width mm");
+    addReadoutLabel(Edit3, "ReadoutLabel3", "Corner width mm");
 
-    Panel1 = addControl<QFrame>(this, "Panel1", "Panel1");
+    Panel1 = addControl<QFrame>(this, "Panel1", "Shape");
+    setAccessibleRole(Panel1, QAccessible::Grouping);
     Panel1->setGeometry(10, 453, 1023, 140);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
@@ -213,7 +235,8 @@ void TForm1::layOut()
     Label7 = addLabel(GroupBox1, "Label7", {119, 49}, "mm");
     Button6 = addButton(GroupBox1, "Button6", {20, 79, 99, 31}, "Calibrate Printer");
 
-    UpDown1 = addControl<UpDown>(Panel1, "UpDown1", "Browse boards");
+    UpDown1 = addControl<UpDown>(Panel1, "UpDown1", "Browse designs");
+    setAccessibleRole(UpDown1, QAccessible::Grouping);
     UpDown1->setGeometry(837, 10, 41, 90);
     UpDown1->setRange(0, 100);
     UpDown1->setPosition(0);
@@ -253,7 +276,7 @@ void TForm1::layOutMeasurements()
         const int left = 8 + 208 * i;
         QLabel* caption = addLabel(MeasurementsArea, "", {left, 9}, texts[i].caption + ':');
         caption->setObjectName(QStringLiteral("%1Label").arg(names[i]));
-        QLineEdit* edit = addEdit(MeasurementsArea, names[i], {left + 96, 6, 104, 21}, {}, {});
+        QLineEdit* edit = addEdit(MeasurementsArea, names[i], {left + 94, 6, 110, 21}, {}, {});
         edit->setReadOnly(true);
         caption->setBuddy(edit);
         TrueFigureEdits[i] = edit;
@@ -365,6 +388,23 @@ void TForm1::addMeasureCommands()
     // "Export offsets..." (Ctrl+Shift+E): the half-widths at stations along
     // the board as a CSV table.
     OffsetsCommand = addCommand("OffsetsCommand", "Export offsets...", QKeySequence(QStringLiteral("Ctrl+Shift+E")));
+}
+
+// The Menu key and Shift+F10 open the right-click menu at the focused
+// control, as elsewhere on the desktop, so that every command is in reach of
+// the keyboard.
+void TForm1::openMenuFromKeyboard()
+{
+    auto* openMenu = new QAction(this);
+    openMenu->setObjectName("OpenMenuCommand");
+    openMenu->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
+    openMenu->setShortcutContext(Qt::WindowShortcut);
+    addAction(openMenu);
+    connect(openMenu, &QAction::triggered, this, [this] {
+        const QWidget* at = focusWidget() ? focusWidget() : this;
+        if (!CommandMenu->isEmpty())
+            CommandMenu->popup(at->mapToGlobal(at->rect().center()));
+    });
 }
 
 QAction* TForm1::addCommand(const char* name, const QString& text, const QKeySequence& shortcut)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "commands/CalibrationMemory.h"
 #include "commands/CatalogueCommands.h"
@@ -102,6 +103,7 @@ private:
     // The commands of CommandMenu, the window's right-click menu, each also
     // on a keyboard shortcut that works whether the menu is shown or not.
     void addCommands();
+    void openMenuFromKeyboard();
     QAction* addCommand(const char* name, const QString& text, const QKeySequence& shortcut);
     // "Inches" and "Export offsets...".
     void addMeasureCommands();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands on the stored designs as a whole: the design
 // browser, the names and the comparison with a second design.
 #include "forms/Unit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows-1252, the single-byte code page of the catalogue file's texts
 // ("the system's ANSI code page"), to and from Unicode.

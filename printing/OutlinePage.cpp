@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing/OutlinePage.h"
 
 void OutlinePage::drawOutline(Canvas& canvas, const Outline& printPoints)

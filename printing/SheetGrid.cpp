@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing/SheetGrid.h"
 
 #include "design/Cubic.h"

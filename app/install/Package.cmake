@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package of what `cmake --install` installs: `cpack -G DEB` in
 # the build directory writes board_<version>_<arch>.deb. Its dependencies on
 # shared libraries are computed by dpkg-shlibdeps from the program itself.
@@ -26,5 +27,16 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The windows are laid out for DejaVu Sans; any sans-serif face works.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+
+include(GNUInstallDirs)
+# A native package's changelog, compressed as Debian keeps it; written by
+# hand for each release (its entry's version and date are the release's).
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in changelog @ONLY)
+add_custom_command(OUTPUT changelog.gz
+  COMMAND gzip -9nc changelog > changelog.gz
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(board_changelog ALL DEPENDS changelog.gz)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/board)
 
 include(CPack)

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real program printing through a CUPS queue, then closed once.
 
 Each cycle starts the program on a virtual X display, prints the calibration

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line, run as a script runs it: a process of its
 // own in a fresh working directory, with no display to be had (no DISPLAY,
 // and the X11 platform asked for).

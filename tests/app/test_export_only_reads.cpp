@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `board --export` as a script, a sync tool or a hostile file meets it: an
 // export writes only to a new file or over a regular file that is neither
 // the catalogue nor its journal; it only reads the catalogue, leaving a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `cmake --install` of the build tree into a fresh prefix, as a packager or
 // a user runs it: the files land where the desktop looks for them, pass
 // their validators, and the menu entry starts the installed program in the
@@ -71,7 +72,7 @@ private slots:
     }
 
     // These files and nothing else: no test, benchmark or library of the
-    // build.
+    // build; the guide with every one of its pictures.
     void exactlyTheseFilesInstalled()
     {
         QStringList files;
@@ -79,9 +80,18 @@ private slots:
         while (it.hasNext())
             files << QDir(prefix_.path()).relativeFilePath(it.next());
         files.sort();
-        QStringList expected{"bin/board", "share/applications/" + AppId + ".desktop",
-                             "share/icons/hicolor/scalable/apps/" + AppId + ".svg", "share/man/man1/board.1.gz",
-                             "share/metainfo/" + AppId + ".metainfo.xml"};
+        QStringList expected{"bin/board",
+                             "share/applications/" + AppId + ".desktop",
+                             "share/icons/hicolor/scalable/apps/" + AppId + ".svg",
+                             "share/man/man1/board.1.gz",
+                             "share/metainfo/" + AppId + ".metainfo.xml",
+                             "share/doc/board/copyright",
+                             "share/doc/board/changelog.gz",
+                             "share/doc/board/guide.md"};
+        const QDir pictures(QStringLiteral(BOARD_SOURCE_DIR "/docs/pictures"));
+        QVERIFY(!pictures.isEmpty());
+        for (const QString& picture : pictures.entryList(QDir::Files))
+            expected << "share/doc/board/pictures/" + picture;
         expected.sort();
         QCOMPARE(files, expected);
         QVERIFY(QFileInfo(installed("bin/board")).isExecutable());

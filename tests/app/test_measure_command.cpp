@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `board --measure` and `board --offsets` run as a script runs them, without
 // a display: their figures against the same figures taken from the DXF
 // export of the same design as ezdxf reads it, and the warning on stderr

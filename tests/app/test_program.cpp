@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program run as a user's desktop runs it: a process of its own, on the
 // offscreen platform, in a fresh working directory.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The kill test of the catalogue on real files, shared by ctest's short run
 // and the long run of bench/tdata_kill_cycles.

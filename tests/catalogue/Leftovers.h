@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Catalogues, and the journals that commands cut short by a power cut leave
 // beside them, made by the catalogue itself in the in-memory file system:

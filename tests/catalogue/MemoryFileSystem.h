@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A FileSystem over memory, for the catalogue's tests and its fuzz target:
 // faults to inject, locks held per open file, files without write access,

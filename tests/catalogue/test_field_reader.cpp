@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FieldReader: the fields of every slot, in order and intact, however the
 // slots fall into reads; a failed read ends the run with its error; a caller
 // that stops early stops the reading thread.

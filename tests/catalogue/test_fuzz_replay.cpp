@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the fuzz target's committed inputs (its corpus and the regression
 // inputs of faults it found) once under the normal build, so ctest covers
 // them too; ./dev test replays them again under the sanitizers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal and the catalogue's identity on real files: a FIFO at the
 // journal's or the catalogue's place, a catalogue reached through a
 // symbolic link, a file renamed over the catalogue, a name to set aside

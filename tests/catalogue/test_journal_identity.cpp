@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rollback journal and the catalogue's identity, over the in-memory file
 // system: journals left by commands cut short by the power, then moved,
 // copied or changed, as a backup tool, a sync tool, a script or a hostile

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key order (Collation), the key index, the code page and the byte layout.
 #include "catalogue/Collation.h"
 #include "catalogue/KeyIndex.h"

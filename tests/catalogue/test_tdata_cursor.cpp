@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tdata's cursor and keys: Find, Next, Prior, Get, Put and Delete, where Add
 // puts a key, which keys it refuses, and what a closed component does.
 #include "catalogue/Tdata.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tdata under injected I/O errors: a full disk, failing opens, reads, writes,
 // syncs and closes, and errors met by the destructor. Whatever fails, a
 // command changes nothing, in the file or in memory, and the records already

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tdata on real files: the path rule in the current directory, files that
 // are no catalogue, a full and a read-only file system, a second running
 // copy, a crafted sparse file, and the kill test (a child killed with

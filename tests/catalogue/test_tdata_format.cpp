@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tdata's file byte for byte: the header block, records at their slot
 // offsets, free marks and the order in which free slots are taken again.
 #include "catalogue/Tdata.h"

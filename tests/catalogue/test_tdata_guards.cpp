@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guards listed at the top of catalogue/Tdata.h, where the plain format
 // would lose or overwrite records: a stale or broken free chain, a file whose
 // run ended before its first Close, sizes that put the key outside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tdata's Open on every kind of file it may meet: none yet, too short to be a
 // catalogue, damaged, holding equal or odd keys; and the rule that turns the
 // file name into a path.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Power cuts: each command that stores runs its mutating steps (a write,
 // truncation, sync, creation or removal) in the order catalogue/FORMAT.md
 // gives, and is stopped at each of them. The disk then keeps any of what was

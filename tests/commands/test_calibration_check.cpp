@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calibration boxes that cannot hold a real printer's printable area are
 // refused, before any dialog, with a message that quotes what was typed.
 #include "commands/CalibrationCheck.h"

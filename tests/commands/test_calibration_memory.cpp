@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration boxes kept for each printer between runs, as portrait.
 #include "commands/CalibrationMemory.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the print commands read the calibration boxes: the class library's
 // trimming and text-to-integer conversion, with its message.
 #include "commands/PrintCommands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random user actions on the real main window: sliders moved by keys and by
 // dragging, Add, Save, Delete, browsing, the description dialog, and the
 // program closed and started again. After every restart, every design that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue commands through the real main window: buttons, arrows and
 // the description dialog pressed as a user would, on the offscreen platform.
 #include "tests/support/CatalogueFile.h"

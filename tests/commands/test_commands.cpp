@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CatalogueFixture.h"
 #include "commands/CatalogueCommands.h"
 #include "tests/support/CatalogueFile.h"

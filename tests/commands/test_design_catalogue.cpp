@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue a path names: the file Open uses, and the paths that name
 // none.
 #include "commands/DesignCatalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Add as..." and "Rename...": a name the user types, refused with the
 // reason while the catalogue cannot take it (taken, too long, characters
 // the catalogue cannot spell), stored once it can; Rename as one step that

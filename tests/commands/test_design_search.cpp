@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The design search: what it finds, typed a character at a time, is what a
 // plain loop over the records finds, on a catalogue of random texts; and
 // the first screenful is the start of the full result.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The design window's undo history over the real catalogue commands and
 // catalogue file, with the window's controls in memory.
 #include "CatalogueFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue commands when the catalogue refuses them, over the
 // in-memory file system with the window's controls in memory: a refused or
 // failed Add leaves the design shown as it was, Delete of a design not

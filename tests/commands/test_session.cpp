@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The redraw command of a session: the outline of the view's sliders drawn
 // on its windows, the readouts written and the zoom window shown, at every
 // run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window where the catalogue refuses: the description dialog
 // names the characters the catalogue cannot store and opens again, and a
 // journal set aside at start-up is told once the window is up. The real

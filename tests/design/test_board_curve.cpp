@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The outline at true size: the roots its measurements rest on, the
 // sections across it, and the measurements of outlines worked out by hand,
 // among them one whose nose and tail differ.

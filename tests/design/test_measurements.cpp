@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The true measurements of an outline against the same figures taken from
 // the DXF export's polyline as ezdxf reads it, an independent reader of a
 // polygon that keeps within 0.01 mm of the curve.
@@ -152,6 +153,10 @@ private slots:
         QCOMPARE(text, QStringLiteral("Widest %1 %2").arg(distance, said));
         QCOMPARE(lines.size(), 5);
         QCOMPARE(lines.last(), "wide point: " + text);
+        // Both ends' widths where they differ, tail first, the unit once.
+        QCOMPARE(lines[2],
+                 QStringLiteral("width at 12 in: %1 / %2")
+                     .arg(QString::number(m.leftWidth12In, 'f', 1), FormatWidth(m.rightWidth12In, Units::Millimetres)));
         QCOMPARE(m.widestFromMiddle() > 0, said.startsWith("ahead"));
     }
 

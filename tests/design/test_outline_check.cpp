@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outlines that are not a board: those that meet themselves, are inside
 // out or hook at the corners, each told apart from near misses.
 #include "ShaperBoards.h"

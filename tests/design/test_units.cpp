@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measurements as the user reads them: millimetres to a tenth, or feet and
 // inches to the nearest 1/16".
 #include "design/Units.h"

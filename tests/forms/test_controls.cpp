@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls with rules of their own and the error guard, on a bare
 // window, and the sliders as the main window lays them out: the event rules
 // that the windows rely on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The design browser ("Designs...", Ctrl+O) on the real main window: typing
 // filters, the keys move, Enter shows a design as a browse step, Delete
 // deletes as the window's own Delete does; in a writable catalogue and in

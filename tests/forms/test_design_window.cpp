@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a user meets it: undo and redo, the caption naming the
 // design and marking changes, the question at closing, read-only readouts,
 // what screen readers are told, and a picture without stale drawing. Real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Nose and tail apart" in the main window as a user meets it: the command
 // from its shortcut and its menu, the tail's sliders below Panel1 moved by
 // keys, undo, and a design stored with its ends apart shown and copied.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurements area below Panel1 as a user meets it: the true figures
 // of the outline against the DXF export as ezdxf reads it, what screen
 // readers and tooltips tell, the "Inches" command kept across a restart

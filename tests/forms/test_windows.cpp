@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three windows as the program builds them, driven with real input
 // events on the offscreen platform.
 #include "tests/support/ErrorBoxWatcher.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
@@ -77,6 +79,9 @@ private slots:
     void layout_data();
     void layout();
     void tabOrder();
+    void menuOpensFromKeyboard_data();
+    void menuOpensFromKeyboard();
+    void everyMenuCommandHasItsOwnShortcut();
     void firstPaintRedrawsAndShowsZoom();
     void sliderChangeRunsOneRedraw_data();
     void sliderChangeRunsOneRedraw();
@@ -308,6 +313,55 @@ void WindowsTest::tabOrder()
         visited << window->focusWidget()->objectName();
     }
     QCOMPARE(visited, expected);
+}
+
+void WindowsTest::menuOpensFromKeyboard_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::newRow("Menu key on a slider") << "TrackBar3" << QKeyCombination(Qt::Key_Menu);
+    QTest::newRow("Shift+F10 on a slider") << "TrackBar3" << QKeyCombination(Qt::SHIFT | Qt::Key_F10);
+    QTest::newRow("Shift+F10 on a readout") << "Edit1" << QKeyCombination(Qt::SHIFT | Qt::Key_F10);
+    QTest::newRow("Menu key on a calibration box") << "pw" << QKeyCombination(Qt::Key_Menu);
+}
+
+// The right-click menu, and every command in it, is in reach of the
+// keyboard: it opens from the focused control, and Escape closes it.
+void WindowsTest::menuOpensFromKeyboard()
+{
+    QFETCH(QString, focus);
+    QFETCH(QKeyCombination, key);
+    ShowMain();
+    Form1->activateWindow(); // the shortcuts are the window's
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QWidget* control = Find(focus);
+    QVERIFY(control);
+    control->setFocus(Qt::TabFocusReason);
+    QMenu* menu = Controls->CommandMenu;
+    QVERIFY(!menu->isVisible());
+    QTest::keyClick(control, key.key(), key.keyboardModifiers());
+    QTRY_VERIFY(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+}
+
+// Each command of the menu runs from its own shortcut whether the menu is
+// shown or not: the shortcut is the window's, and no two commands share one.
+void WindowsTest::everyMenuCommandHasItsOwnShortcut()
+{
+    QHash<QKeySequence, QString> owner;
+    for (const QAction* action : Controls->CommandMenu->actions()) {
+        if (action->isSeparator())
+            continue;
+        QVERIFY2(!action->shortcuts().isEmpty(), qPrintable(action->text()));
+        QVERIFY2(Form1->actions().contains(action), qPrintable(action->text()));
+        QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
+        for (const QKeySequence& shortcut : action->shortcuts()) {
+            QVERIFY2(!owner.contains(shortcut),
+                     qPrintable(action->text() + " and " + owner.value(shortcut) + " share " + shortcut.toString()));
+            owner.insert(shortcut, action->text());
+        }
+    }
 }
 
 void WindowsTest::firstPaintRedrawsAndShowsZoom()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: Tdata opens arbitrary file bytes, with an arbitrary
 // journal beside it, and runs a sequence of operations, with injected
 // faults, over the in-memory file system.

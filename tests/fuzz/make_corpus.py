@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the seed corpus of fuzz_tdata into corpus/ (see fuzz_tdata.cpp for
 the input layout): a few catalogue files, good and damaged, some with the
 journal a command cut short left beside them, each with a sequence of

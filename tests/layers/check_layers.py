@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The layers as the code must keep them.
 
 Each folder of the program is a layer and may include headers only from the
@@ -28,8 +29,9 @@ LAYERS = {
     "forms": {"commands", "design", "platform"},
     "app": {"forms", "commands"},
 }
-# Folders whose targets include what they test or measure, from any layer.
-TOP = ("tests", "bench")
+# Folders whose targets include what they test, measure or picture, from
+# any layer.
+TOP = ("tests", "bench", "docs")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """check_layers.py on small trees of its own: a tree that keeps the layers
 passes, and each kind of breach is caught and named."""
 import os

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window that keeps its picture: its paint event, exposed(), comes only
 // when the window comes up or changes size, and paintEvent shows the kept
 // picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer's default font is sized from its metrics, not searched for;
 // it must still be the font a search gives: the largest pixel size up to 9 pt
 // whose lines fit the 100-dot step between printed lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pages of a full-size print read back from its PDF file with poppler,
 // as a user would lay the printed sheets together.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A full-size print recorded sheet by sheet, and what a reader of the
 // recorded drawing finds on each sheet: its label, the outline, the centre

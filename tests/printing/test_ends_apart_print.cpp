@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full-size print of designs whose nose and tail are shaped apart, and
 // of designs stored before they could be: those print exactly as the same
 // sliders always have, whatever another program left in their reserved

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Export outline..." in the main window: the right-click menu and Ctrl+E,
 // the file dialog with the three types, and failures in the error box; and
 // "Export offsets..." (Ctrl+Shift+E) in the units chosen.

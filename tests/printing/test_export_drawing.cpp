@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The outline in the exports' coordinates: millimetres at true size, the
 // left corners on x = 0, the centre line on y = 0, y upwards.
 #include "KnownBoards.h"

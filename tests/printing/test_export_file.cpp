@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing an export: the whole file or nothing, the old file kept on any
 // failure, and the reason named.
 #include "platform/UserError.h"

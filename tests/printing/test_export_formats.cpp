@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three export formats read back by independent readers: rsvg-convert
 // for SVG, ezdxf for DXF, poppler for PDF. Each must give the board's length
 // and width at true size, declare its units and hold a closed outline.

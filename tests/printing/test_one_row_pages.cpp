@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Boards that fit one row of sheets print exactly the pages they always
 // have: every call of the job and every thing drawn on each page, compared
 // line by line with a snapshot recorded before rows, stations, the assembly

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How many sheets a full-size print takes: the question before a large job,
 // the half-length template, and the preview that shows the same sheets.
 #include "OutlineOfLength.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The marks a full-size print adds to its sheets: where the neighbours'
 // edges fall, the registration crosses, the scale check on Page 1 and the
 // fold line of a half-length template.

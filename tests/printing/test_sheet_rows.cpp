@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A board too wide for one row of sheets: rows are added until the half
 // outline below the centre line is on paper, every sheet drawn at its
 // place, labelled with its row, and matched to each neighbour, across and

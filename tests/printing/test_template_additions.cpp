@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a print can add to its sheets or leave out: the stations along the
 // centre line, the line on Page 1 that tells how the sheets lie together,
 // and the clean template without hatching and control-point lines.
