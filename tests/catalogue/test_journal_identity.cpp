@@ -148,6 +148,27 @@ private slots:
         QVERIFY(m.t.writeAccess().ok());
     }
 
+    // A leftover journal beside a catalogue on a disk that refuses every
+    // write (a read-only mount, in memory, so that it runs everywhere): the
+    // catalogue is browsed as the rollback will leave it, and neither file
+    // is touched.
+    void aLeftoverJournalOnAReadOnlyDiskIsBrowsed()
+    {
+        const leftover::Interrupted cut = leftover::interrupted(Command::Put, 3, 1);
+        MemoryTdata m(cut.catalogue);
+        m.fs.put(kJournal, cut.journal);
+        m.fs.readOnly = {kPath, kJournal};
+        m.fs.readOnlyDirectories = {"."};
+
+        QVERIFY(m.t.Open());
+        QCOMPARE(m.t.writeAccess().status, TdataResult::NoWriteAccess);
+        QCOMPARE(m.t.journalReport().action, JournalReport::ReadRolledBack);
+        QCOMPARE(held(m.t), cut.stored);
+        QCOMPARE(m.fs.file(kPath), cut.catalogue);
+        QCOMPARE(m.fs.file(kJournal), cut.journal);
+        QVERIFY(noWrites(m.fs));
+    }
+
     // Journals with a valid checksum that no command could have written:
     // never applied, to the catalogue of ten designs they lie beside or to
     // its reading for an export. (Each was crafted to destroy designs.)
