@@ -94,7 +94,10 @@ void draw(QPainter& main, QPainter& zoom, const Strokes& s)
         zoom.drawLine(at(z[a]), at(z[b]));
 }
 
-void BM_BareDraw(benchmark::State& state)
+// The strokes of board `state.range(0)` drawn with QPainter alone, the
+// board moved a step between runs as a slider does; with `overPrevious`,
+// the previous board's strokes are drawn over first.
+void bareStrokes(benchmark::State& state, bool overPrevious)
 {
     MemoryWindows w;
     const Strokes strokes[] = {{moved(board(state.range(0)), false), w}, {moved(board(state.range(0)), true), w}};
@@ -106,30 +109,24 @@ void BM_BareDraw(benchmark::State& state)
     bool away = false;
     for (auto _ : state) {
         away = !away;
+        if (overPrevious)
+            draw(main, zoom, strokes[!away]);
         draw(main, zoom, strokes[away]);
         benchmark::ClobberMemory();
     }
 }
+
+void BM_BareDraw(benchmark::State& state)
+{
+    bareStrokes(state, false);
+}
 BENCHMARK(BM_BareDraw)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
-// The floor of any redraw that erases by drawing over in white, as this one
-// does: the bare strokes twice, the previous ones in white, then the new.
+// The floor of any redraw that erases by drawing over the previous strokes,
+// as this one does: the bare strokes twice, the previous ones, then the new.
 void BM_BareEraseAndDraw(benchmark::State& state)
 {
-    MemoryWindows w;
-    const Strokes strokes[] = {{moved(board(state.range(0)), false), w}, {moved(board(state.range(0)), true), w}};
-    QImage mainImage(w.main.width(), w.main.height(), QImage::Format_RGB32);
-    QImage zoomImage(w.zoom.width(), w.zoom.height(), QImage::Format_RGB32);
-    mainImage.fill(Qt::white);
-    zoomImage.fill(Qt::white);
-    QPainter main(&mainImage), zoom(&zoomImage);
-    bool away = false;
-    for (auto _ : state) {
-        away = !away;
-        draw(main, zoom, strokes[!away]);
-        draw(main, zoom, strokes[away]);
-        benchmark::ClobberMemory();
-    }
+    bareStrokes(state, true);
 }
 BENCHMARK(BM_BareEraseAndDraw)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 

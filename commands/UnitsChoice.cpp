@@ -9,21 +9,15 @@ const char* const UnitsKey = "measurements/units";
 const char* const InchesValue = "in";
 const char* const MillimetresValue = "mm";
 
-QSettings settings()
-{
-    return QSettings(QStringLiteral("board"), QStringLiteral("board"));
-}
-
 } // namespace
 
-Units UnitsChoice::load()
+Units UnitsChoice::load(const QSettings& settings)
 {
-    return settings().value(UnitsKey).toString() == QLatin1String(InchesValue) ? Units::Inches : Units::Millimetres;
+    return settings.value(UnitsKey).toString() == QLatin1String(InchesValue) ? Units::Inches : Units::Millimetres;
 }
 
-void UnitsChoice::store(Units units)
+void UnitsChoice::store(QSettings& settings, Units units)
 {
-    QSettings kept = settings();
-    kept.setValue(UnitsKey, QLatin1String(units == Units::Inches ? InchesValue : MillimetresValue));
-    kept.sync();
+    settings.setValue(UnitsKey, QLatin1String(units == Units::Inches ? InchesValue : MillimetresValue));
+    settings.sync();
 }

@@ -383,7 +383,7 @@ void TForm1::addMeasureCommands()
     // stay in millimetres. Kept from one run to the next.
     InchesCommand = addCommand("InchesCommand", "Inches", QKeySequence(Qt::CTRL | Qt::Key_I));
     InchesCommand->setCheckable(true);
-    session_.ShownUnits = UnitsChoice::load();
+    session_.ShownUnits = UnitsChoice::load(Settings);
     InchesCommand->setChecked(session_.ShownUnits == Units::Inches);
     // "Export offsets..." (Ctrl+Shift+E): the half-widths at stations along
     // the board as a CSV table.
@@ -670,7 +670,7 @@ void TForm1::exportOutline()
 void TForm1::inchesClick()
 {
     session_.ShownUnits = InchesCommand->isChecked() ? Units::Inches : Units::Millimetres;
-    UnitsChoice::store(session_.ShownUnits);
+    UnitsChoice::store(Settings, session_.ShownUnits);
     showFigures();
 }
 

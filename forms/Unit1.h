@@ -242,8 +242,8 @@ private:
     // outline print's preview and its question before a large job.
     QtPrinter Printer;
     QtDialogs PrintDialogs{Printer, this};
-    // The program's settings (~/.config/board/board.conf, where UnitsChoice
-    // keeps "Inches" too): the calibration of each printer it printed on.
+    // The program's settings (~/.config/board/board.conf): the calibration
+    // of each printer it printed on, and "Inches".
     QSettings Settings{QStringLiteral("board"), QStringLiteral("board")};
     CalibrationMemory Calibrations{Settings};
     CatalogueCommands Commands;

@@ -119,13 +119,7 @@ private slots:
 
         const std::optional<DxfOutline> dxf = exported(design);
         QVERIFY(dxf);
-        const double length = dxf->extent().width();
-        const double expected[][2] = {
-            {length, length},
-            {dxf->extent().height(), dxf->extent().height()},
-            {dxf->widthAt(304.8), dxf->widthAt(length - 304.8)},
-            {dxf->cornerWidth(0), dxf->cornerWidth(dxf->rightCornerX)},
-        };
+        const auto expected = dxf->figures();
         for (int i = 0; i < 4; ++i) {
             for (int end = 0; end < 2; ++end) {
                 const double ours = Millimetres(figures[i].second, end);

@@ -119,6 +119,7 @@ private slots:
                                                    {50, 134},
                                                    {50, 126},
                                                    {50, 120}});
+        endsApartOutlines();
     }
     void outlineFromSliders()
     {
@@ -202,6 +203,7 @@ private slots:
                                                                 {-102, 201},
                                                                 {-102, 602},
                                                                 {0, 838}});
+        endsApartScaledOutlines();
     }
     void scaleOutline()
     {
@@ -259,103 +261,6 @@ private slots:
         QVERIFY(ComputeOutline(kept) == ComputeOutline(Shape(50, 40, 200, 20, 30, 10)));
         QCOMPARE(Normalized(kept).Tail, TailEnd{});
         QCOMPARE(EndsApart(kept).Tail, (TailEnd{true, 10, 30, 20, 0}));
-    }
-
-    void outlineWithEndsApart_data()
-    {
-        QTest::addColumn<Sliders>("sliders");
-        QTest::addColumn<Outline>("expected");
-        // A = 700, T = 233. The nose: B = 210, C = 50, E = 53. The tail:
-        // B = 230, C = 30, E = 66, radius -10, Bezier 5. Points 1 and 8 take
-        // the tail's corners' Y, 2 and 7 the nose's; all four move 20 units
-        // towards the tail.
-        QTest::newRow("wider tail, wide point back") << Apart(Shape(50, 40, 200, 20, 30, 10), 30, -10, 5, -20)
-                                                     << Points({{50, 230},
-                                                                {213, 270},
-                                                                {547, 250},
-                                                                {750, 210},
-                                                                {780, 177},
-                                                                {780, 83},
-                                                                {750, 50},
-                                                                {547, 10},
-                                                                {213, -10},
-                                                                {50, 30},
-                                                                {60, 91},
-                                                                {60, 169},
-                                                                {50, 230}});
-        // The tail's E truncates: B - C = -2 gives 0, as the nose's does.
-        QTest::newRow("narrow tail, wide point forward") << Apart(Sliders{}, -71, 60, 100, 100)
-                                                         << Points({{50, 129},
-                                                                    {350, 129},
-                                                                    {550, 200},
-                                                                    {650, 200},
-                                                                    {650, 154},
-                                                                    {650, 106},
-                                                                    {650, 60},
-                                                                    {550, 60},
-                                                                    {350, 131},
-                                                                    {50, 131},
-                                                                    {-10, 31},
-                                                                    {-10, 229},
-                                                                    {50, 129}});
-    }
-    void outlineWithEndsApart()
-    {
-        QFETCH(Sliders, sliders);
-        QFETCH(Outline, expected);
-        const Outline got = ComputeOutline(sliders);
-        QVERIFY2(got == expected, qPrintable(Describe(got)));
-    }
-
-    void scaleOutlineWithEndsApart_data()
-    {
-        QTest::addColumn<Sliders>("sliders");
-        QTest::addColumn<int>("widthPx");
-        QTest::addColumn<int>("heightPx");
-        QTest::addColumn<Outline>("expected");
-        // sx = sy = 4. The tail: Yb = 170 x 4 = 680, Yt = -10 x 4 = -40,
-        // Et = 240, e = 40, b = 20; the wide point 15 x 4 = 60 forward.
-        QTest::newRow("tail apart at 4 pixels a unit") << Apart(Sliders{}, 20, 10, 5, 15) << 400 << 800
-                                                       << Points({{0, 680},
-                                                                  {860, 680},
-                                                                  {1660, 600},
-                                                                  {2400, 600},
-                                                                  {2400, 414},
-                                                                  {2400, 226},
-                                                                  {2400, 40},
-                                                                  {1660, 40},
-                                                                  {860, -40},
-                                                                  {0, -40},
-                                                                  {-40, 180},
-                                                                  {-40, 460},
-                                                                  {0, 680}});
-        // sx = sy = 3.5: the tail's corners R(528.5) = 528 and R(31.5) = 32,
-        // its third (528 - 32) div 3 = 165 taken after rounding; the wide
-        // point R(10.5) = 10.
-        QTest::newRow("tail's halves at 3.5 pixels a unit") << Apart(Sliders{}, 1, 0, 0, 3) << 350 << 700
-                                                            << Points({{0, 528},
-                                                                       {710, 528},
-                                                                       {1410, 525},
-                                                                       {2100, 525},
-                                                                       {2100, 362},
-                                                                       {2100, 198},
-                                                                       {2100, 35},
-                                                                       {1410, 35},
-                                                                       {710, 32},
-                                                                       {0, 32},
-                                                                       {0, 197},
-                                                                       {0, 363},
-                                                                       {0, 528}});
-    }
-    void scaleOutlineWithEndsApart()
-    {
-        QFETCH(Sliders, sliders);
-        QFETCH(int, widthPx);
-        QFETCH(int, heightPx);
-        QFETCH(Outline, expected);
-        Outline target{};
-        ScaleOutline(ComputeOutline(sliders), target, 200, widthPx, 400, heightPx, sliders);
-        QVERIFY2(target == expected, qPrintable(Describe(target)));
     }
 
     void controlsAreNumberedOnFromTheTrackBars_data()
@@ -474,6 +379,82 @@ private slots:
         s.ZoomPan = zoomPan;
         const Outline zoom = Zoom::computePoints(ComputeOutline(s), 100, 200, s);
         QVERIFY2(zoom == expected, qPrintable(Describe(zoom)));
+    }
+
+private:
+    // Rows with the nose and tail apart, for the tables above.
+    static void endsApartOutlines()
+    {
+        // A = 700, T = 233. The nose: B = 210, C = 50, E = 53. The tail:
+        // B = 230, C = 30, E = 66, radius -10, Bezier 5. Points 1 and 8 take
+        // the tail's corners' Y, 2 and 7 the nose's; all four move 20 units
+        // towards the tail.
+        QTest::newRow("wider tail, wide point back") << Apart(Shape(50, 40, 200, 20, 30, 10), 30, -10, 5, -20)
+                                                     << Points({{50, 230},
+                                                                {213, 270},
+                                                                {547, 250},
+                                                                {750, 210},
+                                                                {780, 177},
+                                                                {780, 83},
+                                                                {750, 50},
+                                                                {547, 10},
+                                                                {213, -10},
+                                                                {50, 30},
+                                                                {60, 91},
+                                                                {60, 169},
+                                                                {50, 230}});
+        // The tail's E truncates: B - C = -2 gives 0, as the nose's does.
+        QTest::newRow("narrow tail, wide point forward") << Apart(Sliders{}, -71, 60, 100, 100)
+                                                         << Points({{50, 129},
+                                                                    {350, 129},
+                                                                    {550, 200},
+                                                                    {650, 200},
+                                                                    {650, 154},
+                                                                    {650, 106},
+                                                                    {650, 60},
+                                                                    {550, 60},
+                                                                    {350, 131},
+                                                                    {50, 131},
+                                                                    {-10, 31},
+                                                                    {-10, 229},
+                                                                    {50, 129}});
+    }
+
+    static void endsApartScaledOutlines()
+    {
+        // sx = sy = 4. The tail: Yb = 170 x 4 = 680, Yt = -10 x 4 = -40,
+        // Et = 240, e = 40, b = 20; the wide point 15 x 4 = 60 forward.
+        QTest::newRow("tail apart at 4 pixels a unit") << Apart(Sliders{}, 20, 10, 5, 15) << 400 << 800
+                                                       << Points({{0, 680},
+                                                                  {860, 680},
+                                                                  {1660, 600},
+                                                                  {2400, 600},
+                                                                  {2400, 414},
+                                                                  {2400, 226},
+                                                                  {2400, 40},
+                                                                  {1660, 40},
+                                                                  {860, -40},
+                                                                  {0, -40},
+                                                                  {-40, 180},
+                                                                  {-40, 460},
+                                                                  {0, 680}});
+        // sx = sy = 3.5: the tail's corners R(528.5) = 528 and R(31.5) = 32,
+        // its third (528 - 32) div 3 = 165 taken after rounding; the wide
+        // point R(10.5) = 10.
+        QTest::newRow("tail's halves at 3.5 pixels a unit") << Apart(Sliders{}, 1, 0, 0, 3) << 350 << 700
+                                                            << Points({{0, 528},
+                                                                       {710, 528},
+                                                                       {1410, 525},
+                                                                       {2100, 525},
+                                                                       {2100, 362},
+                                                                       {2100, 198},
+                                                                       {2100, 35},
+                                                                       {1410, 35},
+                                                                       {710, 32},
+                                                                       {0, 32},
+                                                                       {0, 197},
+                                                                       {0, 363},
+                                                                       {0, 528}});
     }
 };
 

@@ -104,13 +104,7 @@ private slots:
         QTemporaryDir dir;
         const std::optional<DxfOutline> dxf = ExportAndReadDxf(sliders, dir);
         QVERIFY(dxf);
-        const double length = dxf->extent().width();
-        const double expected[][2] = {
-            {length, length},
-            {dxf->extent().height(), dxf->extent().height()},
-            {dxf->widthAt(304.8), dxf->widthAt(length - 304.8)},
-            {dxf->cornerWidth(0), dxf->cornerWidth(dxf->rightCornerX)},
-        };
+        const auto expected = dxf->figures();
         const QString captions[] = {"Length", "Width", "Width at 12 in", "Corner width"};
         for (int i = 0; i < 4; ++i) {
             QLineEdit* edit = figure(i);

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -70,6 +71,17 @@ struct DxfOutline {
                 ys.push_back(p.y());
         }
         return ys.size() < 2 ? NAN : ys.back() - ys.front();
+    }
+    // The four figures the program shows, as this reader takes them: length,
+    // width, width 12 inches in, corner width; each at the left end, then
+    // at the right (the same where a figure has no end).
+    std::array<std::array<double, 2>, 4> figures() const
+    {
+        const double length = extent().width();
+        return {{{length, length},
+                 {extent().height(), extent().height()},
+                 {widthAt(304.8), widthAt(length - 304.8)},
+                 {cornerWidth(0), cornerWidth(rightCornerX)}}};
     }
 };
 
