@@ -40,8 +40,14 @@ int32_t TForm1::chooseDesign(const QString& title)
         ShowNotStored(QStringLiteral("The designs could not be read: %1").arg(failed));
         return -1;
     }
+    // The browser's Ctrl+Z undoes only its own deletions, the last step each time.
+    auto restore = [this] {
+        const int steps = History.steps().count();
+        History.undo();
+        return History.steps().count() == steps; // a refused undo leaves the history
+    };
     DesignBrowser browser(
-        search, title, [this](int32_t entry) { return History.deleteEntry(entry); }, this);
+        search, title, [this](int32_t entry) { return History.deleteEntry(entry); }, restore, this);
     return browser.exec() == QDialog::Accepted ? browser.chosenEntry() : -1;
 }
 
@@ -117,13 +123,6 @@ bool TForm1::EditName(const QString& title, const QString& rules, QString& name)
 
 void TForm1::openDesigns()
 {
-    DesignSearch search(session_.data2);
-    if (const QString failed = search.load(); !failed.isEmpty()) {
-        ShowNotStored(QStringLiteral("The designs could not be read: %1").arg(failed));
-        return;
-    }
-    DesignBrowser browser(
-        search, QStringLiteral("Designs"), [this](int32_t entry) { return History.deleteEntry(entry); }, this);
-    if (browser.exec() == QDialog::Accepted)
-        History.browseTo(browser.chosenEntry());
+    if (const int32_t entry = chooseDesign(QStringLiteral("Designs")); entry >= 0)
+        History.browseTo(entry);
 }
