@@ -151,6 +151,10 @@ TForm1::TForm1(DesignSession& session, QWidget* parent)
     describeControls();
     HandlerGuard::run([this] { FormCreate(this); });
     Printer.SetKeptFiles(PrintCommands::keptFiles(session_));
+    // The desktop's logout asks every program to save its data first.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { keepForRecovery(); });
+    // Once the window is up, as the notices are.
+    QTimer::singleShot(0, this, [this] { HandlerGuard::run([this] { offerRecovery(); }); });
 }
 
 void TForm1::attachWindows(TForm2& zoomWindow, TForm3& descriptionDialog)
@@ -491,6 +495,8 @@ void TForm1::showHistory()
 
 void TForm1::showCaption()
 {
+    if (recovering_ && !History.isModified())
+        forgetRecovered(); // stored
     // Before the design's name, so that "*" still ends the caption.
     QString program = ProgramCaption;
     if (!standingCaption_.isEmpty())

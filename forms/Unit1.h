@@ -57,6 +57,12 @@ public:
     // a changed design: at logout nobody can answer. A question already
     // shown is taken back.
     void closeWithoutAsking();
+    // At logout or SIGTERM: a changed design not stored is kept for the next
+    // start, unasked (DesignRecovery).
+    void keepForRecovery();
+    // At start: a design kept so is offered, and forgotten once declined or
+    // stored.
+    void offerRecovery();
 
     void FormCreate(QObject* Sender);
     void FormClose(QObject* Sender);
@@ -231,7 +237,9 @@ private:
     QLabel* OutlineWarningLabel; // empty for a board
     QLabel* WidePointLabel;      // where the board is widest, while its ends differ
     QLabel* StandingLabel;       // why designs cannot be stored, while they cannot
-    QString standingCaption_;    // the caption's word for it: "browse only", "no catalogue"
+    QString standingCaption_;
+    bool recovering_ = false;    // the design kept at logout shown, not yet stored
+    void forgetRecovered();      // the caption's word for it: "browse only", "no catalogue"
     QAction* EndsApartCommand;   // "Nose and tail apart", checkable: the design's ends apart
     QFrame* TailPanel = nullptr; // below Panel1, while the ends are apart
     QSlider* TailWidthBar;       // the tail's corner width, as TrackBar7

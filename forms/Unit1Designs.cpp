@@ -3,6 +3,8 @@
 // browser, the names and the comparison with a second design.
 #include "forms/Unit1.h"
 
+#include "commands/DesignCatalogue.h"
+#include "commands/DesignRecovery.h"
 #include "commands/DesignSearch.h"
 #include "commands/DesignSession.h"
 #include "forms/DesignBrowser.h"
@@ -11,6 +13,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 
 void TForm1::addDesignCommands()
 {
@@ -125,4 +128,46 @@ void TForm1::openDesigns()
 {
     if (const int32_t entry = chooseDesign(QStringLiteral("Designs")); entry >= 0)
         History.browseTo(entry);
+}
+
+void TForm1::keepForRecovery()
+{
+    if (!History.isModified())
+        return;
+    BoardRecord design = session_.CurrentBoard;
+    design.SetPositions(SliderPositions());
+    // Nobody is there to be told: the reason goes to the session's log.
+    if (const QString failed = DesignRecovery::keep(design, DesignCatalogue::files(session_.data2.path()));
+        !failed.isEmpty())
+        qWarning("The design on screen was not kept at logout: %s", qPrintable(failed));
+}
+
+void TForm1::offerRecovery()
+{
+    const std::optional<BoardRecord> kept = DesignRecovery::kept();
+    if (!kept)
+        return;
+    QMessageBox question(QMessageBox::Question, windowTitle(),
+                         QStringLiteral("Restore the design you were working on at logout?"),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setObjectName("RecoveryQuestion");
+    question.setInformativeText(
+        kept->Name().isEmpty()
+            ? QStringLiteral("It had no name yet. Declined, it is gone.")
+            : QStringLiteral("It was \"%1\", changed and not stored. Declined, it is gone.").arg(kept->Name()));
+    question.setDefaultButton(QMessageBox::Yes);
+    const int answer = question.exec();
+    // Neither answer when the session ended under the question: offered again.
+    if (answer == QMessageBox::No)
+        DesignRecovery::forget();
+    if (answer != QMessageBox::Yes)
+        return;
+    recovering_ = true;
+    History.showRecovered(*kept);
+}
+
+void TForm1::forgetRecovered()
+{
+    recovering_ = false;
+    DesignRecovery::forget();
 }
