@@ -23,7 +23,8 @@ int runWindows(int argc, char** argv, const std::string& cataloguePath)
     QGuiApplication::setDesktopFileName(QStringLiteral(BOARD_APP_ID));
     // Logout and a closed terminal end the program as closing its window
     // does, through FormClose, also from inside a dialog; nobody is there
-    // to answer whether to store a changed design.
+    // to answer whether to store a changed design, which is kept for the
+    // next start instead.
     TerminationSignals termination;
     // The main window first, its controls at their defaults and its
     // FormCreate run; then the zoom window and the description dialog,
@@ -35,6 +36,7 @@ int runWindows(int argc, char** argv, const std::string& cataloguePath)
     TForm3 Form3;
     Form1.attachWindows(Form2, Form3);
     QObject::connect(&termination, &TerminationSignals::received, &Form1, [&Form1] {
+        Form1.keepForRecovery();
         Form1.closeWithoutAsking();
         QApplication::quit();
     });

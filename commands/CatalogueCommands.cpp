@@ -17,6 +17,13 @@ void CatalogueCommands::StartUp()
 {
     closedBecause_ = DesignCatalogue::open(catalogue_, OpenMode::ReadWrite);
     TellNotice();
+    TellStanding();
+}
+
+void CatalogueCommands::TellStanding()
+{
+    const DesignCatalogue::Standing standing = DesignCatalogue::standing(catalogue_, closedBecause_);
+    view_.ShowStanding(standing.caption, standing.line);
 }
 
 void CatalogueCommands::ShutDown()
@@ -38,6 +45,7 @@ void CatalogueCommands::ClaimWriteAccess()
         closedBecause_ = closed;
     if (catalogue_.isOpen() && catalogue_.writeAccess().status != TdataResult::HeldByAnotherCopy)
         TellNotice(); // opened anew
+    TellStanding();
 }
 
 BoardRecord CatalogueCommands::WithSliders() const

@@ -73,6 +73,7 @@ public:
 private:
     void ClaimWriteAccess();
     void TellNotice();
+    void TellStanding();
     // The current design with the sliders' positions.
     BoardRecord WithSliders() const;
     bool StoreAsNew(BoardRecord design);

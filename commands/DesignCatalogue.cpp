@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <stdexcept>
 
@@ -74,10 +75,27 @@ QString folderOf(const std::string& path)
     return QFileInfo(pathText(path)).absolutePath();
 }
 
+// The journal's name, the catalogue's and a suffix, is more than a folder
+// can hold: no store could keep one.
+bool journalNameTooLong(const std::string& path)
+{
+    const QStringList files = DesignCatalogue::files(path);
+    return files.size() == 2 && QFile::encodeName(QFileInfo(files[1]).fileName()).size() > NAME_MAX;
+}
+
+QString journalNameRefusal(const std::string& path)
+{
+    return QStringLiteral("the name %1 is too long to keep its rollback journal beside it, so no design can be "
+                          "stored safely; give the file a shorter name")
+        .arg(QFileInfo(pathText(path)).fileName());
+}
+
 // What could not be done with what lay at the journal's place, and what the
 // user can do about it.
-QString journalTrouble(const JournalReport& report)
+QString journalTrouble(const JournalReport& report, const std::string& cataloguePath)
 {
+    if (report.error == ENAMETOOLONG && journalNameTooLong(cataloguePath))
+        return journalNameRefusal(cataloguePath);
     const QString journal = pathText(report.path);
     const QString cause = systemReason(report.error);
     const bool folderRefuses = report.error == EACCES || report.error == EROFS || report.error == EPERM;
@@ -148,7 +166,7 @@ QString DesignCatalogue::reason(const Tdata& catalogue, const TdataResult& resul
     case TdataResult::OpenedForReading:
         return QStringLiteral("the catalogue was opened for reading only");
     case TdataResult::JournalInTheWay:
-        return QStringLiteral("it can only be browsed: ") + journalTrouble(catalogue.journalReport());
+        return QStringLiteral("it can only be browsed: ") + journalTrouble(catalogue.journalReport(), catalogue.path());
     case TdataResult::Replaced:
         return QStringLiteral("the file was replaced or moved away since the program opened it, and what is "
                               "stored here would be lost; start the program again to work on the catalogue now "
@@ -158,10 +176,44 @@ QString DesignCatalogue::reason(const Tdata& catalogue, const TdataResult& resul
     case TdataResult::TooLarge:
         return QStringLiteral("the catalogue file has reached the largest size its format allows");
     case TdataResult::IoError:
+        if (result.error == ENAMETOOLONG && journalNameTooLong(catalogue.path()))
+            return journalNameRefusal(catalogue.path());
         return QStringLiteral("it could not be written (%1)").arg(systemReason(result.error));
     default:
         return QStringLiteral("the catalogue refused it");
     }
+}
+
+DesignCatalogue::Standing DesignCatalogue::standing(const Tdata& catalogue, const QString& closedBecause)
+{
+    const QString name = QFileInfo(pathText(catalogue.path())).fileName();
+    if (!catalogue.isOpen())
+        return {QStringLiteral("no catalogue"),
+                QStringLiteral("no catalogue: %1 %2; designs can be drawn and printed, not stored or browsed; "
+                               "move it out of the way, or start the program in another folder")
+                    .arg(name.isEmpty() ? QStringLiteral("the catalogue") : name,
+                         closedBecause.isEmpty() ? QStringLiteral("could not be opened") : closedBecause)};
+    const auto browseOnly = [](const QString& why) { return Standing{QStringLiteral("browse only"), why}; };
+    if (journalNameTooLong(catalogue.path()))
+        return browseOnly(QStringLiteral("browse only: ") + journalNameRefusal(catalogue.path()));
+    switch (catalogue.writeAccess().status) {
+    case TdataResult::Done:
+        break;
+    case TdataResult::HeldByAnotherCopy:
+        return browseOnly(QStringLiteral("browse only: another copy of the program holds %1; once it is closed, "
+                                         "the next store here takes the catalogue over")
+                              .arg(name));
+    case TdataResult::NoWriteAccess:
+        return browseOnly(QStringLiteral("browse only: %1 is read-only here (the file or its disk); to store "
+                                         "designs, copy it to a folder you can write and start the program there")
+                              .arg(name));
+    case TdataResult::JournalInTheWay:
+        return browseOnly(QStringLiteral("browse only: ") +
+                          journalTrouble(catalogue.journalReport(), catalogue.path()));
+    default:
+        return browseOnly(QStringLiteral("browse only: ") + reason(catalogue, catalogue.writeAccess()));
+    }
+    return {};
 }
 
 QString DesignCatalogue::notice(const Tdata& catalogue)
@@ -171,7 +223,8 @@ QString DesignCatalogue::notice(const Tdata& catalogue)
     const QString journal = pathText(report.path);
     const QString aside = pathText(report.asidePath);
     if (report.action == JournalReport::Failed)
-        return QStringLiteral("The catalogue %1 can only be browsed: %2.").arg(file, journalTrouble(report));
+        return QStringLiteral("The catalogue %1 can only be browsed: %2.")
+            .arg(file, journalTrouble(report, catalogue.path()));
     if (report.action != JournalReport::SetAside)
         return {};
     switch (report.found) {

@@ -47,6 +47,16 @@ QString claimWriteAccess(Tdata& catalogue);
 // which file, and what the user can do about it.
 QString reason(const Tdata& catalogue, const TdataResult& result);
 
+// How the catalogue stands for the window from its start, for the caption
+// and a line below the sliders: why designs cannot be stored (or neither
+// stored nor browsed) and what the user can do; both empty when designs
+// can be stored. `closedBecause` is why Open left it closed.
+struct Standing {
+    QString caption; // "browse only", "no catalogue"
+    QString line;
+};
+Standing standing(const Tdata& catalogue, const QString& closedBecause);
+
 // What the user must be told once after Open: a journal set aside, or one
 // that keeps the catalogue from being changed. Empty when there is nothing.
 QString notice(const Tdata& catalogue);

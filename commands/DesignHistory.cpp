@@ -254,6 +254,18 @@ void DesignHistory::browseTo(int32_t entry)
     browseBy([this, entry] { return commands_.ShowEntry(entry); });
 }
 
+void DesignHistory::showRecovered(const BoardRecord& design)
+{
+    endRun();
+    const Shown before = shown();
+    {
+        const QScopedValueRollback byCommand(applying_, true);
+        commands_.Show(design, design.Positions());
+    }
+    stack_.push(new BrowseStep(*this, before));
+    emit changed();
+}
+
 void DesignHistory::browseBy(const std::function<bool()>& load)
 {
     endRun();

@@ -46,6 +46,9 @@ public:
     // `entry` as a browse step; delete it, shown or not, as Delete does,
     // telling whether it was deleted.
     void browseTo(int32_t entry);
+    // A design kept at logout, shown as a browse step and counted as
+    // changed until it is stored.
+    void showRecovered(const BoardRecord& design);
     // "Add as...", stored as Add is, no step; "Rename...", a step whose
     // undo gives the design its name back.
     bool addAs();

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstring>
+#include <ctime>
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,6 +33,16 @@ const std::array<char, 256>& foldTable()
 // from the record's first byte.
 constexpr int TextBytes =
     1 + BoardRecord::NameCapacity + BoardRecord::DescriptionLines * (1 + BoardRecord::DescriptionCapacity);
+
+// File times are taken from a coarse clock (a tick of the kernel's, two
+// seconds on FAT): a file written within this of its reading may be written
+// again with the same times.
+constexpr int64_t CoarseTimesNs = 2'000'000'000;
+
+int64_t nanoseconds(const timespec& t)
+{
+    return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
 
 } // namespace
 
@@ -82,8 +94,28 @@ void DesignSearch::append(const uint8_t* record)
     slotAt_.push_back(uint32_t(textsUsed_));
 }
 
+std::optional<DesignSearch::FileStamp> DesignSearch::stampOf(const std::string& path)
+{
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return FileStamp{int64_t(st.st_dev), int64_t(st.st_ino), int64_t(st.st_size), nanoseconds(st.st_mtim),
+                     nanoseconds(st.st_ctim)};
+}
+
+bool DesignSearch::changedUnderUs() const
+{
+    return catalogue_.isOpen() && (racy_ || stampOf(catalogue_.path()) != read_);
+}
+
 QString DesignSearch::load()
 {
+    // Stamped before the reading: a store during it shows as a change.
+    read_ = stampOf(catalogue_.path());
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    racy_ = read_ && nanoseconds(now) - read_->modified < CoarseTimesNs;
+
     texts_.reset();
     textsRoom_ = textsUsed_ = 0;
     slotAt_.assign(1, 0);
@@ -117,6 +149,8 @@ QString DesignSearch::load()
 
 void DesignSearch::setFilter(const QString& text)
 {
+    if (changedUnderUs())
+        load(); // a failure leaves no designs, as at the first reading
     std::optional<std::string> needle = folded(text);
     // A line break would match where one line ends and the next begins;
     // no single line a user types holds one.

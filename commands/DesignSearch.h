@@ -17,6 +17,9 @@ class Tdata;
 // of each slot as Open reads the keys; the records themselves are read
 // only for the rows that are shown.
 //
+// The texts are taken again when the filter changes after the catalogue's
+// file changed under us (another copy of the program stored a design).
+//
 // A search runs in parts, so that a window can show the first matches at
 // once and count the rest while it stays responsive: setFilter() starts
 // it, advance() goes on with it. A filter that holds the previous one
@@ -30,6 +33,8 @@ public:
     QString load();
     int32_t designs() const { return int32_t(entrySlots_.size()); }
 
+    // Starts the search for `text`, the texts read anew first when the file
+    // may have changed since they were read.
     void setFilter(const QString& text);
     const QString& filter() const { return filter_; }
     // Looks at up to `designs` more designs; true once every design has
@@ -55,6 +60,15 @@ public:
     static std::optional<std::string> folded(const QString& text);
 
 private:
+    // What the catalogue's file looked like when its texts were read: a
+    // store by any copy changes its times or size.
+    struct FileStamp {
+        int64_t device = 0, inode = 0, size = 0, modified = 0, changed = 0; // times in ns
+        bool operator==(const FileStamp&) const = default;
+    };
+    static std::optional<FileStamp> stampOf(const std::string& path);
+    bool changedUnderUs() const;
+
     // Arrays of a million designs in large pages: a first touch of each
     // small page would cost more than the search itself.
     template <class T>
@@ -66,6 +80,8 @@ private:
     void reserveTexts(size_t bytes);
 
     const Tdata& catalogue_;
+    std::optional<FileStamp> read_; // the file as its texts were read
+    bool racy_ = false;             // written too close to the reading to tell by its times
     // The folded texts of every slot, one after another, each line ended by
     // a newline; slotAt_[s] to slotAt_[s + 1] is slot s, empty when free.
     catalogue::memory::Bytes texts_;

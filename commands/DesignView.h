@@ -57,4 +57,12 @@ public:
     // Tells the user once what they must know of the catalogue, such as a
     // journal that was set aside when it was opened.
     virtual void ShowNotice(const QString& text) = 0;
+    // How the catalogue stands, shown from the start for as long as it
+    // holds: a word for the caption and a line with what the user can do;
+    // both empty when designs can be stored.
+    virtual void ShowStanding(const QString& caption, const QString& line)
+    {
+        (void)caption;
+        (void)line;
+    }
 };

@@ -139,8 +139,9 @@ public:
     }
 };
 
-DesignBrowser::DesignBrowser(DesignSearch& search, const QString& title, Remove remove, QWidget* parent)
-    : QDialog(parent), search_(search), remove_(std::move(remove))
+DesignBrowser::DesignBrowser(DesignSearch& search, const QString& title, Remove remove, Restore restore,
+                             QWidget* parent)
+    : QDialog(parent), search_(search), remove_(std::move(remove)), restore_(std::move(restore))
 {
     setObjectName("DesignBrowser");
     setWindowTitle(title);
@@ -169,7 +170,10 @@ DesignBrowser::DesignBrowser(DesignSearch& search, const QString& title, Remove 
     counting_ = new QTimer(this);
     counting_->setInterval(0);
 
-    connect(filter_, &QLineEdit::textChanged, this, &DesignBrowser::filterChanged);
+    connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        note_.clear();
+        filterChanged(text);
+    });
     connect(counting_, &QTimer::timeout, this, &DesignBrowser::countOn);
     connect(list_, &QListView::doubleClicked, this, &DesignBrowser::choose);
     connect(buttons, &QDialogButtonBox::accepted, this, &DesignBrowser::choose);
@@ -210,10 +214,11 @@ void DesignBrowser::countOn()
 void DesignBrowser::showCount()
 {
     const QString of = tr("of %1 designs").arg(search_.designs());
-    if (search_.finished())
-        count_->setText(tr("%1 %2").arg(search_.matches()).arg(of));
-    else
-        count_->setText(tr("%1 so far %2").arg(search_.matches()).arg(of));
+    QString count = search_.finished() ? tr("%1 %2").arg(search_.matches()).arg(of)
+                                       : tr("%1 so far %2").arg(search_.matches()).arg(of);
+    if (!note_.isEmpty())
+        count += QStringLiteral(". ") + note_;
+    count_->setText(count);
 }
 
 void DesignBrowser::choose()
@@ -231,24 +236,46 @@ void DesignBrowser::removeSelected()
     if (!current.isValid() || !remove_)
         return;
     const int row = current.row();
+    const std::optional<BoardRecord> record = search_.recordAt(row);
     if (!remove_(search_.entryAt(row)))
         return;
-    // The entries behind the deleted one have moved: read them anew.
-    search_.load();
-    filterChanged(filter_->text());
-    search_.findFirst(row + 1);
-    model_->grow();
-    if (model_->rowCount() > 0)
-        list_->setCurrentIndex(model_->index(std::min(row, model_->rowCount() - 1)));
+    const QString name = record ? record->Name() : QString();
+    deleted_ << name;
+    note_ = tr("Deleted \"%1\": Ctrl+Z brings it back.").arg(name);
+    reload(row);
 }
 
-// Keys typed in the filter move through the list; Delete in either deletes
-// the selected design rather than a character of the filter.
+void DesignBrowser::restoreDeleted()
+{
+    if (deleted_.isEmpty() || !restore_ || !restore_())
+        return;
+    note_ = tr("\"%1\" is back.").arg(deleted_.takeLast());
+    reload(list_->currentIndex().row());
+}
+
+void DesignBrowser::reload(int row)
+{
+    // The entries behind the changed one have moved: read them anew.
+    search_.load();
+    filterChanged(filter_->text());
+    search_.findFirst(std::max(row, 0) + 1);
+    model_->grow();
+    if (model_->rowCount() > 0)
+        list_->setCurrentIndex(model_->index(std::clamp(row, 0, model_->rowCount() - 1)));
+}
+
+// Keys typed in the filter move through the list. Delete and Ctrl+Z act on
+// designs only on the list: in the filter they edit the text, as in any
+// text field.
 bool DesignBrowser::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == list_ && key->matches(QKeySequence::Undo)) {
+        restoreDeleted();
+        return true;
+    }
     switch (key->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -264,7 +291,7 @@ bool DesignBrowser::eventFilter(QObject* watched, QEvent* event)
         choose();
         return true;
     case Qt::Key_Delete:
-        if (watched == list_ || filter_->text().isEmpty() || filter_->cursorPosition() == filter_->text().size()) {
+        if (watched == list_) {
             removeSelected();
             return true;
         }

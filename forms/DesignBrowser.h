@@ -13,8 +13,10 @@ class DesignListModel;
 // "Designs...": every stored design in name order, each with its four
 // description lines and a small drawing of its outline. Typing filters the
 // list by name and description; the arrow keys and Page Up/Down move
-// through it; Enter or a double-click chooses a design, Delete deletes the
-// selected one through `remove`, which tells whether it did.
+// through it; Enter or a double-click chooses a design. In the filter,
+// Delete edits the text; on the list it deletes the selected design through
+// `remove`, which tells whether it did, and the count line names it; Ctrl+Z
+// on the list then brings back, through `restore`, what was deleted here.
 //
 // The list is a model over a DesignSearch: the first screenful of matches
 // shows as soon as it is found, the rest is counted in parts between
@@ -24,7 +26,9 @@ class DesignBrowser : public QDialog {
 
 public:
     using Remove = std::function<bool(int32_t entry)>;
-    DesignBrowser(DesignSearch& search, const QString& title, Remove remove, QWidget* parent = nullptr);
+    using Restore = std::function<bool()>; // the last design deleted back
+    DesignBrowser(DesignSearch& search, const QString& title, Remove remove, Restore restore,
+                  QWidget* parent = nullptr);
 
     // The catalogue entry chosen, after exec() returned Accepted.
     int32_t chosenEntry() const { return chosen_; }
@@ -44,9 +48,15 @@ private:
     void showCount();
     void choose();
     void removeSelected();
+    void restoreDeleted();
+    // The texts read anew after the catalogue changed, `row` kept selected.
+    void reload(int row);
 
     DesignSearch& search_;
     Remove remove_;
+    Restore restore_;
+    QStringList deleted_; // names deleted in this browser, the last at the end
+    QString note_;        // what the count line adds: the last deletion or its undo
     DesignListModel* model_;
     QLineEdit* filter_;
     QListView* list_;

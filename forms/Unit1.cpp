@@ -151,6 +151,10 @@ TForm1::TForm1(DesignSession& session, QWidget* parent)
     describeControls();
     HandlerGuard::run([this] { FormCreate(this); });
     Printer.SetKeptFiles(PrintCommands::keptFiles(session_));
+    // The desktop's logout asks every program to save its data first.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { keepForRecovery(); });
+    // Once the window is up, as the notices are.
+    QTimer::singleShot(0, this, [this] { HandlerGuard::run([this] { offerRecovery(); }); });
 }
 
 void TForm1::attachWindows(TForm2& zoomWindow, TForm3& descriptionDialog)
@@ -291,6 +295,14 @@ void TForm1::layOutMeasurements()
     WidePointLabel = addLabel(MeasurementsArea, "WidePointLabel", {8, 54}, {});
     WidePointLabel->setAccessibleName("Wide point");
     WidePointLabel->setFixedWidth(824);
+    // Why designs cannot be stored, and what to do: a row of its own that
+    // the area grows by while it shows.
+    StandingLabel = addLabel(MeasurementsArea, "StandingLabel", {8, 74}, {});
+    StandingLabel->setAccessibleName("Catalogue");
+    StandingLabel->setFixedWidth(824);
+    StandingLabel->setWordWrap(true);
+    StandingLabel->setPalette(warning);
+    StandingLabel->hide();
     setTabOrder(ListBox1, TrueFigureEdits[0]);
     for (int i = 1; i < 4; ++i)
         setTabOrder(TrueFigureEdits[i - 1], TrueFigureEdits[i]);
@@ -358,7 +370,7 @@ void TForm1::stackAdditions()
     constexpr int Gap = 7;
     int top = MeasurementsArea->geometry().bottom() + 1 + Gap;
     for (QWidget* added : {static_cast<QWidget*>(TailPanel), static_cast<QWidget*>(CompareLabel)}) {
-        if (!added->isVisibleTo(this))
+        if (!added || !added->isVisibleTo(this)) // FormCreate runs before the window is wired
             continue;
         added->move(added->x(), top);
         top = added->geometry().bottom() + 1 + Gap;
@@ -478,7 +490,31 @@ void TForm1::showHistory()
     UndoCommand->setEnabled(steps.canUndo());
     RedoCommand->setText(naming("Redo", steps.redoText()));
     RedoCommand->setEnabled(steps.canRedo());
-    setWindowTitle(History.caption(ProgramCaption));
+    showCaption();
+}
+
+void TForm1::showCaption()
+{
+    if (recovering_ && !History.isModified())
+        forgetRecovered(); // stored
+    // Before the design's name, so that "*" still ends the caption.
+    QString program = ProgramCaption;
+    if (!standingCaption_.isEmpty())
+        program += QStringLiteral(" (%1)").arg(standingCaption_);
+    setWindowTitle(History.caption(program));
+}
+
+void TForm1::ShowStanding(const QString& caption, const QString& line)
+{
+    standingCaption_ = caption;
+    showCaption();
+    StandingLabel->setText(line);
+    StandingLabel->setVisible(!line.isEmpty());
+    constexpr int AreaHeight = 76;
+    const int height = line.isEmpty() ? AreaHeight : 78 + StandingLabel->heightForWidth(StandingLabel->width());
+    StandingLabel->setFixedHeight(std::max(0, height - 78));
+    MeasurementsArea->resize(MeasurementsArea->width(), height);
+    stackAdditions();
 }
 
 void TForm1::undoStep()

@@ -57,6 +57,12 @@ public:
     // a changed design: at logout nobody can answer. A question already
     // shown is taken back.
     void closeWithoutAsking();
+    // At logout or SIGTERM: a changed design not stored is kept for the next
+    // start, unasked (DesignRecovery).
+    void keepForRecovery();
+    // At start: a design kept so is offered, and forgotten once declined or
+    // stored.
+    void offerRecovery();
 
     void FormCreate(QObject* Sender);
     void FormClose(QObject* Sender);
@@ -94,6 +100,8 @@ private:
     void ShowNotStored(const QString& reason) override;
     // A warning box once the window is up: FormCreate runs before it shows.
     void ShowNotice(const QString& text) override;
+    // In the caption and on a line of the measurements area, from the start.
+    void ShowStanding(const QString& caption, const QString& line) override;
 
     void layOut();
     // The measurements area below Panel1, out of the zoom window's way: the
@@ -147,6 +155,7 @@ private:
     // The undo and redo commands naming their steps, and the caption naming
     // the design and marking it changed.
     void showHistory();
+    void showCaption(); // the design's, and how the catalogue stands
     void sliderMoved(QObject* Sender, int position);
     // Whether closing may go on: true when nothing would be lost, or the
     // user stored the design or chose to discard it.
@@ -218,7 +227,7 @@ private:
     QAction* RenameCommand;            // "Rename...": the design shown
     QAction* CompareCommand;           // "Compare with...": a second design behind
     QAction* StopCompareCommand;       // Escape: the second design taken away
-    QLabel* CompareLabel;              // below Panel1 while comparing: the differences
+    QLabel* CompareLabel = nullptr;    // below Panel1 while comparing: the differences (made when wired)
     QAction* InchesCommand;            // "Inches", checkable, kept in the user's settings
     QAction* OffsetsCommand;           // "Export offsets..."
     QFrame* MeasurementsArea;          // below Panel1
@@ -227,8 +236,12 @@ private:
     std::array<QLineEdit*, 4> TrueFigureEdits;
     QLabel* OutlineWarningLabel; // empty for a board
     QLabel* WidePointLabel;      // where the board is widest, while its ends differ
+    QLabel* StandingLabel;       // why designs cannot be stored, while they cannot
+    QString standingCaption_;
+    bool recovering_ = false;    // the design kept at logout shown, not yet stored
+    void forgetRecovered();      // the caption's word for it: "browse only", "no catalogue"
     QAction* EndsApartCommand;   // "Nose and tail apart", checkable: the design's ends apart
-    QFrame* TailPanel;           // below Panel1, while the ends are apart
+    QFrame* TailPanel = nullptr; // below Panel1, while the ends are apart
     QSlider* TailWidthBar;       // the tail's corner width, as TrackBar7
     QSlider* TailRadiusBar;      // the tail's end radius, as TrackBar6
     QSlider* TailBezierBar;      // the tail's end Bezier points, as TrackBar5

@@ -3,6 +3,8 @@
 // browser, the names and the comparison with a second design.
 #include "forms/Unit1.h"
 
+#include "commands/DesignCatalogue.h"
+#include "commands/DesignRecovery.h"
 #include "commands/DesignSearch.h"
 #include "commands/DesignSession.h"
 #include "forms/DesignBrowser.h"
@@ -11,6 +13,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 
 void TForm1::addDesignCommands()
 {
@@ -40,8 +43,14 @@ int32_t TForm1::chooseDesign(const QString& title)
         ShowNotStored(QStringLiteral("The designs could not be read: %1").arg(failed));
         return -1;
     }
+    // The browser's Ctrl+Z undoes only its own deletions, the last step each time.
+    auto restore = [this] {
+        const int steps = History.steps().count();
+        History.undo();
+        return History.steps().count() == steps; // a refused undo leaves the history
+    };
     DesignBrowser browser(
-        search, title, [this](int32_t entry) { return History.deleteEntry(entry); }, this);
+        search, title, [this](int32_t entry) { return History.deleteEntry(entry); }, restore, this);
     return browser.exec() == QDialog::Accepted ? browser.chosenEntry() : -1;
 }
 
@@ -117,13 +126,48 @@ bool TForm1::EditName(const QString& title, const QString& rules, QString& name)
 
 void TForm1::openDesigns()
 {
-    DesignSearch search(session_.data2);
-    if (const QString failed = search.load(); !failed.isEmpty()) {
-        ShowNotStored(QStringLiteral("The designs could not be read: %1").arg(failed));
+    if (const int32_t entry = chooseDesign(QStringLiteral("Designs")); entry >= 0)
+        History.browseTo(entry);
+}
+
+void TForm1::keepForRecovery()
+{
+    if (!History.isModified())
         return;
-    }
-    DesignBrowser browser(
-        search, QStringLiteral("Designs"), [this](int32_t entry) { return History.deleteEntry(entry); }, this);
-    if (browser.exec() == QDialog::Accepted)
-        History.browseTo(browser.chosenEntry());
+    BoardRecord design = session_.CurrentBoard;
+    design.SetPositions(SliderPositions());
+    // Nobody is there to be told: the reason goes to the session's log.
+    if (const QString failed = DesignRecovery::keep(design, DesignCatalogue::files(session_.data2.path()));
+        !failed.isEmpty())
+        qWarning("The design on screen was not kept at logout: %s", qPrintable(failed));
+}
+
+void TForm1::offerRecovery()
+{
+    const std::optional<BoardRecord> kept = DesignRecovery::kept();
+    if (!kept)
+        return;
+    QMessageBox question(QMessageBox::Question, windowTitle(),
+                         QStringLiteral("Restore the design you were working on at logout?"),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setObjectName("RecoveryQuestion");
+    question.setInformativeText(
+        kept->Name().isEmpty()
+            ? QStringLiteral("It had no name yet. Declined, it is gone.")
+            : QStringLiteral("It was \"%1\", changed and not stored. Declined, it is gone.").arg(kept->Name()));
+    question.setDefaultButton(QMessageBox::Yes);
+    const int answer = question.exec();
+    // Neither answer when the session ended under the question: offered again.
+    if (answer == QMessageBox::No)
+        DesignRecovery::forget();
+    if (answer != QMessageBox::Yes)
+        return;
+    recovering_ = true;
+    History.showRecovered(*kept);
+}
+
+void TForm1::forgetRecovered()
+{
+    recovering_ = false;
+    DesignRecovery::forget();
 }

@@ -89,6 +89,8 @@ private slots:
     void typedFiltersFindWhatAPlainLoopFinds_data();
     void typedFiltersFindWhatAPlainLoopFinds();
     void aDesignDeletedIsGoneOnceReadAgain();
+    void descriptionsAnotherCopyChangedAreFound_data();
+    void descriptionsAnotherCopyChangedAreFound();
 
 private:
     std::unique_ptr<WorkingDirectory> workingDirectory_;
@@ -144,6 +146,51 @@ void DesignSearchTest::aDesignDeletedIsGoneOnceReadAgain()
     search.findFirst(100);
     QCOMPARE(search.matches(), 1);
     QVERIFY(search.recordAt(0)->Name() != name);
+}
+
+void DesignSearchTest::descriptionsAnotherCopyChangedAreFound_data()
+{
+    QTest::addColumn<QString>("typedBefore"); // the filter when the other copy stores
+    QTest::addColumn<bool>("writtenLongAgo"); // the file's times an hour old when first read
+    QTest::newRow("nothing typed yet") << QString() << false;
+    QTest::newRow("the old text typed") << QStringLiteral("D17 ") << false;
+    QTest::newRow("written long ago, told by its times") << QStringLiteral("D17 ") << true;
+}
+
+// This copy browses while another copy holds the catalogue and changes a
+// description: the filter finds the new text.
+void DesignSearchTest::descriptionsAnotherCopyChangedAreFound()
+{
+    QFETCH(QString, typedBefore);
+    QFETCH(bool, writtenLongAgo);
+    if (writtenLongAgo) {
+        QFile file(workingDirectory_->catalogue());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    Tdata browsing;
+    SetUpCatalogue(browsing);
+    QVERIFY(browsing.Open());
+    QVERIFY(!browsing.writeAccess().ok()); // data_, the other copy, holds it
+    DesignSearch search(browsing);
+    QCOMPARE(search.load(), QString());
+    search.setFilter(typedBefore);
+    search.findFirst(2000);
+
+    BoardRecord record;
+    QVERIFY(data_.read(17, record.data()).ok());
+    record.SetDescription(2, QStringLiteral("Redwood stringer"));
+    QVERIFY(data_.replace(17, record.data()).ok());
+
+    auto found = [&search](const QString& filter) {
+        search.setFilter(filter);
+        while (!search.advance(300)) {
+        }
+        return Found(search);
+    };
+    QCOMPARE(found("REDWOOD"), QList<QString>{record.Name()});
+    QCOMPARE(found("redwood stringer"), QList<QString>{record.Name()});
+    QCOMPARE(search.designs(), 2000);
 }
 
 QTEST_MAIN(DesignSearchTest)

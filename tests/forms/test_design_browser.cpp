@@ -106,6 +106,8 @@ private slots:
     void keysMoveTheSelection();
     void enterShowsTheDesignAsABrowseStep();
     void doubleClickShowsTheDesign();
+    void deleteInTheFilterEditsTheText_data();
+    void deleteInTheFilterEditsTheText();
     void deleteWithUndo_data();
     void deleteWithUndo();
     void compareOutlineAppearsAndGoes_data();
@@ -262,21 +264,57 @@ void DesignBrowserTest::doubleClickShowsTheDesign()
     QCOMPARE(windows_->Controls.TrackBar3->value(), 220);
 }
 
+void DesignBrowserTest::deleteInTheFilterEditsTheText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("empty filter") << "" << 0 << "";
+    QTest::newRow("cursor at the end, right after typing") << "twin" << 4 << "twin";
+    QTest::newRow("cursor inside") << "twin" << 1 << "tin";
+}
+
+// Delete in the filter is a text field's Delete: it deletes the character
+// after the cursor or nothing, never a design.
+void DesignBrowserTest::deleteInTheFilterEditsTheText()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, cursor);
+    QFETCH(QString, left);
+    Start();
+    InBrowser([&](DesignBrowser& browser) {
+        Type(browser.filterEdit(), typed);
+        QTRY_VERIFY(browser.counted());
+        browser.filterEdit()->setCursorPosition(cursor);
+        QTest::keyClick(browser.filterEdit(), Qt::Key_Delete);
+        QCOMPARE(browser.filterEdit()->text(), left);
+        QTRY_VERIFY(browser.counted());
+        QVERIFY2(!browser.countLabel()->text().contains("Deleted"), qPrintable(browser.countLabel()->text()));
+    });
+    QCOMPARE(Session().data2.Count(), 5);
+    QVERIFY(!windows_->Controls.History->steps().canUndo());
+}
+
 void DesignBrowserTest::deleteWithUndo_data()
 {
     QTest::addColumn<bool>("held");
-    QTest::newRow("writable") << false;
-    QTest::newRow("held by another copy") << true;
+    QTest::addColumn<bool>("undoInBrowser"); // Ctrl+Z on the browser's list, or on the window after it
+    QTest::newRow("writable, undone in the window") << false << false;
+    QTest::newRow("writable, undone in the browser") << false << true;
+    QTest::newRow("held by another copy") << true << false;
 }
 
-// Delete takes the selected design, shown or not, through the window's own
-// Delete and its undo; where the catalogue can only be browsed it says why
-// and deletes nothing.
+// Delete on the list takes the selected design, shown or not, through the
+// window's own Delete and its undo, and the count line names it; where the
+// catalogue can only be browsed it says why and deletes nothing.
 void DesignBrowserTest::deleteWithUndo()
 {
     QFETCH(bool, held);
+    QFETCH(bool, undoInBrowser);
     Start(held);
     Tdata& data = Session().data2;
+    if (undoInBrowser)
+        windows_->Controls.TrackBar7->setValue(40); // a step of the window's, before the browser
     ErrorBoxWatcher box;
     InBrowser([&](DesignBrowser& browser) {
         Type(browser.filterEdit(), "twin");
@@ -287,6 +325,20 @@ void DesignBrowserTest::deleteWithUndo()
         QTest::keyClick(browser.list(), Qt::Key_Delete);
         QVERIFY(browser.isVisible());
         QCOMPARE(Listed(browser), held ? (QStringList{"Égg", "Mini"}) : QStringList{"Égg"});
+        if (held)
+            return;
+        QTRY_VERIFY(browser.counted());
+        QCOMPARE(browser.countLabel()->text(),
+                 QStringLiteral("1 of 4 designs. Deleted \"Mini\": Ctrl+Z brings it back."));
+        if (!undoInBrowser)
+            return;
+        QTest::keyClick(browser.list(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Listed(browser), (QStringList{"Égg", "Mini"}));
+        QTRY_VERIFY(browser.counted());
+        QCOMPARE(browser.countLabel()->text(), QStringLiteral("2 of 5 designs. \"Mini\" is back."));
+        // Only what was deleted here: a second Ctrl+Z undoes nothing of the window's.
+        QTest::keyClick(browser.list(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(windows_->Controls.TrackBar7->value(), 40);
     });
     QCOMPARE(box.shown, held);
     if (held) {
@@ -295,11 +347,12 @@ void DesignBrowserTest::deleteWithUndo()
         QVERIFY(!windows_->Controls.History->steps().canUndo());
         return;
     }
-    QCOMPARE(data.Count(), 4);
-    QCOMPARE(data.Find("Mini"), -1);
-    QCOMPARE(Session().CurrentBoard.Name(), QString()); // the design shown stays
-
-    Shortcut(Qt::Key_Z);
+    if (!undoInBrowser) {
+        QCOMPARE(data.Count(), 4);
+        QCOMPARE(data.Find("Mini"), -1);
+        QCOMPARE(Session().CurrentBoard.Name(), QString()); // the design shown stays
+        Shortcut(Qt::Key_Z);
+    }
     QCOMPARE(data.Count(), 5);
     BoardRecord back;
     QVERIFY(data.Get(data.Find("Mini"), back.data()));

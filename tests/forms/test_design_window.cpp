@@ -510,7 +510,9 @@ void DesignWindowTest::pictureAsAfterAFreshStart()
     const QImage zoom = Form2->picture();
 
     // A new start with the sliders at those positions before the window
-    // is shown.
+    // is shown; the first window lets the catalogue go, or the new one
+    // would start as a second copy, which says so below the sliders.
+    windows_->Session.data2.Close();
     Windows fresh;
     const std::array<int32_t, 7> positions = TrackBarOrder(last);
     for (int trackBar = 1; trackBar <= 7; ++trackBar) {
