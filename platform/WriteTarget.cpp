@@ -2,8 +2,10 @@
 #include "platform/WriteTarget.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -20,29 +22,80 @@ QString kindOf(const struct stat& st)
     return S_ISFIFO(st.st_mode) ? QStringLiteral("a FIFO (a named pipe)") : QStringLiteral("a device or a socket");
 }
 
+// The kernel's reading of `path`, every link followed; 0 or errno.
+int realPath(const QString& path, QString& resolved)
+{
+    char* real = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (!real)
+        return errno;
+    resolved = QFile::decodeName(real);
+    std::free(real);
+    return 0;
+}
+
+// A path resolved: what lies there (when something does) and where it is.
+struct Place {
+    int error = 0; // errno of the resolution; ENOENT from a link to nothing
+    bool exists = false;
+    bool throughLink = false;
+    struct stat st {};
+    QString path;
+};
+
+Place resolve(const QString& fileName)
+{
+    Place place;
+    const QByteArray name = QFile::encodeName(fileName);
+    struct stat link {};
+    if (::lstat(name.constData(), &link) != 0) {
+        place.error = errno;
+        if (place.error != ENOENT)
+            return place;
+        // A new file: its folder resolved, its name as given.
+        const QFileInfo info(fileName);
+        place.error = realPath(info.path(), place.path);
+        if (!place.error)
+            place.path += QLatin1Char('/') + info.fileName();
+        return place;
+    }
+    place.throughLink = S_ISLNK(link.st_mode);
+    place.error = realPath(fileName, place.path);
+    // The one name stat() and the write both take from now on.
+    if (!place.error && ::lstat(QFile::encodeName(place.path).constData(), &place.st) != 0)
+        place.error = errno;
+    place.exists = !place.error;
+    return place;
+}
+
+// Whether `target` is `kept`: the same file (a hard link too), or, for a
+// file not there yet, the same place.
+bool samePlace(const Place& target, const Place& kept)
+{
+    if (target.exists && kept.exists)
+        return target.st.st_dev == kept.st.st_dev && target.st.st_ino == kept.st.st_ino;
+    return !target.error && !kept.error && target.path == kept.path;
+}
+
 } // namespace
 
-QString RefusedWriteTarget(const QString& fileName, const QStringList& keep)
+WriteTarget ResolveWriteTarget(const QString& fileName, const QStringList& keep)
 {
-    const QByteArray path = QFile::encodeName(fileName);
-    struct stat link {};
-    if (::lstat(path.constData(), &link) != 0)
-        return errno == ENOENT ? QString() : systemReason(errno); // a new file
-    const QString through = S_ISLNK(link.st_mode) ? QStringLiteral(" (through a symbolic link)") : QString();
-    struct stat target {};
-    if (::stat(path.constData(), &target) != 0)
-        return errno == ENOENT ? QStringLiteral("it is a symbolic link to nothing, and was left as it was")
-                               : systemReason(errno);
-    // A folder cannot be replaced by a file: QSaveFile says so itself.
-    if (!S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode))
-        return QStringLiteral("it is %1%2, not a file, and was left as it was").arg(kindOf(target), through);
+    const Place target = resolve(fileName);
+    if (target.error == ENOENT && target.throughLink)
+        return {fileName, QStringLiteral("it is a symbolic link to nothing, and was left as it was")};
+    if (target.error)
+        return {fileName, systemReason(target.error)};
+    const QString through = target.throughLink ? QStringLiteral(" (through a symbolic link)") : QString();
+    // A folder cannot be replaced by a file: the writer says so itself.
+    if (target.exists && !S_ISREG(target.st.st_mode) && !S_ISDIR(target.st.st_mode))
+        return {target.path,
+                QStringLiteral("it is %1%2, not a file, and was left as it was").arg(kindOf(target.st), through)};
     for (const QString& kept : keep) {
-        struct stat st {};
-        if (::stat(QFile::encodeName(kept).constData(), &st) == 0 && st.st_dev == target.st_dev &&
-            st.st_ino == target.st_ino)
-            return QStringLiteral("it is the design catalogue's own file %1%2, which the program never writes over; "
-                                  "it was left as it was")
-                .arg(kept, through);
+        if (samePlace(target, resolve(kept)))
+            return {target.path,
+                    QStringLiteral("it is the design catalogue's own file %1%2, which the program never writes over; "
+                                   "it was left as it was")
+                        .arg(kept, through)};
     }
-    return {};
+    return {target.path, {}};
 }

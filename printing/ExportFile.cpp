@@ -40,22 +40,24 @@ int syncDirectory(const QString& directory)
     return error;
 }
 
-// QSaveFile would replace whatever the path leads to with a regular file.
-void checkTarget(const QString& fileName, const QStringList& keep)
+// QSaveFile would replace whatever the path leads to with a regular file:
+// the file checked is the file written.
+QString checkedTarget(const QString& fileName, const QStringList& keep)
 {
-    const QString refused = RefusedWriteTarget(fileName, keep);
-    if (!refused.isEmpty())
-        fail(fileName, refused);
+    const WriteTarget target = ResolveWriteTarget(fileName, keep);
+    if (!target.refused.isEmpty())
+        fail(fileName, target.refused);
+    return target.path;
 }
 
 } // namespace
 
 void ExportFile::write(const QString& fileName, const QByteArray& bytes, const QStringList& keep)
 {
-    checkTarget(fileName, keep);
+    const QString target = checkedTarget(fileName, keep);
     // Until commit() the bytes go to a temporary file beside the target,
     // which the QSaveFile removes when it is destroyed uncommitted.
-    QSaveFile file(fileName);
+    QSaveFile file(target);
     // Unbuffered, with a write that takes only part of the bytes going on
     // with the rest: the write that fails then says why. A buffered flush
     // reports a file grown past its size limit as "Unknown error".
@@ -73,7 +75,6 @@ void ExportFile::write(const QString& fileName, const QByteArray& bytes, const Q
         fail(fileName, systemReason(errno));
     if (!file.commit())
         fail(fileName, file.errorString());
-    const QFileInfo written(QFileInfo(fileName).canonicalFilePath());
-    if (const int error = syncDirectory(written.absolutePath()))
+    if (const int error = syncDirectory(QFileInfo(target).path()))
         fail(fileName, systemReason(error));
 }
