@@ -3,11 +3,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +79,19 @@ bool samePlace(const Place& target, const Place& kept)
     return !target.error && !kept.error && target.path == kept.path;
 }
 
+// The rename that put the file in place is stored only with its directory.
+// A file system that cannot sync a directory says so with EINVAL; it has
+// nothing to sync.
+int syncDirectory(const QString& directory)
+{
+    const int fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
 } // namespace
 
 WriteTarget ResolveWriteTarget(const QString& fileName, const QStringList& keep)
@@ -98,4 +114,31 @@ WriteTarget ResolveWriteTarget(const QString& fileName, const QStringList& keep)
                         .arg(kept, through)};
     }
     return {target.path, {}};
+}
+
+QString WriteWholeFile(const QString& path, const QByteArray& bytes)
+{
+    // Until commit() the bytes go to a temporary file beside the target,
+    // which the QSaveFile removes when it is destroyed uncommitted.
+    QSaveFile file(path);
+    // Unbuffered, with a write that takes only part of the bytes going on
+    // with the rest: the write that fails then says why. A buffered flush
+    // reports a file grown past its size limit as "Unknown error".
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 step = file.write(bytes.constData() + written, bytes.size() - written);
+        if (step <= 0)
+            return file.errorString();
+        written += step;
+    }
+    // commit() syncs too, but goes on when the sync fails: a disk that
+    // fails to store the bytes must stop the write here.
+    if (::fsync(file.handle()) != 0)
+        return systemReason(errno);
+    if (!file.commit())
+        return file.errorString();
+    if (const int error = syncDirectory(QFileInfo(path).path()))
+        return systemReason(error);
+    return {};
 }

@@ -22,3 +22,10 @@ struct WriteTarget {
     QString refused;
 };
 WriteTarget ResolveWriteTarget(const QString& fileName, const QStringList& keep);
+
+// Writes `bytes` as the file at `path`, a target ResolveWriteTarget let
+// through, and returns only once they are on the disk: a temporary file
+// beside it, synced, then renamed over it and the folder synced. A failure
+// leaves no partial file and the old file, if any, untouched. Empty when
+// written; otherwise the system's reason.
+QString WriteWholeFile(const QString& path, const QByteArray& bytes);

@@ -6,6 +6,7 @@
 // the kernel finds at its end, never to the one its text names once ".."
 // is taken as text.
 #include "commands/DesignCatalogue.h"
+#include "platform/KeptSettings.h"
 #include "platform/QtPrinter.h"
 #include "platform/UserError.h"
 #include "tests/support/BoardProcess.h"
@@ -45,6 +46,8 @@ QByteArray MarkOf(const QString& writer)
         return "0\nSECTION";
     if (writer.endsWith("csv"))
         return "station";
+    if (writer.endsWith("conf"))
+        return "[measurements]";
     return "%PDF";
 }
 
@@ -57,7 +60,8 @@ class TestWriteTargets : public QObject {
     QString at(const QString& name) const { return dir_->filePath(name); }
 
     // The writer named, to `out` in the directory: the built program for the
-    // command line, the printer itself for "print to PDF". The failure, if
+    // command line, the printer itself for "print to PDF", the kept settings
+    // for "settings". The failure, if
     // any; empty when it wrote.
     QString runWriter(const QString& writer, const QString& out)
     {
@@ -72,6 +76,11 @@ class TestWriteTargets : public QObject {
                 return QString::fromStdString(error.what());
             }
             return {};
+        }
+        if (writer.startsWith("settings")) {
+            KeptSettings kept(at(out), DesignCatalogue::files(at("board2.TDA").toStdString()));
+            kept.settings().setValue("measurements/units", "in");
+            return kept.store();
         }
         const QString option = writer.section(' ', 0, 0);
         const BoardRun run = RunBoard(BOARD_PROGRAM, dir_->path(), {option, out});
@@ -114,8 +123,8 @@ private slots:
             {"a link to nothing", "", "symbolic link to nothing"},
             {"a hard link to the catalogue", "", "design catalogue's own file"},
         };
-        const char* writers[] = {"--export out.svg", "--export out.dxf", "--export out.pdf", "--offsets out.csv",
-                                 "print to PDF out.pdf"};
+        const char* writers[] = {"--export out.svg",  "--export out.dxf",     "--export out.pdf",
+                                 "--offsets out.csv", "print to PDF out.pdf", "settings out.conf"};
         for (const char* writer : writers)
             for (const Shape& shape : shapes)
                 QTest::addRow("%s, %s", writer, shape.name) << writer << shape.name << shape.written << shape.reason;

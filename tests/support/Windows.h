@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -103,6 +104,8 @@ struct TestSettings {
         path = folder.isEmpty() ? own->path() : folder;
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path);
+        // The window finds its settings file where QSettings would first.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path));
     }
 
     std::unique_ptr<QTemporaryDir> own;
