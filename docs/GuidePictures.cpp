@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -253,6 +254,7 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     QDir::setCurrent(home.path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
     try {
         makePictures(out);
     } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 #include "forms/Unit1.h"
 
 #include "commands/ClosingQuestion.h"
+#include "commands/DesignCatalogue.h"
 #include "commands/DesignSession.h"
 #include "commands/ExportCommands.h"
 #include "commands/OutlineWarning.h"
@@ -14,6 +15,7 @@
 #include "forms/Unit3.h"
 #include "platform/AccessibleRole.h"
 #include "platform/HandlerGuard.h"
+#include "platform/UserError.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -138,8 +140,9 @@ QSlider* addSlider(QWidget* parent, const char* name, const QRect& bounds, int n
 } // namespace
 
 TForm1::TForm1(DesignSession& session, QWidget* parent)
-    : PictureWindow(parent), session_(session), Commands(session.data2, session.CurrentBoard, *this),
-      History(Commands, session.CurrentBoard, *this, this)
+    : PictureWindow(parent), session_(session),
+      Settings(KeptSettings::userFile(QStringLiteral("board")), DesignCatalogue::files(session.data2.path())),
+      Commands(session.data2, session.CurrentBoard, *this), History(Commands, session.CurrentBoard, *this, this)
 {
     layOut();
     layOutMeasurements();
@@ -395,7 +398,7 @@ void TForm1::addMeasureCommands()
     // stay in millimetres. Kept from one run to the next.
     InchesCommand = addCommand("InchesCommand", "Inches", QKeySequence(Qt::CTRL | Qt::Key_I));
     InchesCommand->setCheckable(true);
-    session_.ShownUnits = UnitsChoice::load(Settings);
+    session_.ShownUnits = UnitsChoice::load(Settings.settings());
     InchesCommand->setChecked(session_.ShownUnits == Units::Inches);
     // "Export offsets..." (Ctrl+Shift+E): the half-widths at stations along
     // the board as a CSV table.
@@ -670,6 +673,13 @@ void TForm1::recallCalibration()
 void TForm1::rememberCalibration()
 {
     Calibrations.remember(Printer.PrinterName(), {pw->text(), ph->text()}, por->isChecked());
+    keepSettings();
+}
+
+void TForm1::keepSettings()
+{
+    if (const QString notKept = Settings.store(); !notKept.isEmpty())
+        throw UserError(notKept);
 }
 
 void TForm1::endsApartClick()
@@ -706,8 +716,9 @@ void TForm1::exportOutline()
 void TForm1::inchesClick()
 {
     session_.ShownUnits = InchesCommand->isChecked() ? Units::Inches : Units::Millimetres;
-    UnitsChoice::store(Settings, session_.ShownUnits);
+    UnitsChoice::store(Settings.settings(), session_.ShownUnits);
     showFigures();
+    keepSettings();
 }
 
 Units TForm1::units() const

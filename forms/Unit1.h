@@ -5,13 +5,13 @@
 #include "commands/DesignHistory.h"
 #include "commands/DesignView.h"
 #include "design/TrueFigures.h"
+#include "platform/KeptSettings.h"
 #include "platform/PictureWindow.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtPrinter.h"
 #include "platform/UpDown.h"
 
 #include <QPointer>
-#include <QSettings>
 #include <array>
 #include <optional>
 
@@ -141,6 +141,9 @@ private:
     // left them, at start-up; kept for the job's printer after each job.
     void recallCalibration();
     void rememberCalibration();
+    // Writes the settings to their file after a change; the first time
+    // they cannot be kept there, says why.
+    void keepSettings();
     void inchesClick();
     void exportOffsets();
     // The units of the measurements the program adds: "Inches" checked or not.
@@ -256,9 +259,9 @@ private:
     QtPrinter Printer;
     QtDialogs PrintDialogs{Printer, this};
     // The program's settings (~/.config/board/board.conf): the calibration
-    // of each printer it printed on, and "Inches".
-    QSettings Settings{QStringLiteral("board"), QStringLiteral("board")};
-    CalibrationMemory Calibrations{Settings};
+    // of each printer it printed on, and "Inches"; never the catalogue.
+    KeptSettings Settings;
+    CalibrationMemory Calibrations{Settings.settings()};
     CatalogueCommands Commands;
     // Undo and redo of the user's changes, and whether the design shown is
     // stored; the buttons run the catalogue commands through it.

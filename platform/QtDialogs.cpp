@@ -4,9 +4,12 @@
 #include "platform/HandlerGuard.h"
 #include "platform/QtPrinter.h"
 #include "platform/SheetMap.h"
+#include "platform/WriteTarget.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -23,6 +26,7 @@ bool QtDialogs::SetUpPrinter()
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    checkOutputFileFirst(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     if (printer_.PrintsToPdf() && printer_.OutputFileName().isEmpty()) {
@@ -34,6 +38,31 @@ bool QtDialogs::SetUpPrinter()
         printer_.SetOutputFileName(fileName);
     }
     return true;
+}
+
+// Qt's dialog opens the output file it was given to see whether it may
+// write there, before it closes: a FIFO would hold the window there until
+// a writer came. The file is checked first, as the job will check it, and
+// Qt's own check runs only on a file the job may write.
+void QtDialogs::checkOutputFileFirst(QPrintDialog& dialog)
+{
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!buttons || !fileName)
+        return;
+    QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [this, &dialog, fileName] {
+        if (fileName->isEnabled() && !fileName->text().isEmpty()) {
+            const QString refused = ResolveWriteTarget(fileName->text(), printer_.KeptFiles()).refused;
+            if (!refused.isEmpty()) {
+                QMessageBox::warning(&dialog, dialog.windowTitle(),
+                                     QStringLiteral("The print cannot go into %1: %2. Choose another file.")
+                                         .arg(fileName->text(), refused));
+                return;
+            }
+        }
+        QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+    });
 }
 
 bool QtDialogs::Preview(const std::function<PreviewPages(Printer&)>& job)

@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/Dialogs.h"
 
+class QPrintDialog;
 class QWidget;
 class QtPrinter;
 
@@ -19,6 +20,8 @@ public:
     bool Ask(const QString& question) override;
 
 private:
+    void checkOutputFileFirst(QPrintDialog& dialog);
+
     QtPrinter& printer_;
     QWidget* parent_;
 };

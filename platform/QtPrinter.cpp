@@ -83,7 +83,10 @@ std::unique_ptr<QPrinter> defaultPrinter()
 // shows as an error rather than as a short write nobody looks at.
 class QtPrinter::PdfFile : public QSaveFile {
 public:
-    using QSaveFile::QSaveFile;
+    // Written at `target`, resolved from the name the user gave, `shown`.
+    PdfFile(const QString& target, const QString& shown) : QSaveFile(target), shown_(shown) {}
+
+    QString shownName() const { return shown_; }
 
     // Why the first failed write failed; commit() forgets it.
     QString writeFailure() const { return writeFailure_; }
@@ -105,6 +108,7 @@ protected:
     }
 
 private:
+    QString shown_;
     QString writeFailure_;
 };
 
@@ -179,12 +183,14 @@ QPaintDevice& QtPrinter::OpenPdfFile()
         throw UserError(QStringLiteral("No file name was given for the PDF output; nothing was printed"));
     // The file is written beside the target and renamed over whatever the
     // path leads to: only a new file or a regular file of the user's.
-    QString refused = RefusedWriteTarget(target, kept_);
-    if (refused.isEmpty() && QFileInfo(target).isDir())
+    // The file checked is the file written: the path resolved once.
+    const WriteTarget resolved = ResolveWriteTarget(target, kept_);
+    QString refused = resolved.refused;
+    if (refused.isEmpty() && QFileInfo(resolved.path).isDir())
         refused = QStringLiteral("it is a folder, not a file, and was left as it was");
     if (!refused.isEmpty())
         throw UserError(QStringLiteral("Cannot write the PDF file %1: %2. Nothing was printed.").arg(target, refused));
-    auto file = std::make_unique<PdfFile>(target);
+    auto file = std::make_unique<PdfFile>(resolved.path, target);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw UserError(QStringLiteral("Cannot write the PDF file %1").arg(target));
     // QPrinter's own PDF output ignores failed writes; QSaveFile keeps them.
@@ -206,7 +212,7 @@ void QtPrinter::CommitPdfFile(std::unique_ptr<PdfFile> file)
 {
     const auto failed = [&](const QString& reason) {
         return UserError(
-            QStringLiteral("Cannot write the PDF file %1: %2. Nothing was saved.").arg(file->fileName(), reason));
+            QStringLiteral("Cannot write the PDF file %1: %2. Nothing was saved.").arg(file->shownName(), reason));
     };
     // QSaveFile::commit passes over a failed flush to the disk.
     if (::fsync(file->handle()) != 0)

@@ -46,6 +46,7 @@ public:
     // Files a PDF job must never be written over, whatever link leads to
     // them: the catalogue and its journal.
     void SetKeptFiles(const QStringList& files);
+    QStringList KeptFiles() const { return kept_; }
     QString OutputFileName() const;
     void SetOutputFileName(const QString& fileName);
     QPageLayout PageLayout() const;

@@ -4,14 +4,6 @@
 #include "platform/UserError.h"
 #include "platform/WriteTarget.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
 
 [[noreturn]] void fail(const QString& fileName, const QString& reason)
@@ -22,58 +14,20 @@ namespace {
     throw UserError(QStringLiteral("The outline was not exported to \"%1\": %2.").arg(fileName, why));
 }
 
-QString systemReason(int error)
+// QSaveFile would replace whatever the path leads to with a regular file:
+// the file checked is the file written.
+QString checkedTarget(const QString& fileName, const QStringList& keep)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// The rename that put the file in place is stored only with its directory.
-// A file system that cannot sync a directory says so with EINVAL; it has
-// nothing to sync.
-int syncDirectory(const QString& directory)
-{
-    const int fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int error = ::fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
-    ::close(fd);
-    return error;
-}
-
-// QSaveFile would replace whatever the path leads to with a regular file.
-void checkTarget(const QString& fileName, const QStringList& keep)
-{
-    const QString refused = RefusedWriteTarget(fileName, keep);
-    if (!refused.isEmpty())
-        fail(fileName, refused);
+    const WriteTarget target = ResolveWriteTarget(fileName, keep);
+    if (!target.refused.isEmpty())
+        fail(fileName, target.refused);
+    return target.path;
 }
 
 } // namespace
 
 void ExportFile::write(const QString& fileName, const QByteArray& bytes, const QStringList& keep)
 {
-    checkTarget(fileName, keep);
-    // Until commit() the bytes go to a temporary file beside the target,
-    // which the QSaveFile removes when it is destroyed uncommitted.
-    QSaveFile file(fileName);
-    // Unbuffered, with a write that takes only part of the bytes going on
-    // with the rest: the write that fails then says why. A buffered flush
-    // reports a file grown past its size limit as "Unknown error".
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(fileName, file.errorString());
-    for (qint64 written = 0; written < bytes.size();) {
-        const qint64 step = file.write(bytes.constData() + written, bytes.size() - written);
-        if (step <= 0)
-            fail(fileName, file.errorString());
-        written += step;
-    }
-    // commit() syncs too, but goes on when the sync fails: a disk that
-    // fails to store the bytes must stop the export here.
-    if (::fsync(file.handle()) != 0)
-        fail(fileName, systemReason(errno));
-    if (!file.commit())
-        fail(fileName, file.errorString());
-    const QFileInfo written(QFileInfo(fileName).canonicalFilePath());
-    if (const int error = syncDirectory(written.absolutePath()))
-        fail(fileName, systemReason(error));
+    if (const QString failure = WriteWholeFile(checkedTarget(fileName, keep), bytes); !failure.isEmpty())
+        fail(fileName, failure);
 }

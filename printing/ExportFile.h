@@ -15,7 +15,9 @@ namespace ExportFile {
 // Only a new file, or a regular file that is none of `keep` (the catalogue
 // and its journal), is written, links followed to find out: anything else
 // (a FIFO, a device, a folder, a link to nothing or to one of `keep`) is
-// refused before anything is opened, and left as it was.
+// refused before anything is opened, and left as it was. The path is
+// resolved once (ResolveWriteTarget) and the file resolved is the one
+// written.
 void write(const QString& fileName, const QByteArray& bytes, const QStringList& keep = {});
 
 } // namespace ExportFile

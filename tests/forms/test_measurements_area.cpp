@@ -12,6 +12,7 @@
 #include "tests/support/WorkingDirectory.h"
 
 #include <QAccessible>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QSettings>
@@ -80,6 +81,7 @@ private slots:
         QVERIFY(settings_.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings_.path()));
     }
     void init()
     {

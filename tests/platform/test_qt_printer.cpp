@@ -93,7 +93,9 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("PDF without a file name")
             << 0 << "No file name was given for the PDF output; nothing was printed";
-        QTest::newRow("PDF in a missing folder") << 1 << "Cannot write the PDF file /nonexistent/folder/out.pdf";
+        QTest::newRow("PDF in a missing folder")
+            << 1
+            << "Cannot write the PDF file /nonexistent/folder/out.pdf: No such file or directory. Nothing was printed.";
         QTest::newRow("canvas outside a job") << 2 << "Printing not in progress";
         QTest::newRow("new page outside a job") << 3 << "Printing not in progress";
         QTest::newRow("end outside a job") << 4 << "Printing not in progress";

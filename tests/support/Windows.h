@@ -104,6 +104,8 @@ struct TestSettings {
         path = folder.isEmpty() ? own->path() : folder;
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path);
+        // The window finds its settings file where QSettings would first.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path));
         // A design kept at logout, too, in the test's folder.
         qputenv("XDG_STATE_HOME", QFile::encodeName(path + QStringLiteral("/state")));
     }
