@@ -21,6 +21,8 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(KnownBoard)
+Q_DECLARE_METATYPE(Sliders)
+Q_DECLARE_METATYPE(DescriptionLines)
 
 namespace {
 
@@ -336,6 +338,30 @@ private slots:
                  qPrintable(QString::number(page.height())));
         checkRenderedBoard(file, board, dir_.filePath(QStringLiteral("pdf-line")));
         checkDescriptionText(file);
+    }
+
+    // A DXF file of ours needs nothing mended: ezdxf's recovery, which a
+    // damaged file passes through, finds every object owned and nothing to
+    // fix, with a description and without one.
+    void dxfNeedsNoMending_data()
+    {
+        QTest::addColumn<Sliders>("sliders");
+        QTest::addColumn<DescriptionLines>("description");
+        QTest::newRow("default") << DefaultBoard().sliders << Description;
+        QTest::newRow("ends apart") << ApartShortboard() << Description;
+        QTest::newRow("no description") << EverySliderMoved().sliders << DescriptionLines{};
+    }
+    void dxfNeedsNoMending()
+    {
+        QFETCH(Sliders, sliders);
+        QFETCH(DescriptionLines, description);
+        const QString file = writeFile(dir_, QStringLiteral("mended.dxf"),
+                                       DxfExport::encode(ExportDrawing(ComputeOutline(sliders), description)));
+        ToolRun read;
+        const QJsonObject found = ReadDxf(file, &read);
+        QVERIFY2(read.ok, read.err.constData());
+        const QJsonArray mended = found["mended"].toArray();
+        QVERIFY2(mended.isEmpty(), QJsonDocument(mended).toJson().constData());
     }
 
     // The centre line a CNC or laser user lines the blank up on is the
