@@ -42,6 +42,20 @@ std::array<FigureText, 4> FigureTexts(const Measurements& m, Units units)
     }};
 }
 
+Measurements LongestFigures()
+{
+    // 32' 9 15/16" is 9999.0 mm; -99 15/16" and -98 15/16" are -2538.4 and
+    // -2513.0 mm. Digits are equally wide in the fonts a window uses.
+    constexpr double length = (32 * 12 + 9 + 15.0 / 16) * MmPerInch;
+    constexpr double wider = -(99 + 15.0 / 16) * MmPerInch, narrower = -(98 + 15.0 / 16) * MmPerInch;
+    Measurements m;
+    m.length = length;
+    m.width = wider;
+    m.leftWidth12In = m.leftCornerWidth = wider;
+    m.rightWidth12In = m.rightCornerWidth = narrower;
+    return m;
+}
+
 QStringList FigureLines(const Measurements& measured, Units units)
 {
     QStringList lines;

@@ -38,6 +38,11 @@ struct FigureText {
 // where the two ends differ, both are written, left end first.
 std::array<FigureText, 4> FigureTexts(const Measurements& measured, Units units);
 
+// Figures written as long as any outline's can be, in either units (below
+// zero, four digits before the point, 15/16 of an inch, the two ends
+// apart): the fields that show them are made wide enough for these.
+Measurements LongestFigures();
+
 // The lines of `board --measure`: "length: 1881.0 mm", one a figure.
 QStringList FigureLines(const Measurements& measured, Units units);
 

@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -41,6 +42,9 @@ constexpr int ListItemHeight = 16;
 // The main window's client height: the specified layout's 608 pixels and
 // the measurements area below Panel1.
 constexpr int ClientHeight = 684;
+
+// Between the controls the window adds below Panel1, and below the last.
+constexpr int AdditionsGap = 7;
 
 // The caption, before the design's name.
 const char* const ProgramCaption = "Board outline designer";
@@ -111,6 +115,18 @@ QLineEdit* addEdit(QWidget* parent, const char* name, const QRect& bounds, const
     edit->setText(text);
     edit->setGeometry(bounds);
     return edit;
+}
+
+// The width at which `edit` shows all of `text` at its font: the text, the
+// 2 pixels Qt's line edit keeps clear at either side, and its frame.
+int widthToShow(const QLineEdit& edit, const QString& text)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
+    const QMargins margins = edit.textMargins();
+    const int inner = QFontMetrics(edit.font()).horizontalAdvance(text) + 2 * 2 + margins.left() + margins.right();
+    return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, 21), &edit).width();
 }
 
 // TrackBar<number>: a horizontal slider with a tick mark at every unit
@@ -265,32 +281,51 @@ void TForm1::layOutMeasurements()
 {
     // Left of x = 850, where the zoom window, at its place on the screen,
     // begins to cover the main window.
+    constexpr int AreaWidth = 840, Inset = 8, RowHeight = 26, LineHeight = 22;
     MeasurementsArea = addControl<QFrame>(this, "MeasurementsArea", "Measurements");
-    MeasurementsArea->setGeometry(10, 601, 840, 76);
+    MeasurementsArea->setGeometry(10, 601, AreaWidth, 0);
     MeasurementsArea->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     MeasurementsArea->setPalette(Panel1->palette());
     MeasurementsArea->setAutoFillBackground(true);
     const char* const names[] = {"TrueLength", "TrueWidth", "TrueWidth12In", "TrueCornerWidth"};
     const std::array<FigureText, 4> texts = FigureTexts({}, Units::Millimetres);
+    const std::array<FigureText, 4> longest[] = {FigureTexts(LongestFigures(), Units::Millimetres),
+                                                 FigureTexts(LongestFigures(), Units::Inches)};
+    // Each caption and its field, as wide as the longest figure it can show
+    // in either units, in a row; one that would reach past the area's right
+    // edge begins the next row.
+    int left = Inset, top = 6;
     for (int i = 0; i < 4; ++i) {
-        const int left = 8 + 208 * i;
-        QLabel* caption = addLabel(MeasurementsArea, "", {left, 9}, texts[i].caption + ':');
+        QLabel* caption = addLabel(MeasurementsArea, "", {}, texts[i].caption + ':');
         caption->setObjectName(QStringLiteral("%1Label").arg(names[i]));
-        QLineEdit* edit = addEdit(MeasurementsArea, names[i], {left + 94, 6, 110, 21}, {}, {});
+        QLineEdit* edit = addEdit(MeasurementsArea, names[i], {}, {}, {});
         edit->setReadOnly(true);
         caption->setBuddy(edit);
         TrueFigureEdits[i] = edit;
+        const int fieldWidth =
+            std::max(widthToShow(*edit, longest[0][i].value), widthToShow(*edit, longest[1][i].value));
+        const int width = caption->width() + 6 + fieldWidth;
+        if (left > Inset && left + width > AreaWidth - Inset) {
+            left = Inset;
+            top += RowHeight;
+        }
+        caption->move(left, top + 3);
+        edit->setGeometry(left + caption->width() + 6, top, fieldWidth, 21);
+        left += width + 16;
     }
-    OutlineWarningLabel = addLabel(MeasurementsArea, "OutlineWarningLabel", {8, 32}, {});
+    top += RowHeight;
+    OutlineWarningLabel = addLabel(MeasurementsArea, "OutlineWarningLabel", {Inset, top}, {});
     OutlineWarningLabel->setAccessibleName("Outline warning");
-    OutlineWarningLabel->setFixedWidth(824);
+    OutlineWarningLabel->setFixedWidth(AreaWidth - 2 * Inset);
     QPalette warning = OutlineWarningLabel->palette();
     warning.setColor(QPalette::WindowText, Qt::darkRed);
     OutlineWarningLabel->setPalette(warning);
     // Where the board is widest, while its ends differ.
-    WidePointLabel = addLabel(MeasurementsArea, "WidePointLabel", {8, 54}, {});
+    WidePointLabel = addLabel(MeasurementsArea, "WidePointLabel", {Inset, top + LineHeight}, {});
     WidePointLabel->setAccessibleName("Wide point");
-    WidePointLabel->setFixedWidth(824);
+    WidePointLabel->setFixedWidth(AreaWidth - 2 * Inset);
+    MeasurementsArea->resize(AreaWidth, top + 2 * LineHeight);
+    resize(width(), MeasurementsArea->geometry().bottom() + 1 + AdditionsGap);
     setTabOrder(ListBox1, TrueFigureEdits[0]);
     for (int i = 1; i < 4; ++i)
         setTabOrder(TrueFigureEdits[i - 1], TrueFigureEdits[i]);
@@ -355,13 +390,12 @@ void TForm1::addEndsApart()
 // hold what shows, and gives the room back.
 void TForm1::stackAdditions()
 {
-    constexpr int Gap = 7;
-    int top = MeasurementsArea->geometry().bottom() + 1 + Gap;
+    int top = MeasurementsArea->geometry().bottom() + 1 + AdditionsGap;
     for (QWidget* added : {static_cast<QWidget*>(TailPanel), static_cast<QWidget*>(CompareLabel)}) {
         if (!added->isVisibleTo(this))
             continue;
         added->move(added->x(), top);
-        top = added->geometry().bottom() + 1 + Gap;
+        top = added->geometry().bottom() + 1 + AdditionsGap;
     }
     resize(width(), top);
 }
@@ -683,11 +717,10 @@ void TForm1::exportOffsets()
 {
     if (!mayGoOn(QStringLiteral("Export its offsets anyway?")))
         return;
-    const QString name =
-        session_.CurrentBoard.Name().isEmpty() ? QStringLiteral("board") : session_.CurrentBoard.Name();
-    const QString fileName =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Export offsets"), name + QStringLiteral(" offsets.csv"),
-                                     QStringLiteral("CSV table (*.csv)"));
+    const QString fileName = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Export offsets"),
+        ExportCommands::offeredFileName(session_.CurrentBoard.Name(), QStringLiteral(" offsets.csv")),
+        QStringLiteral("CSV table (*.csv)"));
     if (!fileName.isEmpty())
         ExportCommands::exportOffsetsShown(fileName, SliderPositions(), session_, units());
 }
