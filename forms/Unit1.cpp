@@ -39,9 +39,9 @@ namespace {
 // The height of one line of the description list.
 constexpr int ListItemHeight = 16;
 
-// The main window's client height: the specified layout's 608 pixels and
-// the measurements area below Panel1.
-constexpr int ClientHeight = 684;
+// The main window's client height as laid out; the measurements area below
+// Panel1 then adds its own.
+constexpr int ClientHeight = 608;
 
 // Between the controls the window adds below Panel1, and below the last.
 constexpr int AdditionsGap = 7;
@@ -287,15 +287,15 @@ void TForm1::layOutMeasurements()
     MeasurementsArea->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     MeasurementsArea->setPalette(Panel1->palette());
     MeasurementsArea->setAutoFillBackground(true);
-    const char* const names[] = {"TrueLength", "TrueWidth", "TrueWidth12In", "TrueCornerWidth"};
-    const std::array<FigureText, 4> texts = FigureTexts({}, Units::Millimetres);
-    const std::array<FigureText, 4> longest[] = {FigureTexts(LongestFigures(), Units::Millimetres),
-                                                 FigureTexts(LongestFigures(), Units::Inches)};
+    const char* const names[] = {"TrueLength", "TrueWidth", "TrueWidth12In", "TrueCornerWidth", "TrueWaist"};
+    const std::array<FigureText, FigureCount> texts = FigureTexts({}, Units::Millimetres);
+    const std::array<FigureText, FigureCount> longest[] = {FigureTexts(LongestFigures(), Units::Millimetres),
+                                                           FigureTexts(LongestFigures(), Units::Inches)};
     // Each caption and its field, as wide as the longest figure it can show
     // in either units, in a row; one that would reach past the area's right
     // edge begins the next row.
     int left = Inset, top = 6;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < FigureCount; ++i) {
         QLabel* caption = addLabel(MeasurementsArea, "", {}, texts[i].caption + ':');
         caption->setObjectName(QStringLiteral("%1Label").arg(names[i]));
         QLineEdit* edit = addEdit(MeasurementsArea, names[i], {}, {}, {});
@@ -327,7 +327,7 @@ void TForm1::layOutMeasurements()
     MeasurementsArea->resize(AreaWidth, top + 2 * LineHeight);
     resize(width(), MeasurementsArea->geometry().bottom() + 1 + AdditionsGap);
     setTabOrder(ListBox1, TrueFigureEdits[0]);
-    for (int i = 1; i < 4; ++i)
+    for (int i = 1; i < FigureCount; ++i)
         setTabOrder(TrueFigureEdits[i - 1], TrueFigureEdits[i]);
 }
 
@@ -706,6 +706,8 @@ void TForm1::inchesClick()
     session_.ShownUnits = InchesCommand->isChecked() ? Units::Inches : Units::Millimetres;
     UnitsChoice::store(Settings, session_.ShownUnits);
     showFigures();
+    if (session_.Compare)
+        ShowComparison(session_.Compare->differences(SliderPositions(), units()));
 }
 
 Units TForm1::units() const
@@ -814,8 +816,8 @@ void TForm1::showFigures()
 {
     if (!figures_)
         return;
-    const std::array<FigureText, 4> texts = FigureTexts(figures_->measured, units());
-    for (int i = 0; i < 4; ++i) {
+    const std::array<FigureText, FigureCount> texts = FigureTexts(figures_->measured, units());
+    for (int i = 0; i < FigureCount; ++i) {
         QLineEdit* edit = TrueFigureEdits[i];
         edit->setText(texts[i].value);
         edit->setCursorPosition(0);

@@ -26,7 +26,7 @@ Q_DECLARE_METATYPE(Sliders)
 namespace {
 
 constexpr double AgreeMm = 0.2;
-const char* const FigureEdits[] = {"TrueLength", "TrueWidth", "TrueWidth12In", "TrueCornerWidth"};
+const char* const FigureEdits[] = {"TrueLength", "TrueWidth", "TrueWidth12In", "TrueCornerWidth", "TrueWaist"};
 
 // Answers every modal window that comes up while it lives, as a user would,
 // and notes each: a question with `answer` ("question: " and its text),
@@ -157,6 +157,7 @@ private slots:
             {"square tail apart", ShortboardWithSquareTail()},
             {"fish", ::Shape(120, 60, 250, 60, 30, 20)},
             {"sides that cross", CrossingSides()},
+            {"inward sides", InwardSides()},
         };
         for (const auto& [name, sliders] : designs) {
             QTest::addRow("%s, mm", name) << sliders << false;
@@ -172,7 +173,7 @@ private slots:
             this->inches()->trigger();
         auto* area = NamedChild<QFrame>(windows_->Form1, "MeasurementsArea");
         QList<QRect> taken;
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < int(std::size(FigureEdits)); ++i) {
             QLineEdit* edit = figure(i);
             QStyleOptionFrame option;
             option.initFrom(edit);

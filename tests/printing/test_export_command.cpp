@@ -280,7 +280,8 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(Form1));
             QTest::keyClick(Form1, keys.key(), keys.keyboardModifiers());
 
-            QTRY_COMPARE(user.seen, QStringList{"file dialog"});
+            // A file dialog can be slow to come up on a busy machine.
+            QTRY_COMPARE_WITH_TIMEOUT(user.seen, QStringList{"file dialog"}, 20000);
             QCOMPARE(user.offeredName, fileName);
             QCOMPARE(QDir::current().entryList({"*.svg", "*.csv"}, QDir::Files), QStringList{fileName});
             QVERIFY(QFile::remove(fileName));
