@@ -102,14 +102,15 @@ private:
     // The true figures and the offsets table.
     QCommandLineOption measureOption_{
         QStringLiteral("measure"),
-        QStringLiteral("Print the outline's true length, width, width at 12 in and corner width, one a line, "
+        QStringLiteral("Print the outline's true length, width, width at 12 in and corner width (the nose's "
+                       "first where the ends differ) and, where the sides bow in, its waist, one a line, "
                        "without a window.")};
     QCommandLineOption unitsOption_{QStringLiteral("units"),
                                     QStringLiteral("With --measure: mm (the default) or in, for feet and inches."),
                                     QStringLiteral("mm|in")};
     QCommandLineOption offsetsOption_{
         QStringLiteral("offsets"),
-        QStringLiteral("Write the half-width at every station from the left end to the CSV file FILE, "
+        QStringLiteral("Write the half-width at every station from the tail to the CSV file FILE, "
                        "without a window."),
         QStringLiteral("FILE")};
     QCommandLineOption stepOption_{QStringLiteral("step"),

@@ -5,6 +5,7 @@
 #include "design/Measurements.h"
 
 #include <QStringList>
+#include <cmath>
 
 namespace {
 
@@ -13,25 +14,27 @@ Measurements measured(const Sliders& sliders)
     return Measure(BoardCurve(ComputeOutline(ClampedToRanges(sliders))));
 }
 
-QString signedMm(double mm)
+// "+12.5 mm", "−1/4\"", "±0.0 mm": the sign of what is written.
+QString signedDifference(double mm, Units units)
 {
-    const QString number = QString::number(std::abs(mm), 'f', 1);
-    if (number == QStringLiteral("0.0"))
-        return QStringLiteral("±0.0 mm");
-    return (mm < 0 ? QStringLiteral("−") : QStringLiteral("+")) + number + QStringLiteral(" mm");
+    const QString size = FormatWidth(std::abs(mm), units);
+    if (size == FormatWidth(0, units))
+        return QStringLiteral("±") + size;
+    return (mm < 0 ? QStringLiteral("−") : QStringLiteral("+")) + size;
 }
 
 } // namespace
 
-QString Comparison::differences(const Sliders& shown) const
+QString Comparison::differences(const Sliders& shown, Units units) const
 {
     const Measurements a = measured(shown), b = measured(sliders);
+    const auto difference = [units](double mm) { return signedDifference(mm, units); };
     const QStringList parts{
-        QStringLiteral("length %1").arg(signedMm(a.length - b.length)),
-        QStringLiteral("width %1").arg(signedMm(a.width - b.width)),
-        QStringLiteral("widest place %1").arg(signedMm(a.widestFromMiddle() - b.widestFromMiddle())),
-        QStringLiteral("12\" in from the left end %1").arg(signedMm(a.leftWidth12In - b.leftWidth12In)),
-        QStringLiteral("from the right end %1").arg(signedMm(a.rightWidth12In - b.rightWidth12In)),
+        QStringLiteral("length %1").arg(difference(a.length - b.length)),
+        QStringLiteral("width %1").arg(difference(a.width - b.width)),
+        QStringLiteral("widest place %1").arg(difference(a.widestFromMiddle() - b.widestFromMiddle())),
+        QStringLiteral("12\" in from the nose %1").arg(difference(a.noseWidth12In() - b.noseWidth12In())),
+        QStringLiteral("from the tail %1").arg(difference(a.tailWidth12In() - b.tailWidth12In())),
     };
     return QStringLiteral("Against \"%1\" (grey outline): %2").arg(name, parts.join(QStringLiteral(", ")));
 }

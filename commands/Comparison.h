@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "design/Outline.h"
+#include "design/Units.h"
 
 #include <QString>
 
@@ -10,8 +11,9 @@ struct Comparison {
     QString name;
     Sliders sliders;
 
-    // The differences, the design shown less this one, in millimetres with
-    // one decimal and a sign: length, width, where the widest place lies
-    // from the middle, and the widths 12 inches in from each end.
-    QString differences(const Sliders& shown) const;
+    // The differences, the design shown less this one, each with a sign,
+    // in millimetres to a tenth or in inches to a sixteenth as `units`
+    // chooses: length, width, where the widest place lies from the middle,
+    // and the widths 12 inches in from the nose and from the tail.
+    QString differences(const Sliders& shown, Units units) const;
 };

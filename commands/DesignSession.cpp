@@ -15,7 +15,7 @@ void DesignSession::redraw(DesignView& view)
     Drawing.CompareWith = Compare ? std::optional<Sliders>(Compare->sliders) : std::nullopt;
     view.SetReadouts(Drawing.run(shown, view.Surfaces()));
     view.ShowTrueFigures(trueFiguresOf(Drawing.OutlinePoints));
-    view.ShowComparison(Compare ? Compare->differences(shown) : QString());
+    view.ShowComparison(Compare ? Compare->differences(shown, ShownUnits) : QString());
     view.ShowZoomIfHidden();
 }
 

@@ -90,6 +90,20 @@ void writeOffsets(const QString& fileName, const Outline& outline, double stepMm
 
 } // namespace
 
+QString ExportCommands::offeredFileName(const QString& designName, const QString& ending)
+{
+    QString name = designName.trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("board");
+    for (QChar& c : name) {
+        if (c.category() == QChar::Other_Control || QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = '_';
+    }
+    if (name.startsWith('.'))
+        name[0] = '_';
+    return name + ending;
+}
+
 QList<OutlineExport::FileType> ExportCommands::fileTypes()
 {
     return OutlineExport::fileTypes();

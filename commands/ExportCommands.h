@@ -18,6 +18,14 @@ class DesignSession;
 // over. A failure raises UserError, whose message names the file and why.
 namespace ExportCommands {
 
+// The name a file dialog offers for a file of the design `designName`:
+// the name as a file name on any system can keep it, then `ending` (".svg",
+// " offsets.csv"). Spaces at either end are dropped; a character no file
+// name may hold on some system (a control character or one of / \ : * ? "
+// < > |) and a leading dot, which would hide the file, become '_'. An
+// empty name is "board".
+QString offeredFileName(const QString& designName, const QString& ending);
+
 // The formats a file dialog offers, SVG first.
 QList<OutlineExport::FileType> fileTypes();
 

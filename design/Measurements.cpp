@@ -67,6 +67,46 @@ double widestStation(const BoardCurve& curve)
     return best - box.left;
 }
 
+// Stations this far apart see every dip in the width a shaper could
+// measure; the narrowest is then found between its neighbours.
+constexpr double WaistStepMm = 1.0;
+// A dip shallower than this is no waist: the sides run straight there.
+constexpr double WaistDepthMm = 0.05;
+
+double waist(const BoardCurve& curve)
+{
+    const double length = curve.length();
+    const int steps = std::max(2, int(std::ceil(length / WaistStepMm)));
+    const auto station = [&](int i) { return length * i / steps; };
+    std::vector<double> widths(steps + 1), widestBefore(steps + 1), widestAfter(steps + 1);
+    for (int i = 0; i <= steps; ++i)
+        widths[i] = curve.widthAt(station(i));
+    for (int i = 0; i <= steps; ++i)
+        widestBefore[i] = std::max(widths[i], i > 0 ? widestBefore[i - 1] : 0.0);
+    for (int i = steps; i >= 0; --i)
+        widestAfter[i] = std::max(widths[i], i < steps ? widestAfter[i + 1] : 0.0);
+    int narrowest = -1;
+    for (int i = 1; i < steps; ++i) {
+        const bool dips = widths[i] < std::min(widestBefore[i], widestAfter[i]) - WaistDepthMm;
+        if (dips && (narrowest < 0 || widths[i] < widths[narrowest]))
+            narrowest = i;
+    }
+    if (narrowest < 0)
+        return 0;
+    // The width falls and rises again between the neighbours: golden
+    // sections close in on its least to far below a micrometre.
+    const double ratio = (std::sqrt(5.0) - 1) / 2;
+    double a = station(narrowest - 1), b = station(narrowest + 1);
+    while (b - a > 1e-6) {
+        const double c = b - ratio * (b - a), d = a + ratio * (b - a);
+        if (curve.widthAt(c) < curve.widthAt(d))
+            b = d;
+        else
+            a = c;
+    }
+    return std::min(widths[narrowest], curve.widthAt((a + b) / 2));
+}
+
 } // namespace
 
 Measurements Measure(const BoardCurve& curve)
@@ -81,5 +121,6 @@ Measurements Measure(const BoardCurve& curve)
     }
     m.leftCornerWidth = curve.leftCornerWidth();
     m.rightCornerWidth = curve.rightCornerWidth();
+    m.waist = waist(curve);
     return m;
 }

@@ -24,6 +24,10 @@ struct Measurements {
     // outline is inside out.
     double leftCornerWidth = 0;
     double rightCornerWidth = 0;
+    // Where the sides bow in (a snowboard's): the narrowest width between
+    // the two widest places, that is at a station with a wider one on
+    // either side; 0 where the width never dips so.
+    double waist = 0;
 
     // How far the widest place lies from the middle of the length: below
     // zero towards the left end, the tail.

@@ -7,15 +7,17 @@
 
 namespace {
 
-// One figure of each end; the one where both ends agree to what is shown.
-QString bothEnds(double left, double right, Units units)
+// The nose's figure and the tail's, nose first as shapers write them,
+// each named: "nose 392.3 / tail 476.5 mm", the unit once. One figure
+// where both ends agree to what is shown.
+QString bothEnds(double nose, double tail, Units units)
 {
-    const QString leftText = FormatWidth(left, units), rightText = FormatWidth(right, units);
-    if (leftText == rightText)
-        return leftText;
-    // "476.5 / 392.3 mm": the unit once, so that both fit the field.
+    const QString noseText = FormatWidth(nose, units), tailText = FormatWidth(tail, units);
+    if (noseText == tailText)
+        return noseText;
     const QString mm = QStringLiteral(" mm");
-    return (leftText.endsWith(mm) ? leftText.chopped(mm.size()) : leftText) + QStringLiteral(" / ") + rightText;
+    return QStringLiteral("nose %1 / tail %2")
+        .arg(noseText.endsWith(mm) ? noseText.chopped(mm.size()) : noseText, tailText);
 }
 
 } // namespace
@@ -26,7 +28,7 @@ TrueFigures MeasureOutline(const Outline& outlinePoints)
     return {Measure(curve), CheckOutline(curve), curve.widthAt(curve.length() / 2)};
 }
 
-std::array<FigureText, 4> FigureTexts(const Measurements& m, Units units)
+std::array<FigureText, FigureCount> FigureTexts(const Measurements& m, Units units)
 {
     return {{
         {QStringLiteral("length"), QStringLiteral("Length"), FormatLength(m.length, units),
@@ -34,19 +36,40 @@ std::array<FigureText, 4> FigureTexts(const Measurements& m, Units units)
         {QStringLiteral("width"), QStringLiteral("Width"), FormatWidth(m.width, units),
          QStringLiteral("Maximum width, taken from the curves themselves")},
         {QStringLiteral("width at 12 in"), QStringLiteral("Width at 12 in"),
-         bothEnds(m.leftWidth12In, m.rightWidth12In, units),
-         QStringLiteral("Width 12 inches (304.8 mm) in from each end")},
+         bothEnds(m.noseWidth12In(), m.tailWidth12In(), units),
+         QStringLiteral("Width 12 inches (304.8 mm) in from the nose and from the tail")},
         {QStringLiteral("corner width"), QStringLiteral("Corner width"),
-         bothEnds(m.leftCornerWidth, m.rightCornerWidth, units),
-         QStringLiteral("Width between the corners where the sides meet the ends")},
+         bothEnds(m.rightCornerWidth, m.leftCornerWidth, units),
+         QStringLiteral("Width between the corners where the sides meet the nose and the tail")},
+        {QStringLiteral("waist"), QStringLiteral("Waist"),
+         m.waist > 0 ? FormatWidth(m.waist, units) : QStringLiteral("none"),
+         QStringLiteral("Narrowest width between the two widest places, where the sides bow in")},
     }};
+}
+
+Measurements LongestFigures()
+{
+    // 32' 9 15/16" is 9999.0 mm; -99 15/16" and -98 15/16" are -2538.4 and
+    // -2513.0 mm. Digits are equally wide in the fonts a window uses.
+    constexpr double length = (32 * 12 + 9 + 15.0 / 16) * MmPerInch;
+    constexpr double wider = -(99 + 15.0 / 16) * MmPerInch, narrower = -(98 + 15.0 / 16) * MmPerInch;
+    Measurements m;
+    m.length = length;
+    m.width = wider;
+    m.leftWidth12In = m.leftCornerWidth = wider;
+    m.rightWidth12In = m.rightCornerWidth = narrower;
+    m.waist = -wider;
+    return m;
 }
 
 QStringList FigureLines(const Measurements& measured, Units units)
 {
     QStringList lines;
-    for (const FigureText& figure : FigureTexts(measured, units))
-        lines << figure.name + QStringLiteral(": ") + figure.value;
+    const std::array<FigureText, FigureCount> figures = FigureTexts(measured, units);
+    for (int i = 0; i < FigureCount; ++i) {
+        if (i != WaistFigure || measured.waist > 0)
+            lines << figures[i].name + QStringLiteral(": ") + figures[i].value;
+    }
     if (const QString widest = WidePointText(measured, units); !widest.isEmpty())
         lines << QStringLiteral("wide point: ") + widest;
     return lines;

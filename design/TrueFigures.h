@@ -33,12 +33,22 @@ struct FigureText {
     QString description;
 };
 
-// Length, width, the width 12 inches from the ends and the corner width,
-// in that order. Lengths are written in feet and inches, widths in inches;
-// where the two ends differ, both are written, left end first.
-std::array<FigureText, 4> FigureTexts(const Measurements& measured, Units units);
+// Length, width, the width 12 inches from the ends, the corner width and
+// the waist ("none" where the sides do not bow in), in that order. Lengths
+// are written in feet and inches, widths in inches; where the two ends
+// differ, both are written and named, the nose first as shapers write
+// them: "nose 14 3/4\" / tail 15 1/4\"".
+inline constexpr int FigureCount = 5;
+inline constexpr int WaistFigure = 4;
+std::array<FigureText, FigureCount> FigureTexts(const Measurements& measured, Units units);
 
-// The lines of `board --measure`: "length: 1881.0 mm", one a figure.
+// Figures written as long as any outline's can be, in either units (below
+// zero, four digits before the point, 15/16 of an inch, the two ends
+// apart): the fields that show them are made wide enough for these.
+Measurements LongestFigures();
+
+// The lines of `board --measure`: "length: 1881.0 mm", one a figure, the
+// waist only where there is one.
 QStringList FigureLines(const Measurements& measured, Units units);
 
 // Where the board is widest, from the middle of its length ("Widest 235.5 mm

@@ -26,8 +26,7 @@ ExportDialog::ExportDialog(QWidget* parent) : QFileDialog(parent, QStringLiteral
 
 QString ExportDialog::chooseFile(const QString& designName)
 {
-    const QString name = designName.isEmpty() ? QStringLiteral("board") : designName;
-    selectFile(name + '.' + defaultSuffix());
+    selectFile(ExportCommands::offeredFileName(designName, '.' + defaultSuffix()));
     if (exec() != QDialog::Accepted || selectedFiles().isEmpty())
         return {};
     return selectedFiles().first();

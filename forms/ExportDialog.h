@@ -12,6 +12,7 @@ public:
     explicit ExportDialog(QWidget* parent = nullptr);
 
     // The file chosen, offered as `designName` with the chosen type's
-    // extension; empty when the user cancels.
+    // extension (ExportCommands::offeredFileName); empty when the user
+    // cancels.
     QString chooseFile(const QString& designName);
 };

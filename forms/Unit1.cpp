@@ -31,6 +31,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -40,9 +41,12 @@ namespace {
 // The height of one line of the description list.
 constexpr int ListItemHeight = 16;
 
-// The main window's client height: the specified layout's 608 pixels and
-// the measurements area below Panel1.
-constexpr int ClientHeight = 684;
+// The main window's client height as laid out; the measurements area below
+// Panel1 then adds its own.
+constexpr int ClientHeight = 608;
+
+// Between the controls the window adds below Panel1, and below the last.
+constexpr int AdditionsGap = 7;
 
 // The caption, before the design's name.
 const char* const ProgramCaption = "Board outline designer";
@@ -113,6 +117,18 @@ QLineEdit* addEdit(QWidget* parent, const char* name, const QRect& bounds, const
     edit->setText(text);
     edit->setGeometry(bounds);
     return edit;
+}
+
+// The width at which `edit` shows all of `text` at its font: the text, the
+// 2 pixels Qt's line edit keeps clear at either side, and its frame.
+int widthToShow(const QLineEdit& edit, const QString& text)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
+    const QMargins margins = edit.textMargins();
+    const int inner = QFontMetrics(edit.font()).horizontalAdvance(text) + 2 * 2 + margins.left() + margins.right();
+    return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, 21), &edit).width();
 }
 
 // TrackBar<number>: a horizontal slider with a tick mark at every unit
@@ -272,42 +288,62 @@ void TForm1::layOutMeasurements()
 {
     // Left of x = 850, where the zoom window, at its place on the screen,
     // begins to cover the main window.
+    constexpr int AreaWidth = 840, Inset = 8, RowHeight = 26, LineHeight = 22;
     MeasurementsArea = addControl<QFrame>(this, "MeasurementsArea", "Measurements");
-    MeasurementsArea->setGeometry(10, 601, 840, 76);
+    MeasurementsArea->setGeometry(10, 601, AreaWidth, 0);
     MeasurementsArea->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     MeasurementsArea->setPalette(Panel1->palette());
     MeasurementsArea->setAutoFillBackground(true);
-    const char* const names[] = {"TrueLength", "TrueWidth", "TrueWidth12In", "TrueCornerWidth"};
-    const std::array<FigureText, 4> texts = FigureTexts({}, Units::Millimetres);
-    for (int i = 0; i < 4; ++i) {
-        const int left = 8 + 208 * i;
-        QLabel* caption = addLabel(MeasurementsArea, "", {left, 9}, texts[i].caption + ':');
+    const char* const names[] = {"TrueLength", "TrueWidth", "TrueWidth12In", "TrueCornerWidth", "TrueWaist"};
+    const std::array<FigureText, FigureCount> texts = FigureTexts({}, Units::Millimetres);
+    const std::array<FigureText, FigureCount> longest[] = {FigureTexts(LongestFigures(), Units::Millimetres),
+                                                           FigureTexts(LongestFigures(), Units::Inches)};
+    // Each caption and its field, as wide as the longest figure it can show
+    // in either units, in a row; one that would reach past the area's right
+    // edge begins the next row.
+    int left = Inset, top = 6;
+    for (int i = 0; i < FigureCount; ++i) {
+        QLabel* caption = addLabel(MeasurementsArea, "", {}, texts[i].caption + ':');
         caption->setObjectName(QStringLiteral("%1Label").arg(names[i]));
-        QLineEdit* edit = addEdit(MeasurementsArea, names[i], {left + 94, 6, 110, 21}, {}, {});
+        QLineEdit* edit = addEdit(MeasurementsArea, names[i], {}, {}, {});
         edit->setReadOnly(true);
         caption->setBuddy(edit);
         TrueFigureEdits[i] = edit;
+        const int fieldWidth =
+            std::max(widthToShow(*edit, longest[0][i].value), widthToShow(*edit, longest[1][i].value));
+        const int width = caption->width() + 6 + fieldWidth;
+        if (left > Inset && left + width > AreaWidth - Inset) {
+            left = Inset;
+            top += RowHeight;
+        }
+        caption->move(left, top + 3);
+        edit->setGeometry(left + caption->width() + 6, top, fieldWidth, 21);
+        left += width + 16;
     }
-    OutlineWarningLabel = addLabel(MeasurementsArea, "OutlineWarningLabel", {8, 32}, {});
+    top += RowHeight;
+    OutlineWarningLabel = addLabel(MeasurementsArea, "OutlineWarningLabel", {Inset, top}, {});
     OutlineWarningLabel->setAccessibleName("Outline warning");
-    OutlineWarningLabel->setFixedWidth(824);
+    OutlineWarningLabel->setFixedWidth(AreaWidth - 2 * Inset);
     QPalette warning = OutlineWarningLabel->palette();
     warning.setColor(QPalette::WindowText, Qt::darkRed);
     OutlineWarningLabel->setPalette(warning);
     // Where the board is widest, while its ends differ.
-    WidePointLabel = addLabel(MeasurementsArea, "WidePointLabel", {8, 54}, {});
+    WidePointLabel = addLabel(MeasurementsArea, "WidePointLabel", {Inset, top + LineHeight}, {});
     WidePointLabel->setAccessibleName("Wide point");
-    WidePointLabel->setFixedWidth(824);
-    // Why designs cannot be stored, and what to do: a row of its own that
-    // the area grows by while it shows.
-    StandingLabel = addLabel(MeasurementsArea, "StandingLabel", {8, 74}, {});
+    WidePointLabel->setFixedWidth(AreaWidth - 2 * Inset);
+    // Why designs cannot be stored, and what to do: a row of its own below
+    // the others, that the area grows by while it shows.
+    const int areaHeight = top + 2 * LineHeight;
+    StandingLabel = addLabel(MeasurementsArea, "StandingLabel", {Inset, areaHeight}, {});
     StandingLabel->setAccessibleName("Catalogue");
-    StandingLabel->setFixedWidth(824);
+    StandingLabel->setFixedWidth(AreaWidth - 2 * Inset);
     StandingLabel->setWordWrap(true);
     StandingLabel->setPalette(warning);
     StandingLabel->hide();
+    MeasurementsArea->resize(AreaWidth, areaHeight);
+    resize(width(), MeasurementsArea->geometry().bottom() + 1 + AdditionsGap);
     setTabOrder(ListBox1, TrueFigureEdits[0]);
-    for (int i = 1; i < 4; ++i)
+    for (int i = 1; i < FigureCount; ++i)
         setTabOrder(TrueFigureEdits[i - 1], TrueFigureEdits[i]);
 }
 
@@ -370,13 +406,12 @@ void TForm1::addEndsApart()
 // hold what shows, and gives the room back.
 void TForm1::stackAdditions()
 {
-    constexpr int Gap = 7;
-    int top = MeasurementsArea->geometry().bottom() + 1 + Gap;
+    int top = MeasurementsArea->geometry().bottom() + 1 + AdditionsGap;
     for (QWidget* added : {static_cast<QWidget*>(TailPanel), static_cast<QWidget*>(CompareLabel)}) {
         if (!added || !added->isVisibleTo(this)) // FormCreate runs before the window is wired
             continue;
         added->move(added->x(), top);
-        top = added->geometry().bottom() + 1 + Gap;
+        top = added->geometry().bottom() + 1 + AdditionsGap;
     }
     resize(width(), top);
 }
@@ -513,10 +548,10 @@ void TForm1::ShowStanding(const QString& caption, const QString& line)
     showCaption();
     StandingLabel->setText(line);
     StandingLabel->setVisible(!line.isEmpty());
-    constexpr int AreaHeight = 76;
-    const int height = line.isEmpty() ? AreaHeight : 78 + StandingLabel->heightForWidth(StandingLabel->width());
-    StandingLabel->setFixedHeight(std::max(0, height - 78));
-    MeasurementsArea->resize(MeasurementsArea->width(), height);
+    // The standing line sits below the area's other rows.
+    const int lineHeight = line.isEmpty() ? 0 : StandingLabel->heightForWidth(StandingLabel->width());
+    StandingLabel->setFixedHeight(lineHeight);
+    MeasurementsArea->resize(MeasurementsArea->width(), StandingLabel->y() + (line.isEmpty() ? 0 : lineHeight + 4));
     stackAdditions();
 }
 
@@ -718,6 +753,8 @@ void TForm1::inchesClick()
     session_.ShownUnits = InchesCommand->isChecked() ? Units::Inches : Units::Millimetres;
     UnitsChoice::store(Settings.settings(), session_.ShownUnits);
     showFigures();
+    if (session_.Compare)
+        ShowComparison(session_.Compare->differences(SliderPositions(), units()));
     keepSettings();
 }
 
@@ -730,11 +767,10 @@ void TForm1::exportOffsets()
 {
     if (!mayGoOn(QStringLiteral("Export its offsets anyway?")))
         return;
-    const QString name =
-        session_.CurrentBoard.Name().isEmpty() ? QStringLiteral("board") : session_.CurrentBoard.Name();
-    const QString fileName =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Export offsets"), name + QStringLiteral(" offsets.csv"),
-                                     QStringLiteral("CSV table (*.csv)"));
+    const QString fileName = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Export offsets"),
+        ExportCommands::offeredFileName(session_.CurrentBoard.Name(), QStringLiteral(" offsets.csv")),
+        QStringLiteral("CSV table (*.csv)"));
     if (!fileName.isEmpty())
         ExportCommands::exportOffsetsShown(fileName, SliderPositions(), session_, units());
 }
@@ -828,8 +864,8 @@ void TForm1::showFigures()
 {
     if (!figures_)
         return;
-    const std::array<FigureText, 4> texts = FigureTexts(figures_->measured, units());
-    for (int i = 0; i < 4; ++i) {
+    const std::array<FigureText, FigureCount> texts = FigureTexts(figures_->measured, units());
+    for (int i = 0; i < FigureCount; ++i) {
         QLineEdit* edit = TrueFigureEdits[i];
         edit->setText(texts[i].value);
         edit->setCursorPosition(0);

@@ -234,9 +234,9 @@ private:
     QAction* InchesCommand;            // "Inches", checkable, kept in the user's settings
     QAction* OffsetsCommand;           // "Export offsets..."
     QFrame* MeasurementsArea;          // below Panel1
-    // TrueLength, TrueWidth, TrueWidth12In, TrueCornerWidth: read-only, in
+    // TrueLength, TrueWidth, TrueWidth12In, TrueCornerWidth, TrueWaist: read-only, in
     // the order of FigureTexts.
-    std::array<QLineEdit*, 4> TrueFigureEdits;
+    std::array<QLineEdit*, FigureCount> TrueFigureEdits;
     QLabel* OutlineWarningLabel; // empty for a board
     QLabel* WidePointLabel;      // where the board is widest, while its ends differ
     QLabel* StandingLabel;       // why designs cannot be stored, while they cannot

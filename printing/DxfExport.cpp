@@ -9,7 +9,10 @@
 
 #include <cctype>
 #include <charconv>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -52,14 +55,44 @@ public:
     void dxfString(int gc, const char* value) const override { group(gc, value); }
     void dxfString(int gc, const std::string& value) const override { group(gc, value); }
 
-    QByteArray bytes() const { return QByteArray::fromStdString(text_); }
+    // Gives each object written since `objectsStart` its owner (group 330
+    // right after its handle): the dictionary that lists it, or none (0) for
+    // the root dictionary. dxflib writes the objects without owners, which
+    // a CAD program then has to mend.
+    void ownObjects(size_t objectsStart)
+    {
+        std::map<std::string, std::string> owners;
+        std::string handle;
+        for (size_t i = objectsStart; i < groups_.size(); ++i) {
+            const auto& [code, value] = groups_[i];
+            if (code == 0)
+                handle.clear();
+            else if (code == 5)
+                handle = value;
+            else if ((code == 350 || code == 360) && !handle.empty())
+                owners.emplace(value, handle);
+        }
+        for (size_t i = objectsStart; i < groups_.size(); ++i) {
+            if (groups_[i].first == 5 && i > 0 && groups_[i - 1].first == 0) {
+                const auto owner = owners.find(groups_[i].second);
+                groups_.insert(groups_.begin() + long(i) + 1, {330, owner == owners.end() ? "0" : owner->second});
+            }
+        }
+    }
+    size_t size() const { return groups_.size(); }
+
+    QByteArray bytes() const
+    {
+        std::string text;
+        for (const auto& [gc, value] : groups_) {
+            const std::string code = std::to_string(gc);
+            text += std::string(code.size() < 3 ? 3 - code.size() : 0, ' ') + code + '\n' + value + '\n';
+        }
+        return QByteArray::fromStdString(text);
+    }
 
 private:
-    void group(int gc, const std::string& value) const
-    {
-        std::string code = std::to_string(gc);
-        text_ += std::string(code.size() < 3 ? 3 - code.size() : 0, ' ') + code + '\n' + value + '\n';
-    }
+    void group(int gc, const std::string& value) const { groups_.emplace_back(gc, value); }
 
     // The shortest decimal that reads back as the same double, always with
     // a decimal point and never with an exponent, whatever the locale.
@@ -73,7 +106,7 @@ private:
         return text;
     }
 
-    mutable std::string text_;
+    mutable std::vector<std::pair<int, std::string>> groups_;
 };
 
 // A text in Windows-1252, the code page the header declares and the one
@@ -200,8 +233,10 @@ QByteArray DxfExport::encode(const ExportDrawing& drawing)
     writeTables(dxf, dw);
     writeBlocks(dxf, dw);
     writeEntities(dxf, dw, drawing);
+    const size_t objects = dw.size();
     dxf.writeObjects(dw);
     dxf.writeObjectsEnd(dw);
+    dw.ownObjects(objects);
     dw.dxfEOF();
     return dw.bytes();
 }

@@ -49,9 +49,11 @@ ExportDrawing::Extent ExportDrawing::sheet() const
 
 QLineF ExportDrawing::centreLine() const
 {
+    // The curve is taken about the axis (BoardCurve): the line lies on y = 0
+    // whatever the tail's corners are, so that it stays on the axis while
+    // nose and tail are apart.
     const std::array<QPointF, 13>& p = points();
-    const double y = (p[0].y() + p[6].y()) / 2;
-    return QLineF(p[0].x(), y, p[3].x(), y);
+    return QLineF(p[0].x(), 0, p[3].x(), 0);
 }
 
 std::vector<ExportDrawing::TextLine> ExportDrawing::descriptionLines() const

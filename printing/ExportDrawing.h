@@ -48,8 +48,8 @@ public:
     const Extent& bounds() const { return curve_.extent(); }
     // The sheet that holds the board with a margin all round.
     Extent sheet() const;
-    // Half-way between the lower and the upper corners, from the left
-    // corners to the right ones, as on the printed pages.
+    // The outline's axis, y = 0, half-way between the nose's corners as on
+    // the printed pages, from the left corners to the right ones.
     QLineF centreLine() const;
     // The description lines that are not empty, stacked as on the printed
     // pages: the block starts at the x of the lower left corner and ends six

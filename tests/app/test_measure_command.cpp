@@ -3,6 +3,7 @@
 // a display: their figures against the same figures taken from the DXF
 // export of the same design as ezdxf reads it, and the warning on stderr
 // for exactly the outlines that are no board.
+#include "commands/BoardRecord.h"
 #include "tests/design/ShaperBoards.h"
 #include "tests/support/BoardProcess.h"
 #include "tests/support/CatalogueFile.h"
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -50,6 +52,8 @@ const QStringList FigureNames{"length", "width", "width at 12 in", "corner width
 
 } // namespace
 
+Q_DECLARE_METATYPE(Sliders)
+
 class TestMeasureCommand : public QObject {
     Q_OBJECT
 
@@ -83,16 +87,19 @@ class TestMeasureCommand : public QObject {
     {
         QTest::addColumn<QString>("design");
         QTest::addColumn<QString>("fault"); // a word of the warning; none for a board
+        // Whether the width dips between two wider places: the crossing
+        // sides narrow towards the middle.
+        QTest::addColumn<bool>("waisted");
         QTest::newRow("default") << ""
-                                 << "";
+                                 << "" << false;
         QTest::newRow("1880 x 496 shortboard") << "Shortboard"
-                                               << "";
+                                               << "" << false;
         QTest::newRow("fish") << "fish"
-                              << "";
+                              << "" << false;
         QTest::newRow("1000 mm deck with hooks") << "Deck"
-                                                 << "hook at the corners";
+                                                 << "hook at the corners" << false;
         QTest::newRow("sides that cross") << "Crossing"
-                                          << "crosses";
+                                          << "crosses" << true;
     }
 
 private slots:
@@ -109,11 +116,12 @@ private slots:
     {
         QFETCH(QString, design);
         QFETCH(QString, fault);
+        QFETCH(bool, waisted);
         const BoardRun run = board(QStringList{"--measure"} + DesignArguments(design));
         QCOMPARE(run.exitCode, 0);
         checkWarning(run.err, fault);
         const auto figures = Figures(run.out);
-        QCOMPARE(figures.size(), 4);
+        QCOMPARE(figures.size(), waisted ? 5 : 4);
         for (int i = 0; i < 4; ++i)
             QCOMPARE(figures[i].first, FigureNames[i]);
 
@@ -129,6 +137,11 @@ private slots:
                                         .arg(expected[i][end], 0, 'f', 2)));
             }
         }
+        if (waisted) {
+            QCOMPARE(figures[4].first, QStringLiteral("waist"));
+            QVERIFY2(std::abs(Millimetres(figures[4].second) - dxf->waist()) <= AgreeMm,
+                     qPrintable(QStringLiteral("waist %1, %2 in the DXF").arg(figures[4].second).arg(dxf->waist())));
+        }
         QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), QStringList({"board.dxf", "board2.TDA"}));
     }
 
@@ -139,20 +152,89 @@ private slots:
     {
         QFETCH(QString, design);
         QFETCH(QString, fault);
+        QFETCH(bool, waisted);
         const BoardRun mm = board(QStringList{"--measure", "--units", "mm"} + DesignArguments(design));
         const BoardRun in = board(QStringList{"--measure", "--units", "in"} + DesignArguments(design));
         QCOMPARE(in.exitCode, 0);
         checkWarning(in.err, fault);
         const auto inches = Figures(in.out), millimetres = Figures(mm.out);
-        QCOMPARE(inches.size(), 4);
-        QCOMPARE(millimetres.size(), 4);
+        const int lines = waisted ? 5 : 4;
+        QCOMPARE(inches.size(), lines);
+        QCOMPARE(millimetres.size(), lines);
         QVERIFY2(inches[0].second.contains('\''), qPrintable(inches[0].second));
-        for (int i = 0; i < 4; ++i) {
-            QCOMPARE(inches[i].first, FigureNames[i]);
+        for (int i = 0; i < lines; ++i) {
+            QCOMPARE(inches[i].first, (FigureNames + QStringList{"waist"})[i]);
             const QString value = inches[i].second.section(QStringLiteral(" / "), 0, 0);
             const double sixteenth = 25.4 / 16;
             QVERIFY2(std::abs(InchesText(value) - Millimetres(millimetres[i].second)) <= sixteenth / 2 + 0.05,
                      qPrintable(value + " against " + millimetres[i].second));
+        }
+    }
+
+    // Where the ends differ, --measure names them and gives the nose first,
+    // as shapers write "N x W x T", in either units; where the sides bow in
+    // it gives the waist, and not otherwise. Each figure against the DXF of
+    // the same design, the waist as the narrowest width between the two
+    // widest places there.
+    void measureGivesTheNoseFirstAndTheWaist_data()
+    {
+        QTest::addColumn<Sliders>("sliders");
+        QTest::addColumn<bool>("endsDiffer");
+        QTest::addColumn<bool>("waisted");
+        QTest::newRow("square tail apart") << ShortboardWithSquareTail() << true << false;
+        QTest::newRow("inward sides") << InwardSides() << false << true;
+        Sliders apart = InwardSides();
+        apart.Tail = TailEnd{true, 45, 10, 10, 20};
+        QTest::newRow("inward sides, wider tail apart") << apart << true << true;
+    }
+    void measureGivesTheNoseFirstAndTheWaist()
+    {
+        QFETCH(Sliders, sliders);
+        QFETCH(bool, endsDiffer);
+        QFETCH(bool, waisted);
+        BoardRecord record;
+        record.SetName(QStringLiteral("Design"));
+        record.SetPositions(sliders);
+        WriteCatalogue(dir_.filePath("board2.TDA"),
+                       CatalogueHeader(268, 1, 1) +
+                           QByteArray(reinterpret_cast<const char*>(record.data()), BoardRecord::Size));
+        const std::optional<DxfOutline> dxf = exported("Design");
+        QVERIFY(dxf);
+        const auto expected = dxf->figures();
+        const BoardRun mm = board({"--measure", "--design", "Design"});
+        const BoardRun in = board({"--measure", "--design", "Design", "--units", "in"});
+        QCOMPARE(mm.exitCode, 0);
+        QCOMPARE(in.exitCode, 0);
+        const auto millimetres = Figures(mm.out), inches = Figures(in.out);
+        qInfo("%s", qPrintable(mm.out + in.out));
+        for (int i : {2, 3}) { // the widths 12 in from the ends, the corner widths
+            if (!endsDiffer)
+                break;
+            const QString figure = FigureNames[i];
+            QCOMPARE(millimetres.value(i).first, figure);
+            QCOMPARE(inches.value(i).first, figure);
+            const QRegularExpressionMatch ends =
+                QRegularExpression(QStringLiteral("^nose (.+) / tail (.+)$")).match(inches.value(i).second);
+            QVERIFY2(ends.hasMatch(), qPrintable(inches.value(i).second));
+            for (int end : {1, 0}) { // the nose, then the tail
+                const double written = Millimetres(millimetres.value(i).second, end);
+                QVERIFY2(std::abs(written - expected[i][end]) <= AgreeMm,
+                         qPrintable(QStringLiteral("%1: %2, %3 in the DXF")
+                                        .arg(figure, millimetres.value(i).second)
+                                        .arg(expected[i][end], 0, 'f', 2)));
+                const double inch = InchesText(ends.captured(end == 1 ? 1 : 2));
+                QVERIFY2(std::abs(inch - expected[i][end]) <= 25.4 / 32 + AgreeMm,
+                         qPrintable(QStringLiteral("%1: %2").arg(figure, inches.value(i).second)));
+            }
+        }
+        const auto waistLine = std::find_if(millimetres.begin(), millimetres.end(),
+                                            [](const auto& figure) { return figure.first == "waist"; });
+        const double waist = dxf->waist();
+        QCOMPARE(waist > 0, waisted);
+        QCOMPARE(waistLine != millimetres.end(), waisted);
+        if (waisted) {
+            qInfo("waist %s, %.2f mm in the DXF", qPrintable(waistLine->second), waist);
+            QVERIFY2(std::abs(Millimetres(waistLine->second) - waist) <= AgreeMm, qPrintable(waistLine->second));
         }
     }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CatalogueFixture.h"
 #include "commands/CatalogueCommands.h"
+#include "commands/Comparison.h"
+#include "tests/design/ShaperBoards.h"
 #include "tests/support/CatalogueFile.h"
 #include "tests/support/MemoryView.h"
 
@@ -42,10 +44,34 @@ struct Session {
 
 } // namespace
 
+Q_DECLARE_METATYPE(Units)
+
 class TestCommands : public QObject {
     Q_OBJECT
 
 private slots:
+    // The comparison's differences in the units the figures are shown in,
+    // the width 12 in from the nose before the tail's: a board 10 in (254
+    // mm) longer with the same ends and sides.
+    void comparisonFollowsTheUnits_data()
+    {
+        QTest::addColumn<Units>("units");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("mm") << Units::Millimetres << "length +254.0 mm, width ±0.0 mm, ";
+        QTest::newRow("inches") << Units::Inches << "length +10\", width ±0\", ";
+    }
+    void comparisonFollowsTheUnits()
+    {
+        QFETCH(Units, units);
+        QFETCH(QString, start);
+        Sliders shorter = Shortboard();
+        shorter.LengthExtra -= 127;
+        const QString text = Comparison{QStringLiteral("Shorter"), shorter}.differences(Shortboard(), units);
+        QVERIFY2(text.startsWith("Against \"Shorter\" (grey outline): " + start), qPrintable(text));
+        const qsizetype nose = text.indexOf("12\" in from the nose "), tail = text.indexOf(", from the tail ");
+        QVERIFY2(nose > 0 && tail > nose, qPrintable(text));
+    }
+
     void addNamesAfterTheCountAndSkipsTakenNames_data()
     {
         QTest::addColumn<QString>("deleted");

@@ -53,3 +53,11 @@ inline Sliders ShortboardWithSquareTail()
     s.Tail = TailEnd{true, 25, 5, 0, -15};
     return s;
 }
+
+// A snowboard's outline: 1580 mm long, the corners 280 mm apart, the sides
+// bowing in 3/4 of 10 units each: 250 mm across at the waist, between the
+// two widest places by the corners.
+inline Sliders InwardSides()
+{
+    return Shape(0, -10, 200, 60, 60, 0);
+}

@@ -153,10 +153,11 @@ private slots:
         QCOMPARE(text, QStringLiteral("Widest %1 %2").arg(distance, said));
         QCOMPARE(lines.size(), 5);
         QCOMPARE(lines.last(), "wide point: " + text);
-        // Both ends' widths where they differ, tail first, the unit once.
-        QCOMPARE(lines[2],
-                 QStringLiteral("width at 12 in: %1 / %2")
-                     .arg(QString::number(m.leftWidth12In, 'f', 1), FormatWidth(m.rightWidth12In, Units::Millimetres)));
+        // Both ends' widths where they differ, named, the nose first as
+        // shapers write them, the unit once.
+        QCOMPARE(lines[2], QStringLiteral("width at 12 in: nose %1 / tail %2")
+                               .arg(QString::number(m.noseWidth12In(), 'f', 1),
+                                    FormatWidth(m.tailWidth12In(), Units::Millimetres)));
         QCOMPARE(m.widestFromMiddle() > 0, said.startsWith("ahead"));
     }
 

@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -26,7 +27,7 @@ Q_DECLARE_METATYPE(Sliders)
 namespace {
 
 constexpr double AgreeMm = 0.2;
-const char* const FigureEdits[] = {"TrueLength", "TrueWidth", "TrueWidth12In", "TrueCornerWidth"};
+const char* const FigureEdits[] = {"TrueLength", "TrueWidth", "TrueWidth12In", "TrueCornerWidth", "TrueWaist"};
 
 // Answers every modal window that comes up while it lives, as a user would,
 // and notes each: a question with `answer` ("question: " and its text),
@@ -143,6 +144,65 @@ private slots:
             QCOMPARE(warning, QString());
         else
             QVERIFY2(warning.startsWith("Not the shape of a board: ") && warning.contains(fault), qPrintable(warning));
+    }
+
+    // Every field shows its whole figure at the window's font, in
+    // millimetres and in inches: the text fits between the field's frame
+    // and the margin Qt's line edit keeps at either side, each caption is
+    // whole and left of its field, and no field covers another.
+    void everyFigureFitsItsField_data()
+    {
+        QTest::addColumn<Sliders>("sliders");
+        QTest::addColumn<bool>("inches");
+        const std::pair<const char*, Sliders> designs[] = {
+            {"shortboard", Shortboard()},
+            {"square tail apart", ShortboardWithSquareTail()},
+            {"fish", ::Shape(120, 60, 250, 60, 30, 20)},
+            {"sides that cross", CrossingSides()},
+            {"inward sides", InwardSides()},
+        };
+        for (const auto& [name, sliders] : designs) {
+            QTest::addRow("%s, mm", name) << sliders << false;
+            QTest::addRow("%s, inches", name) << sliders << true;
+        }
+    }
+    void everyFigureFitsItsField()
+    {
+        QFETCH(Sliders, sliders);
+        QFETCH(bool, inches);
+        Shape(sliders);
+        if (this->inches()->isChecked() != inches)
+            this->inches()->trigger();
+        auto* area = NamedChild<QFrame>(windows_->Form1, "MeasurementsArea");
+        QList<QRect> taken;
+        for (int i = 0; i < int(std::size(FigureEdits)); ++i) {
+            QLineEdit* edit = figure(i);
+            QStyleOptionFrame option;
+            option.initFrom(edit);
+            option.rect = edit->rect();
+            option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+            const QRect contents = edit->style()
+                                       ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                                       .marginsRemoved(edit->textMargins());
+            const int room = contents.width() - 2 * 2; // Qt's line edit keeps 2 pixels clear each side
+            const int needed = QFontMetrics(edit->font()).horizontalAdvance(edit->text());
+            QVERIFY2(needed <= room, qPrintable(QStringLiteral("\"%1\" needs %2 pixels, %3 has %4")
+                                                    .arg(edit->text())
+                                                    .arg(needed)
+                                                    .arg(edit->objectName())
+                                                    .arg(room)));
+            auto* caption = NamedChild<QLabel>(windows_->Form1, qPrintable(FigureEdits[i] + QStringLiteral("Label")));
+            QVERIFY2(QFontMetrics(caption->font()).horizontalAdvance(caption->text()) <=
+                         caption->contentsRect().width(),
+                     qPrintable(caption->text()));
+            QVERIFY2(caption->geometry().right() < edit->geometry().left(), qPrintable(caption->text()));
+            for (const QRect& other : taken) {
+                QVERIFY(!other.intersects(caption->geometry()));
+                QVERIFY(!other.intersects(edit->geometry()));
+            }
+            taken << caption->geometry() << edit->geometry();
+            QVERIFY(area->contentsRect().contains(edit->geometry()));
+        }
     }
 
     // Below Panel1, inside the window, and left of where the zoom window
@@ -266,12 +326,12 @@ private:
     {
         return {Controls().Edit1->text(), Controls().Edit2->text(), Controls().Edit3->text()};
     }
-    // The sliders moved as browsing moves them; each move redraws.
+    // The sliders moved as browsing moves them, the tail's too; each move
+    // redraws.
     void Shape(const Sliders& sliders)
     {
-        const std::array<int32_t, 7> positions = TrackBarOrder(sliders);
-        for (int i = 0; i < 7; ++i)
-            windows_->View().SetSliderPosition(i + 1, positions[i]);
+        for (int control = 1; control <= ShapeControlCount; ++control)
+            windows_->View().SetSliderPosition(control, ControlPosition(sliders, control));
     }
     // The figures in inches, each the millimetre figure to the nearest
     // 1/16", the length in feet and inches.

@@ -173,9 +173,9 @@ void WindowsTest::windowFrames_data()
     QTest::addColumn<int>("fontPixels");
     const QColor face = QApplication::palette().color(QPalette::Window);
     // 608 pixels of the main window's layout, and the measurements area
-    // below Panel1.
+    // below Panel1 with its two rows of figures.
     QTest::newRow("main window") << "Form1"
-                                 << "Board outline designer" << QPoint(19, 65) << QSize(1048, 684) << QColor(Qt::white)
+                                 << "Board outline designer" << QPoint(19, 65) << QSize(1048, 710) << QColor(Qt::white)
                                  << 12;
     QTest::newRow("zoom window") << "Form2"
                                  << "Form2" << QPoint(888, 6) << QSize(391, 945) << QColor(Qt::white) << 10;
@@ -304,7 +304,7 @@ void WindowsTest::tabOrder()
                                "Button2", "Button3", "up", "down", "Button4", "Button5", "por", "Button7", "pw", "ph",
                                "Button6", "Edit1", "Edit2", "TrackBar4", "Edit3", "ListBox1",
                                // the measurements area below Panel1
-                               "TrueLength", "TrueWidth", "TrueWidth12In", "TrueCornerWidth", "Button1"};
+                               "TrueLength", "TrueWidth", "TrueWidth12In", "TrueCornerWidth", "TrueWaist", "Button1"};
     QWidget* window = Form1;
     Controls->Button1->setFocus(Qt::OtherFocusReason);
     QStringList visited{window->focusWidget()->objectName()};
@@ -379,7 +379,7 @@ void WindowsTest::firstPaintRedrawsAndShowsZoom()
     // The drawing is on the window's own surface: the red centre line, the
     // blue chord, the width measuring line and the end line.
     const QImage main = Form1->picture();
-    QCOMPARE(main.size(), QSize(1048, 684));
+    QCOMPARE(main.size(), QSize(1048, 710));
     QCOMPARE(PixelAt(main, 200, 130), QColor(Qt::red));
     QCOMPARE(PixelAt(main, 200, 200), QColor(Qt::blue));
     QCOMPARE(PixelAt(main, 350, 160), QColor(Qt::black));

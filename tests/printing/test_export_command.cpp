@@ -244,6 +244,52 @@ private slots:
             units->trigger();
     }
 
+    // Both dialogs offer the design's name as a file name can keep it, the
+    // rest replaced, and saving what is offered writes a file of that name
+    // in the folder the dialog starts in.
+    void offeredNamesAreFileNames_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<QString>("offered"); // before " offsets.csv" or ".svg"
+        QTest::newRow("quotes") << "Kestrel 6'2\" squash"
+                                << "Kestrel 6'2_ squash";
+        QTest::newRow("slash") << "Fish 5/8 rail"
+                               << "Fish 5_8 rail";
+        QTest::newRow("windows' own") << "a\\b:c*d?e<f>g|h"
+                                      << "a_b_c_d_e_f_g_h";
+        QTest::newRow("hidden, spaced and a tab") << " .swallow\ttail. "
+                                                  << "_swallow_tail.";
+        QTest::newRow("nothing to keep") << "\""
+                                         << "_";
+        QTest::newRow("no name") << ""
+                                 << "board";
+    }
+    void offeredNamesAreFileNames()
+    {
+        QFETCH(QString, design);
+        QFETCH(QString, offered);
+        Session->CurrentBoard.SetName(design);
+        const std::pair<QKeyCombination, QString> commands[] = {
+            {Qt::ControlModifier | Qt::Key_E, offered + ".svg"},
+            {Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_E, offered + " offsets.csv"},
+        };
+        for (const auto& [keys, fileName] : commands) {
+            User user([](QFileDialog& dialog) {
+                QTest::keyClick(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+            });
+
+            Form1->activateWindow(); // after the first dialog closed
+            QVERIFY(QTest::qWaitForWindowActive(Form1));
+            QTest::keyClick(Form1, keys.key(), keys.keyboardModifiers());
+
+            // A file dialog can be slow to come up on a busy machine.
+            QTRY_COMPARE_WITH_TIMEOUT(user.seen, QStringList{"file dialog"}, 20000);
+            QCOMPARE(user.offeredName, fileName);
+            QCOMPARE(QDir::current().entryList({"*.svg", "*.csv"}, QDir::Files), QStringList{fileName});
+            QVERIFY(QFile::remove(fileName));
+        }
+    }
+
     // The catalogue is never written over: the error box says so and the
     // catalogue is as it was.
     void offsetsOverTheCatalogueAreRefused()

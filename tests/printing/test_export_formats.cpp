@@ -7,6 +7,7 @@
 #include "printing/ExportDrawing.h"
 #include "printing/PdfExport.h"
 #include "printing/SvgExport.h"
+#include "tests/support/DxfOutline.h"
 #include "tests/support/DxfReader.h"
 #include "tests/support/ExternalTool.h"
 
@@ -20,6 +21,8 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(KnownBoard)
+Q_DECLARE_METATYPE(Sliders)
+Q_DECLARE_METATYPE(DescriptionLines)
 
 namespace {
 
@@ -81,40 +84,91 @@ std::vector<QRgb> readPpm(const QString& path)
 
 // One row or one column of the page, `at` mm from its top or left edge,
 // rendered in colour without anti-aliasing, so that a pixel is ink or paper.
-std::vector<QRgb> renderLine(const QString& pdf, Qt::Orientation orientation, double at, const QString& prefix)
+std::vector<QRgb> renderLine(const QString& pdf, Qt::Orientation orientation, double at, const QString& prefix,
+                             int dpi = RenderDpi)
 {
-    const QString offset = QString::number(qRound(at / MmPerPixel));
+    const QString offset = QString::number(qRound(at / (25.4 / dpi)));
     const QStringList crop = orientation == Qt::Horizontal
-                                 ? QStringList{"-x", "0", "-y", offset, "-W", "100000", "-H", "1"}
-                                 : QStringList{"-x", offset, "-y", "0", "-W", "1", "-H", "100000"};
+                                 ? QStringList{"-x", "0", "-y", offset, "-W", "1000000", "-H", "1"}
+                                 : QStringList{"-x", offset, "-y", "0", "-W", "1", "-H", "1000000"};
     const ToolRun render = RunTool(FindTool("pdftoppm", "poppler-utils"),
-                                   QStringList{"-r", QString::number(RenderDpi), "-aa", "no", "-aaVector", "no"} +
-                                       crop + QStringList{"-singlefile", pdf, prefix});
+                                   QStringList{"-r", QString::number(dpi), "-aa", "no", "-aaVector", "no"} + crop +
+                                       QStringList{"-singlefile", pdf, prefix});
     if (!render.ok)
         qWarning("pdftoppm: %s", render.err.constData());
     return readPpm(prefix + ".ppm");
 }
 
-// The distance in mm between the middles of the first and the last run of
-// black ink along a rendered line; the red centre line is not black.
-double blackSpanMm(const std::vector<QRgb>& line)
+bool isBlack(QRgb pixel)
+{
+    return qRed(pixel) <= 100 && qGreen(pixel) <= 100 && qBlue(pixel) <= 100;
+}
+
+bool isRed(QRgb pixel)
+{
+    return qRed(pixel) > 155 && qGreen(pixel) <= 100 && qBlue(pixel) <= 100;
+}
+
+// The runs of pixels of one ink along a rendered line, first and last pixel.
+QList<QPair<int, int>> inkRuns(const std::vector<QRgb>& line, bool (*ink)(QRgb))
 {
     QList<QPair<int, int>> runs;
     for (int i = 0; i < int(line.size()); ++i) {
-        if (qRed(line[i]) > 100 || qGreen(line[i]) > 100 || qBlue(line[i]) > 100)
+        if (!ink(line[i]))
             continue;
         if (!runs.isEmpty() && runs.last().second == i - 1)
             runs.last().second = i;
         else
             runs.append({i, i});
     }
+    return runs;
+}
+
+double middle(const QPair<int, int>& run)
+{
+    return (run.first + run.second) / 2.0;
+}
+
+// The distance in mm between the middles of the first and the last run of
+// black ink along a rendered line; the red centre line is not black.
+double blackSpanMm(const std::vector<QRgb>& line)
+{
+    const QList<QPair<int, int>> runs = inkRuns(line, isBlack);
     if (runs.size() < 2) {
         qWarning("%d runs of ink on a line of %d pixels", int(runs.size()), int(line.size()));
         return -1;
     }
-    const double first = (runs.first().first + runs.first().second) / 2.0;
-    const double last = (runs.last().first + runs.last().second) / 2.0;
-    return (last - first) * MmPerPixel;
+    return (middle(runs.last()) - middle(runs.first())) * MmPerPixel;
+}
+
+// Rendered at 4800 dpi a pixel is 0.005 mm, so that the middles of two runs
+// of ink are found to well within 0.01 mm of each other.
+constexpr int AxisDpi = 4800;
+
+// How far in mm the red centre line lies from the outline's axis along the
+// column `at` mm from the page's left edge, read from the rendering alone:
+// the axis is half-way between the outline's two sides there, the board
+// being symmetric about it at every station. Positive: the line is higher.
+double centreLineOffAxisMm(const QString& pdf, double at, const QString& prefix)
+{
+    const std::vector<QRgb> column = renderLine(pdf, Qt::Vertical, at, prefix, AxisDpi);
+    const QList<QPair<int, int>> sides = inkRuns(column, isBlack), centre = inkRuns(column, isRed);
+    if (sides.size() < 2 || centre.size() != 1) {
+        qWarning("%d runs of black and %d of red at %.1f mm", int(sides.size()), int(centre.size()), at);
+        return NAN;
+    }
+    const double axis = (middle(sides.first()) + middle(sides.last())) / 2;
+    return (axis - middle(centre.first())) * 25.4 / AxisDpi;
+}
+
+// A shortboard with a tail far wider and squarer than its nose: while the
+// centre line was taken between the tail's lower corner and the nose's
+// upper one it lay 25 mm below the axis.
+Sliders ApartShortboard()
+{
+    Sliders s{100, 53, 379, 600, 30, 41, 5};
+    s.Tail = TailEnd{true, 30, 5, 0, -15};
+    return s;
 }
 
 // The board as a PDF reader draws it: a row along the centre line crosses
@@ -284,6 +338,90 @@ private slots:
                  qPrintable(QString::number(page.height())));
         checkRenderedBoard(file, board, dir_.filePath(QStringLiteral("pdf-line")));
         checkDescriptionText(file);
+    }
+
+    // A DXF file of ours needs nothing mended: ezdxf's recovery, which a
+    // damaged file passes through, finds every object owned and nothing to
+    // fix, with a description and without one.
+    void dxfNeedsNoMending_data()
+    {
+        QTest::addColumn<Sliders>("sliders");
+        QTest::addColumn<DescriptionLines>("description");
+        QTest::newRow("default") << DefaultBoard().sliders << Description;
+        QTest::newRow("ends apart") << ApartShortboard() << Description;
+        QTest::newRow("no description") << EverySliderMoved().sliders << DescriptionLines{};
+    }
+    void dxfNeedsNoMending()
+    {
+        QFETCH(Sliders, sliders);
+        QFETCH(DescriptionLines, description);
+        const QString file = writeFile(dir_, QStringLiteral("mended.dxf"),
+                                       DxfExport::encode(ExportDrawing(ComputeOutline(sliders), description)));
+        ToolRun read;
+        const QJsonObject found = ReadDxf(file, &read);
+        QVERIFY2(read.ok, read.err.constData());
+        const QJsonArray mended = found["mended"].toArray();
+        QVERIFY2(mended.isEmpty(), QJsonDocument(mended).toJson().constData());
+    }
+
+    // The centre line a CNC or laser user lines the blank up on is the
+    // outline's axis in every format, also while nose and tail differ:
+    // checked across the board at a quarter, the middle and three quarters
+    // of its length, as each format's reader finds line and outline.
+    void centreLineOnTheAxisWithEndsApart_data()
+    {
+        QTest::addColumn<QString>("format");
+        for (const char* format : {"svg", "dxf", "pdf"})
+            QTest::newRow(format) << QString::fromLatin1(format);
+    }
+    void centreLineOnTheAxisWithEndsApart()
+    {
+        QFETCH(QString, format);
+        const ExportDrawing drawing(ComputeOutline(ApartShortboard()), Description);
+        const ExportDrawing::Extent board = drawing.bounds(), sheet = drawing.sheet();
+        const QString name = QStringLiteral("apart.") + format;
+        const std::array<double, 3> stations{board.width() / 4, board.width() / 2, board.width() * 3 / 4};
+        if (format == QLatin1String("dxf")) {
+            const std::optional<DxfOutline> outline = ReadDxfOutline(writeFile(dir_, name, DxfExport::encode(drawing)));
+            QVERIFY(outline);
+            const QJsonObject found = ReadDxf(dir_.filePath(name));
+            QLineF line;
+            for (const QJsonValue& value : found["entities"].toArray()) {
+                if (value["type"] == "LINE" && value["layer"] == "CENTRELINE") {
+                    const std::vector<QPointF> ends = DxfPoints(value["points"]);
+                    line = QLineF(ends[0], ends[1]);
+                }
+            }
+            QVERIFY(!line.isNull());
+            for (double station : stations) {
+                const std::vector<double> ys = outline->crossings(outline->extent().left + station);
+                QVERIFY(ys.size() >= 2);
+                const double axis =
+                    (*std::min_element(ys.begin(), ys.end()) + *std::max_element(ys.begin(), ys.end())) / 2;
+                const double x = outline->extent().left + station;
+                const double y = line.y1() + (x - line.x1()) * (line.y2() - line.y1()) / (line.x2() - line.x1());
+                qInfo("ezdxf at %.1f mm: axis %.4f mm, centre line %.4f mm", station, axis, y);
+                QVERIFY2(qAbs(axis) <= 0.01, qPrintable(QString::number(axis))); // the outline about y = 0
+                QVERIFY2(qAbs(y - axis) <= 0.01, qPrintable(QString::number(y - axis)));
+            }
+            return;
+        }
+        QString pdf;
+        if (format == QLatin1String("pdf")) {
+            pdf = writeFile(dir_, name, PdfExport::encode(drawing));
+        } else {
+            const QString svg = writeFile(dir_, name, SvgExport::encode(drawing));
+            pdf = dir_.filePath(QStringLiteral("apart-svg.pdf"));
+            const ToolRun convert =
+                RunTool(FindTool("rsvg-convert", "librsvg2-bin"), {"--format=pdf", "--output", pdf, svg});
+            QVERIFY2(convert.ok, convert.err.constData());
+        }
+        for (double station : stations) {
+            const double off =
+                centreLineOffAxisMm(pdf, board.left - sheet.left + station, dir_.filePath(format + "-column"));
+            qInfo("%s at %.1f mm: centre line %.4f mm off the axis", qPrintable(format), station, off);
+            QVERIFY2(qAbs(off) <= 0.01, qPrintable(QString::number(off)));
+        }
     }
 };
 

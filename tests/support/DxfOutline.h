@@ -59,6 +59,26 @@ struct DxfOutline {
             farthest = std::max(farthest, std::abs(y));
         return farthest;
     }
+    // The narrowest width at a station with a wider one on either side, the
+    // stations `step` mm apart; 0 where the width never dips by 0.05 mm.
+    double waist(double step = 0.1) const
+    {
+        std::vector<double> widths;
+        for (double station = step; station < extent().width() - step / 2; station += step)
+            widths.push_back(widthAt(station));
+        const size_t n = widths.size();
+        std::vector<double> widestBefore(widths), widestAfter(widths);
+        for (size_t i = 1; i < n; ++i)
+            widestBefore[i] = std::max(widestBefore[i], widestBefore[i - 1]);
+        for (size_t i = n - 1; i-- > 0;)
+            widestAfter[i] = std::max(widestAfter[i], widestAfter[i + 1]);
+        double narrowest = INFINITY;
+        for (size_t i = 0; i < n; ++i) {
+            if (widths[i] < std::min(widestBefore[i], widestAfter[i]) - 0.05)
+                narrowest = std::min(narrowest, widths[i]);
+        }
+        return std::isinf(narrowest) ? 0 : narrowest;
+    }
     // The vertices that lie on the line across at x, in drawing order: the
     // outline starts at the lower left corner and runs to the right along
     // the lower side, so the first is the lower corner and the last the

@@ -9,18 +9,22 @@
 #include <vector>
 
 // Reads a DXF file with ezdxf, the way a CAD program opens it, and prints
-// what it found as JSON: the version, the units, the audit's errors, the
-// layers, and each entity of the model space with its type, layer and
+// what it found as JSON: the version, the units, the audit's errors, what
+// ezdxf's recovery (which reads a damaged file as leniently as it can) had
+// to mend or could not, the layers, and each entity of the model space with its type, layer and
 // points (a polyline's vertices, a line's ends, a text's insertion point).
 inline const char* const ReadDxfScript = R"(
 import json, sys, ezdxf
+from ezdxf import recover
 doc = ezdxf.readfile(sys.argv[1])
 auditor = doc.audit()
+_, recovery = recover.readfile(sys.argv[1])
 found = {
     "version": doc.dxfversion,
     "insunits": doc.header.get("$INSUNITS"),
     "measurement": doc.header.get("$MEASUREMENT"),
     "errors": [str(e.message) for e in auditor.errors],
+    "mended": [str(e.message) for e in recovery.fixes + recovery.errors],
     "layers": [layer.dxf.name for layer in doc.layers],
     "entities": [],
 }

@@ -9,13 +9,15 @@
 // The figures the program writes, read back to millimetres, so that a test
 // can hold them against an independent measure.
 
-// A millimetre figure as the window and --measure write it: "1881.0 mm". Where the ends
-// differ, "a / b": the one of `end` (0 left, 1 right).
+// A millimetre figure as the window and --measure write it: "1881.0 mm".
+// Where the ends differ, "nose a / tail b mm": the one of `end` (0 the
+// tail, the left end as drawn; 1 the nose).
 inline double Millimetres(const QString& value, int end = 0)
 {
-    const QStringList ends = value.split(QStringLiteral(" / "));
-    const QString text = ends.value(std::min<qsizetype>(end, ends.size() - 1));
-    const QRegularExpressionMatch m = QRegularExpression(R"(^(-?\d+\.\d) mm$)").match(text);
+    static const QRegularExpression bothEnds(R"(^nose (-?\d+\.\d) / tail (-?\d+\.\d) mm$)");
+    if (const QRegularExpressionMatch ends = bothEnds.match(value); ends.hasMatch())
+        return ends.captured(end == 0 ? 2 : 1).toDouble();
+    const QRegularExpressionMatch m = QRegularExpression(R"(^(-?\d+\.\d) mm$)").match(value);
     return m.hasMatch() ? m.captured(1).toDouble() : NAN;
 }
 
