@@ -67,7 +67,7 @@ Calibration PrintCommands::calibration(const DesignView& view)
     const CalibrationCheck check = CheckCalibration(view.WidthText(), view.HeightText());
     if (!check.accepted())
         throw UserError(check.refusal);
-    return {check.widthMm, check.heightMm};
+    return {check.width, check.height};
 }
 
 QString PrintCommands::trim(const QString& text)

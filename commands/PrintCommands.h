@@ -50,9 +50,9 @@ bool printCalibrationPage(Printer& printer, Dialogs& dialogs, const DesignView& 
 // and height boxes exchange their texts, whatever they hold.
 void exchangeCalibration(DesignView& view);
 
-// The calibration boxes in whole millimetres, as CheckCalibration reads
-// them; boxes it refuses raise UserError with its message, which quotes
-// what was typed.
+// The calibration boxes in millimetres, whole or to a tenth, as
+// CheckCalibration reads them; boxes it refuses raise UserError with its
+// message, which quotes what was typed.
 Calibration calibration(const DesignView& view);
 
 // The class library's text conversions, as the boxes are read: trim()

@@ -15,8 +15,7 @@ namespace {
 
 // How a job lays the outline over its sheets.
 struct Sheets {
-    int32_t widthMm = 0; // the calibration the job was computed from
-    int32_t heightMm = 0;
+    Calibration calibration; // the one the job was computed from
     SheetGrid grid;
     bool halfLength = false;
 };
@@ -26,13 +25,14 @@ struct Sheets {
 Sheets layOut(const Printer& printer, const Calibration& calibration, const PrintedBoard& board, Outline& printPoints)
 {
     Sheets sheets;
-    sheets.widthMm = calibration.widthMm;
-    sheets.heightMm = calibration.heightMm;
+    sheets.calibration = calibration;
     // Half the length makes the template only of an outline that mirrors
     // itself about its mid-length: not with the ends apart.
     sheets.halfLength = board.halfLength && !board.sliders.Tail.Apart;
-    ScaleOutline(board.outlinePoints, printPoints, sheets.widthMm, printer.PageWidth(), sheets.heightMm,
-                 printer.PageHeight(), board.sliders);
+    const BoxLength& width = calibration.width;
+    const BoxLength& height = calibration.height;
+    ScaleOutline(board.outlinePoints, printPoints, width.count, printer.PageWidth() * width.perMm, height.count,
+                 printer.PageHeight() * height.perMm, board.sliders);
     sheets.grid = LayOutSheets(printPoints, printer.PageWidth(), printer.PageHeight(), sheets.halfLength);
     return sheets;
 }
@@ -52,8 +52,7 @@ bool mayPrint(Dialogs& dialogs, const Sheets& sheets)
                                       "Print all %2?")
                            .arg(sheets.halfLength ? QStringLiteral("half-length template") : QStringLiteral("outline"),
                                 AssemblyMap::total(grid), rows)
-                           .arg(sheets.widthMm)
-                           .arg(sheets.heightMm));
+                           .arg(sheets.calibration.width.text(), sheets.calibration.height.text()));
 }
 
 // What every sheet of a job draws alike.
@@ -97,8 +96,8 @@ void printSheets(Printer& printer, const Sheets& sheets, const PrintedBoard& boa
                 grid.pageWidth,
                 grid.pageHeight,
                 grid.overlap,
-                double(grid.pageWidth) / sheets.widthMm,
-                double(grid.pageHeight) / sheets.heightMm,
+                grid.pageWidth / sheets.calibration.width.mm(),
+                grid.pageHeight / sheets.calibration.height.mm(),
                 1,
                 grid.rows};
     const Outline placed = printPoints;
@@ -132,6 +131,11 @@ PreviewPages previewPages(const Sheets& sheets)
 }
 
 } // namespace
+
+QString BoxLength::text() const
+{
+    return perMm == 1 ? QString::number(count) : QString::number(mm(), 'f', 1);
+}
 
 bool OutlinePrint::print(Printer& printer, Dialogs& dialogs, const Calibration& calibration, const PrintedBoard& board,
                          Outline& printPoints)

@@ -131,6 +131,32 @@ QList<QPair<double, double>> Runs(QList<double> ink)
     return runs;
 }
 
+QSizeF CalibrationLines(const QString& pdf, const QRect& printable, const QString& scratch)
+{
+    // The longest run of ink from first to last along a few rows (or
+    // columns) about the middle of the printable area: the texts interrupt
+    // the line, the marks at its ends stand across it.
+    const auto longest = [&](bool across) {
+        int most = 0;
+        for (int offset = -3; offset <= 3; ++offset) {
+            const QRect area = across ? QRect(0, printable.center().y() + offset, 100000, 1)
+                                      : QRect(printable.center().x() + offset, 0, 1, 100000);
+            const QImage image = RenderArea(pdf, 1, kDotsPerInch, area, QDir(scratch).filePath("line"));
+            const int length = across ? image.width() : image.height();
+            int first = -1, last = -1;
+            for (int i = 0; i < length; ++i)
+                if (across ? Black(image, i, 0) : Black(image, 0, i)) {
+                    first = first < 0 ? i : first;
+                    last = i;
+                }
+            if (first >= 0)
+                most = std::max(most, last - first + 1);
+        }
+        return most * 25.4 / kDotsPerInch;
+    };
+    return {longest(true), longest(false)};
+}
+
 LaidTogether LayTogether(const QString& pdf, const QRect& printable, int pageWidth, int pageHeight, int columns,
                          int rows, const QString& scratch)
 {

@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QPointF>
 #include <QRect>
+#include <QSizeF>
 #include <QString>
 
 // The resolution of the printer's PDF output: a pixel is a dot.
@@ -36,6 +37,12 @@ QList<QPointF> FindCrosses(const QImage& image, int dpi);
 // Runs of black along a row, given as the x of every black pixel: pixels
 // at most one apart belong to the same run.
 QList<QPair<double, double>> Runs(QList<double> ink);
+
+// The centre lines of the calibration page (page 1 of `pdf`) as a ruler
+// measures them, end to end, in millimetres: the one across the printable
+// area `printable` (in dots of the paper) as the width, the one down it as
+// the height. `scratch` is a folder for the rendered images.
+QSizeF CalibrationLines(const QString& pdf, const QRect& printable, const QString& scratch);
 
 // The board's size on the sheets of `pdf` laid together by the crosses that
 // neighbours share, across the first row and down where the board is

@@ -5,6 +5,7 @@
 #include "RecordingPrinter.h"
 #include "ScriptedDialogs.h"
 #include "commands/PrintCommands.h"
+#include "design/BoardCurve.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/PdfPrinterOnly.h"
 #include "tests/support/Windows.h"
@@ -616,8 +617,8 @@ private slots:
         paper.setOutputFormat(QPrinter::PdfFormat);
         const QRectF measured = paper.pageLayout().paintRect(QPageLayout::Millimeter);
         const Calibration typed{int32_t(qRound(measured.width())), int32_t(qRound(measured.height()))};
-        Controls->pw->setText(QString::number(typed.widthMm));
-        Controls->ph->setText(QString::number(typed.heightMm));
+        Controls->pw->setText(typed.width.text());
+        Controls->ph->setText(typed.height.text());
         Controls->ConstructionLinesCommand->trigger();
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("wide.pdf"));
@@ -635,15 +636,61 @@ private slots:
                                               user.page.height(), grid.printed, grid.rows, dir.path());
         QVERIFY2(laid.fault.isEmpty(), qPrintable(laid.fault));
         // The printable area the print scales to, in millimetres: its dots.
-        const double length = 1881 * (user.page.width() * 25.4 / kDotsPerInch) / typed.widthMm;
-        const double width = 500 * (user.page.height() * 25.4 / kDotsPerInch) / typed.heightMm;
+        const double length = 1881 * (user.page.width() * 25.4 / kDotsPerInch) / typed.width.mm();
+        const double width = 500 * (user.page.height() * 25.4 / kDotsPerInch) / typed.height.mm();
         qInfo("%d x %d sheets laid together: %.2f x %.2f mm, the calibration makes it %.2f x %.2f mm", grid.printed,
               grid.rows, laid.lengthMm, laid.widthMm, length, width);
         QVERIFY2(qAbs(laid.lengthMm - length) <= 1, qPrintable(QString::number(laid.lengthMm)));
         QVERIFY2(qAbs(laid.widthMm - width) <= 1, qPrintable(QString::number(laid.widthMm)));
     }
 
+    // Calibrated as a user would, to a tenth of a millimetre: the
+    // calibration page printed through the print dialog to a PDF file, its
+    // centre lines measured to a tenth and typed into the boxes; the board
+    // printed from there, laid together by its crosses, is its true length
+    // within 0.3 mm. Whole millimetres (203 for the 202.84 mm of A4's
+    // printable width) made the same board 1 mm short; a tenth still leaves
+    // up to 0.025 %, here 202.8 for 202.84: 0.23 mm over this board's 1.3 m.
+    void calibratedInTenthsThroughThePrint()
+    {
+        QTemporaryDir dir;
+        const QString page = dir.filePath(QStringLiteral("calibration.pdf"));
+        QSizeF lines;
+        {
+            User user{page};
+            QTest::mouseClick(Controls->Button6, Qt::LeftButton);
+            QCOMPARE(user.seen, QStringList{"print dialog"});
+            lines = CalibrationLines(page, user.layout.paintRectPixels(kDotsPerInch), dir.path());
+        }
+        const QString width = QString::number(lines.width(), 'f', 1);
+        const QString height = QString::number(lines.height(), 'f', 1);
+        Controls->pw->setText(width);
+        Controls->ph->setText(height);
+        SetSliders(FishBoard());
+        Controls->ConstructionLinesCommand->trigger();
+        const QString pdf = dir.filePath(QStringLiteral("fish.pdf"));
+        User user{pdf};
+
+        QTest::mouseClick(Controls->Button2, Qt::LeftButton);
+
+        QCOMPARE(user.seen, QStringList{"print dialog"});
+        const PrintedBoard board = PrintCommands::boardShown(*Session, windows_->View());
+        const RecordingPrinter sameSize(user.page.width(), user.page.height());
+        const SheetGrid grid = OutlinePrint::sheets(sameSize, PrintCommands::calibration(windows_->View()), board);
+        const LaidTogether laid = LayTogether(pdf, user.layout.paintRectPixels(kDotsPerInch), user.page.width(),
+                                              user.page.height(), grid.printed, grid.rows, dir.path());
+        QVERIFY2(laid.fault.isEmpty(), qPrintable(laid.fault));
+        const double trueLength = BoardCurve(board.outlinePoints).length();
+        qInfo("calibration lines %.2f x %.2f mm, typed %s x %s: the %.1f mm board prints %.2f mm long", lines.width(),
+              lines.height(), qPrintable(width), qPrintable(height), trueLength, laid.lengthMm);
+        QVERIFY2(qAbs(laid.lengthMm - trueLength) <= 0.3,
+                 qPrintable(QStringLiteral("%1 mm against %2 mm").arg(laid.lengthMm).arg(trueLength)));
+    }
+
 private:
+    // A 1.3 m fish.
+    static Sliders FishBoard() { return Sliders{100, 40, 89, 600, 30, 41, 25}; }
+
     static QByteArray Contents(const QString& path)
     {
         QFile file(path);
