@@ -4,6 +4,7 @@
 #include "commands/PrintCommands.h"
 
 #include <QStringList>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -67,6 +68,15 @@ QString refusal(const QString& name, const QString& typed, const QString& decima
 }
 
 } // namespace
+
+std::optional<BoxLength> ReadMillimetres(const QString& text, const QString& decimalSign)
+{
+    int32_t perMm = 1;
+    const std::optional<int64_t> value = typedLength(PrintCommands::trim(text), decimalSign, perMm);
+    if (!value || *value > std::numeric_limits<int32_t>::max() || *value < std::numeric_limits<int32_t>::min())
+        return std::nullopt;
+    return perMm == 1 ? BoxLength(int32_t(*value)) : BoxLength::tenths(int32_t(*value));
+}
 
 CalibrationCheck CheckCalibration(const QString& widthText, const QString& heightText, const QString& decimalSign)
 {

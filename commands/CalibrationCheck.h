@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 // The calibration boxes read as a real printer's printable area, before any
 // print dialog opens: millimetres from LeastMm to MostMm in each box, whole
@@ -23,6 +24,10 @@ struct CalibrationCheck {
 
     bool accepted() const { return refusal.isEmpty(); }
 };
+
+// Millimetres as a box takes them, blanks around allowed: whole, or with
+// one digit after the point or `decimalSign`. Nothing for anything else.
+std::optional<BoxLength> ReadMillimetres(const QString& text, const QString& decimalSign = QLocale().decimalPoint());
 
 // `decimalSign` is the locale's, besides the point that is always taken.
 CalibrationCheck CheckCalibration(const QString& widthText, const QString& heightText,

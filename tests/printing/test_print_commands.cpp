@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -81,6 +82,8 @@ public:
     QStringList sheets;
     QString assembly;
     bool printFromPreview = false;
+    // What the tape reads, for each question that asks it.
+    QStringList tapes;
 
 private:
     void Answer()
@@ -102,6 +105,15 @@ private:
             dialog->accept();
             layout = dialog->printer()->pageLayout();
             page = QSize(dialog->printer()->width(), dialog->printer()->height());
+        } else if (auto* question = qobject_cast<QInputDialog*>(modal)) {
+            // Read; answered with the next of `tapes`, or cancelled.
+            seen << question->labelText();
+            if (tapes.isEmpty()) {
+                question->reject();
+                return;
+            }
+            question->setTextValue(tapes.takeFirst());
+            question->accept();
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             seen << box->text();
             box->close();
@@ -431,6 +443,8 @@ private slots:
         QVERIFY2(commands.contains(QStringLiteral("Print preview... Ctrl+Shift+P ")), qPrintable(commands.join('|')));
         QVERIFY2(commands.contains(QStringLiteral("Half-length template Ctrl+Shift+H off")),
                  qPrintable(commands.join('|')));
+        QVERIFY2(commands.contains(QStringLiteral("Calibration strip... Ctrl+Shift+C ")),
+                 qPrintable(commands.join('|')));
     }
 
     // Ctrl+Shift+P shows the sheets "Print outline" gives, with their number
@@ -687,7 +701,68 @@ private slots:
                  qPrintable(QStringLiteral("%1 mm against %2 mm").arg(laid.lengthMm).arg(trueLength)));
     }
 
+    // "Calibration strip..." through the print dialog to a PDF file, at
+    // the Width of 203 mm that A4's 202.84 mm printable width makes short:
+    // the sheets laid together cross on cross, the line between its end
+    // crosses measures what that calibration makes of a metre (999.2 mm),
+    // to a dot. Typed as a tape reads it, to a millimetre and a tape's
+    // mistake first, the reading turns the Width box to the printable width
+    // within 0.05 %, kept for the printer.
+    void calibrationStripThroughThePrintDialog()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("strip.pdf"));
+        User user{pdf};
+        user.tapes = QStringList{QStringLiteral("99.9"), QStringLiteral("999")};
+
+        Controls->CalibrationStripCommand->trigger();
+
+        QTRY_COMPARE(user.seen.size(), 3);
+        QCOMPARE(user.seen[0], QStringLiteral("print dialog"));
+        QVERIFY2(user.seen[1].contains(QStringLiteral("Printed with Width 203 mm, it is 1000.0 mm.")),
+                 qPrintable(user.seen[1]));
+        QVERIFY2(user.seen[2].startsWith(QStringLiteral("99.9 mm is not the strip's line")), qPrintable(user.seen[2]));
+        const int sheets = PageCount(pdf);
+        QVERIFY(sheets > 1);
+        const QRect printable = user.layout.paintRectPixels(kDotsPerInch);
+        const double printedMm = StripLine(pdf, printable, user.page, sheets, dir.path());
+        const double printableMm = user.page.width() * 25.4 / kDotsPerInch;
+        qInfo("%d sheets; the strip's line measures %.2f mm; the printable width is %.3f mm; Width box now %s", sheets,
+              printedMm, printableMm, qPrintable(Controls->pw->text()));
+        QVERIFY2(qAbs(printedMm - 1000 * printableMm / 203) < 25.4 / kDotsPerInch,
+                 qPrintable(QString::number(printedMm)));
+        // 203 x 999 / 1000 = 202.797
+        QCOMPARE(Controls->pw->text(), QStringLiteral("202.8"));
+        QVERIFY(qAbs(Controls->pw->text().toDouble() / printableMm - 1) < 0.0005);
+        QCOMPARE(Controls->ph->text(), QStringLiteral("282"));
+        Restart();
+        QCOMPARE(Controls->pw->text(), QStringLiteral("202.8"));
+    }
+
 private:
+    // The strip's line on `sheets` pages of `pdf` laid together by the
+    // crosses their neighbours share at the line's level, from the middle
+    // of its first cross to that of its last, in millimetres.
+    static double StripLine(const QString& pdf, const QRect& printable, QSize page, int sheets, const QString& scratch)
+    {
+        const int band = qRound(8 * kDotsPerInch / 25.4);
+        const QRect area(0, printable.top() + page.height() / 2 - band, 100000, 2 * band);
+        QList<QList<QPointF>> crosses;
+        for (int sheet = 1; sheet <= sheets; ++sheet) {
+            QList<QPointF> found =
+                FindCrosses(RenderArea(pdf, sheet, kDotsPerInch, area, scratch + "/strip"), kDotsPerInch);
+            std::sort(found.begin(), found.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+            // An end cross and the shared strip's, or a cross in each strip.
+            if (found.size() != 2)
+                return qInf();
+            crosses << found;
+        }
+        double origin = 0;
+        for (int sheet = 1; sheet < sheets; ++sheet)
+            origin += crosses[sheet - 1].last().x() - crosses[sheet].first().x();
+        return (origin + crosses.last().last().x() - crosses.first().first().x()) * 25.4 / kDotsPerInch;
+    }
+
     // A 1.3 m fish.
     static Sliders FishBoard() { return Sliders{100, 40, 89, 600, 30, 41, 25}; }
 
