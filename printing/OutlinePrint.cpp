@@ -60,6 +60,8 @@ struct JobDrawing {
     const PrintedBoard& board;
     std::vector<Station> stations;
     double extentLeftMm = 0;
+    // The tape's check between the first and the last tick on the paper.
+    QString tapeLine;
 };
 
 void drawSheet(Canvas& canvas, const Sheets& sheets, const Sheet& sheet, const JobDrawing& job,
@@ -72,6 +74,9 @@ void drawSheet(Canvas& canvas, const Sheets& sheets, const Sheet& sheet, const J
         ScaleCheck::draw(canvas, sheet);
     if (options.assemblyMap && sheet.number == 1 && !sheet.hasUpperNeighbour())
         AssemblyMap::draw(canvas, sheets.grid);
+    // Under the label and the map's line.
+    if (sheet.number == 1 && !sheet.hasUpperNeighbour() && !job.tapeLine.isEmpty())
+        canvas.TextOut(100, 100 + canvas.TextHeight(QStringLiteral("H")) * 3, job.tapeLine);
     OutlinePage::draw(canvas, printPoints, sheet.label(), job.board.description, options.constructionLines);
     if (options.stations) {
         Stations::draw(canvas, sheet, printPoints, job.stations, job.extentLeftMm, options.units);
@@ -80,17 +85,26 @@ void drawSheet(Canvas& canvas, const Sheets& sheets, const Sheet& sheet, const J
     AssemblyMarks::drawAbove(canvas, sheet, printPoints);
 }
 
+// The stations whose ticks the sheets carry: a half-length template ends
+// near the middle. In the dots of Page 1, Page `printed` ends at
+// (printed - 1) x (PageWidth - overlap) + PageWidth.
+std::vector<Station> onPaper(const JobDrawing& job, const Sheet& sheet, const SheetGrid& grid, const Outline& placed)
+{
+    const int32_t left = grid.onSheet(placed, 1, 1)[0].X;
+    const int32_t end = (grid.printed - 1) * grid.stepAcross() + grid.pageWidth;
+    std::vector<Station> printed;
+    for (const Station& station : job.stations)
+        if (left + sheet.across(job.extentLeftMm + station.fromLeftMm) < end)
+            printed.push_back(station);
+    return printed;
+}
+
 // The job: row by row from the top, the sheets of each row from Page
 // `printed` down to Page 1, each drawn where the outline falls on it.
 void printSheets(Printer& printer, const Sheets& sheets, const PrintedBoard& board, Outline& printPoints)
 {
     const SheetGrid& grid = sheets.grid;
-    JobDrawing job{board, {}, 0};
-    if (board.options.stations) {
-        const BoardCurve curve(board.outlinePoints);
-        job.stations = Stations::along(curve, board.options.units);
-        job.extentLeftMm = curve.extent().left;
-    }
+    JobDrawing job{board, {}, 0, {}};
     Sheet sheet{0,
                 grid.printed,
                 grid.pageWidth,
@@ -101,6 +115,12 @@ void printSheets(Printer& printer, const Sheets& sheets, const PrintedBoard& boa
                 1,
                 grid.rows};
     const Outline placed = printPoints;
+    if (board.options.stations) {
+        const BoardCurve curve(board.outlinePoints);
+        job.stations = Stations::along(curve, board.options.units);
+        job.extentLeftMm = curve.extent().left;
+        job.tapeLine = Stations::tapeLine(onPaper(job, sheet, grid, placed), board.options.units);
+    }
 
     printer.BeginDoc();
     try {

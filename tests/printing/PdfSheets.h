@@ -54,10 +54,13 @@ QSizeF CalibrationLines(const QString& pdf, const QRect& printable, const QStrin
 // `pageHeight` dots. Neighbours must lie one sheet less the overlap apart,
 // to a dot; what does not hold is told in `fault`. `scratch` is a folder
 // for the rendered images.
+// Where `stations`, also the places of the stations' blue ticks across the
+// centre line, from the left tip, in millimetres.
 struct LaidTogether {
     double lengthMm = 0;
     double widthMm = 0;
     QString fault;
+    QList<double> stationsMm;
 };
 LaidTogether LayTogether(const QString& pdf, const QRect& printable, int pageWidth, int pageHeight, int columns,
-                         int rows, const QString& scratch);
+                         int rows, const QString& scratch, bool stations = false);

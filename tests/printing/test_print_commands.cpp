@@ -739,6 +739,66 @@ private slots:
         QCOMPARE(Controls->pw->text(), QStringLiteral("202.8"));
     }
 
+    // Page 1 tells what a tape reads from the first station's tick to the
+    // last one's, in the units the user chose; the ticks laid together by
+    // their crosses in the PDF lie that far apart, as the calibration makes
+    // it (typed to a tenth from the paper's printable area), to 0.1 mm.
+    void tapeFigureOnPage1_data()
+    {
+        QTest::addColumn<bool>("inches");
+        QTest::newRow("millimetres") << false;
+        QTest::newRow("inches") << true;
+    }
+    void tapeFigureOnPage1()
+    {
+        QFETCH(bool, inches);
+        SetSliders(FishBoard());
+        if (inches)
+            Form1->findChild<QAction*>(QStringLiteral("InchesCommand"))->trigger();
+        Controls->ConstructionLinesCommand->trigger();
+        QPrinter paper(QPrinter::HighResolution);
+        paper.setOutputFormat(QPrinter::PdfFormat);
+        const QRectF printable = paper.pageLayout().paintRect(QPageLayout::Millimeter);
+        Controls->pw->setText(QString::number(printable.width(), 'f', 1));
+        Controls->ph->setText(QString::number(printable.height(), 'f', 1));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("fish.pdf"));
+        User user{pdf};
+
+        QTest::mouseClick(Controls->Button2, Qt::LeftButton);
+
+        QCOMPARE(user.seen, QStringList{"print dialog"});
+        const PrintedBoard board = PrintCommands::boardShown(*Session, windows_->View());
+        const Calibration typed = PrintCommands::calibration(windows_->View());
+        const RecordingPrinter sameSize(user.page.width(), user.page.height());
+        const SheetGrid grid = OutlinePrint::sheets(sameSize, typed, board);
+        // Page 1 of the top row is the last sheet of that row printed.
+        // poppler gives the font's ligatures as such: "ﬁrst".
+        const QString text = PageText(pdf, grid.printed).normalized(QString::NormalizationForm_KC).simplified();
+        const QRegularExpressionMatch figure =
+            QRegularExpression(QStringLiteral("tape from the first to the last cross: (?:([\\d,]+\\.\\d) mm|(\\d+)' "
+                                              "(\\d+)(?: (\\d+)/(\\d+))?\")"))
+                .match(text);
+        QVERIFY2(figure.hasMatch(), qPrintable(text));
+        const double printedMm =
+            inches ? (figure.captured(2).toInt() * 12 + figure.captured(3).toInt() +
+                      (figure.captured(4).isEmpty() ? 0.0
+                                                    : figure.captured(4).toDouble() / figure.captured(5).toDouble())) *
+                         MmPerInch
+                   : QString(figure.captured(1)).remove(u',').toDouble();
+        QCOMPARE(figure.captured(1).isEmpty(), inches);
+        const LaidTogether laid = LayTogether(pdf, user.layout.paintRectPixels(kDotsPerInch), user.page.width(),
+                                              user.page.height(), grid.printed, grid.rows, dir.path(), true);
+        QVERIFY2(laid.fault.isEmpty(), qPrintable(laid.fault));
+        QVERIFY(laid.stationsMm.size() >= 2);
+        const double measured = laid.stationsMm.last() - laid.stationsMm.first();
+        // The paper's millimetres that the typed calibration takes for one.
+        const double scale = (user.page.width() * 25.4 / kDotsPerInch) / typed.width.mm();
+        qInfo("%d ticks; Page 1 says %s, the ticks lie %.2f mm apart, %.2f mm as the calibration makes it",
+              int(laid.stationsMm.size()), qPrintable(figure.captured(0)), measured, printedMm * scale);
+        QVERIFY2(qAbs(measured - printedMm * scale) <= 0.1, qPrintable(QString::number(measured)));
+    }
+
 private:
     // The strip's line on `sheets` pages of `pdf` laid together by the
     // crosses their neighbours share at the line's level, from the middle
