@@ -7,8 +7,8 @@ class QSettings;
 
 // The calibration boxes as they stood when a job was last printed, kept
 // between runs for each printer, so that a printer is calibrated once. The
-// texts are kept as typed, for portrait: the boxes show portrait at
-// start-up, and a job printed in landscape had them exchanged.
+// texts are kept as typed, tenths and all, for portrait: the boxes show
+// portrait at start-up, and a job printed in landscape had them exchanged.
 class CalibrationMemory {
 public:
     // The texts of `pw` and `ph`.

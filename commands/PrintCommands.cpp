@@ -57,6 +57,42 @@ bool PrintCommands::printCalibrationPage(Printer& printer, Dialogs& dialogs, con
     return true;
 }
 
+std::optional<CalibrationStrip::Strip> PrintCommands::printCalibrationStrip(Printer& printer, Dialogs& dialogs,
+                                                                            const DesignView& view)
+{
+    const Calibration calibrated = calibration(view);
+    if (!PrinterChoice::choose(printer, dialogs, view.PortraitChecked()))
+        return std::nullopt;
+    return CalibrationStrip::print(printer, calibrated);
+}
+
+QString PrintCommands::tapeQuestion(const CalibrationStrip::Strip& strip)
+{
+    return QStringLiteral("Lay the %1 sheets of the calibration strip together by their crosses and measure its line "
+                          "with a tape, from the middle of the first cross to the middle of the last.\n\n"
+                          "Printed with Width %2 mm, it is %3 mm. What does the tape read, in mm?")
+        .arg(strip.sheets)
+        .arg(strip.width.text(), QString::number(strip.printedMm(), 'f', 1));
+}
+
+QString PrintCommands::calibrateFromTape(DesignView& view, const CalibrationStrip::Strip& strip, const QString& tape)
+{
+    const std::optional<BoxLength> read = ReadMillimetres(tape);
+    const double printed = strip.printedMm();
+    if (!read || read->count <= 0)
+        return QStringLiteral("\"%1\" is not a length in millimetres: type what the tape reads, such as %2.")
+            .arg(tape, QString::number(printed, 'f', 1));
+    if (qAbs(read->mm() / printed - 1) * 100 > TapeMostOffPercent)
+        return QStringLiteral("%1 mm is not the strip's line: no printer is %2 % off its %3 mm. Measure from the "
+                              "first cross to the last, with the sheets laid together by their crosses.")
+            .arg(read->text())
+            .arg(TapeMostOffPercent)
+            .arg(QString::number(printed, 'f', 1));
+    const double width = strip.width.mm() * read->mm() / printed;
+    view.SetCalibrationTexts(BoxLength::tenths(RoundHalfEven(width * 10)).text(), view.HeightText());
+    return {};
+}
+
 void PrintCommands::exchangeCalibration(DesignView& view)
 {
     view.SetCalibrationTexts(view.HeightText(), view.WidthText());
@@ -67,7 +103,7 @@ Calibration PrintCommands::calibration(const DesignView& view)
     const CalibrationCheck check = CheckCalibration(view.WidthText(), view.HeightText());
     if (!check.accepted())
         throw UserError(check.refusal);
-    return {check.widthMm, check.heightMm};
+    return {check.width, check.height};
 }
 
 QString PrintCommands::trim(const QString& text)

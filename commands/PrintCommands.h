@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "printing/CalibrationStrip.h"
 #include "printing/OutlinePrint.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 class DesignSession;
 class DesignView;
@@ -46,13 +48,33 @@ bool previewOutline(Printer& printer, Dialogs& dialogs, const DesignView& view, 
 // as they stand. True when the page was printed.
 bool printCalibrationPage(Printer& printer, Dialogs& dialogs, const DesignView& view);
 
+// "Calibration strip...": the boxes checked as for the print, then the
+// set-up dialog, then the strip at the calibration the boxes hold. Nothing
+// when the user cancels.
+std::optional<CalibrationStrip::Strip> printCalibrationStrip(Printer& printer, Dialogs& dialogs,
+                                                             const DesignView& view);
+
+// What the user is asked once the strip is printed.
+QString tapeQuestion(const CalibrationStrip::Strip& strip);
+
+// A tape that reads the strip's line as more than this far from its
+// printed length measured something else.
+constexpr double TapeMostOffPercent = 5;
+
+// The tape's length over `strip`, as typed: the Width box becomes the
+// value the strip was printed with times the tape's length over the
+// printed one, to a tenth of a millimetre. Returns why the tape's text is
+// refused (not millimetres, or more than TapeMostOffPercent from the
+// printed length), the box left as it is; empty once the box is set.
+QString calibrateFromTape(DesignView& view, const CalibrationStrip::Strip& strip, const QString& tape);
+
 // `porClick`: the other orientation turns the printable area, so the width
 // and height boxes exchange their texts, whatever they hold.
 void exchangeCalibration(DesignView& view);
 
-// The calibration boxes in whole millimetres, as CheckCalibration reads
-// them; boxes it refuses raise UserError with its message, which quotes
-// what was typed.
+// The calibration boxes in millimetres, whole or to a tenth, as
+// CheckCalibration reads them; boxes it refuses raise UserError with its
+// message, which quotes what was typed.
 Calibration calibration(const DesignView& view);
 
 // The class library's text conversions, as the boxes are read: trim()

@@ -59,6 +59,8 @@ Measures Redraw::run(const Sliders& sliders, const RedrawSurfaces& surfaces)
         DrawLine(main, {CentreX, CentreY}, {CentreX, WidthMark});
         DrawLine(main, {p[3].X, CentreY}, p[3]);
         DrawLine(main, {CentreX, CentreY}, {surfaces.mainWidth, CentreY});
+        if (TailMark)
+            DrawLine(main, {*TailMark, CentreY}, {CentreX, CentreY});
         main.PolyBezier(p);
         // The centre line, at its own width: left standing, a shorter board
         // would keep the end of the longer one's.
@@ -108,6 +110,19 @@ Measures Redraw::run(const Sliders& sliders, const RedrawSurfaces& surfaces)
         }
     }
     DrawLine(main, {CentreX, CentreY}, {LengthMark, CentreY});
+    // With the ends apart the tail is not the nose's mirror: the same scan
+    // leftwards finds it, else the window's edge.
+    TailMark.reset();
+    if (sliders.Tail.Apart) {
+        TailMark = 0;
+        for (int x = CentreX - 1; x >= 0; --x) {
+            if (isBlack(main, x, CentreY)) {
+                TailMark = x;
+                break;
+            }
+        }
+        DrawLine(main, {*TailMark, CentreY}, {CentreX, CentreY});
+    }
 
     // 7. End line.
     DrawLine(main, {p[3].X, CentreY}, p[3]);
@@ -128,8 +143,13 @@ Measures Redraw::run(const Sliders& sliders, const RedrawSurfaces& surfaces)
 
     // 11. Readouts in millimetres: half extents at 2 mm per unit, times two;
     //     the caller writes them.
-    const Measures measures{QString::number((LengthMark - CentreX) * 4), QString::number((WidthMark - CentreY) * 4),
-                            QString::number((p[3].Y - CentreY) * 4)};
+    //     Apart, each end's half counts once.
+    const int32_t noseCorners = (p[3].Y - CentreY) * 4;
+    const Measures measures =
+        TailMark ? Measures{QString::number((LengthMark - *TailMark) * 2), QString::number((WidthMark - CentreY) * 4),
+                            QStringLiteral("%1 / %2").arg(noseCorners).arg((p[0].Y - CentreY) * 4)}
+                 : Measures{QString::number((LengthMark - CentreX) * 4), QString::number((WidthMark - CentreY) * 4),
+                            QString::number(noseCorners)};
 
     // 12. The zoom window's drawing; the caller shows the window.
     if (zoom)

@@ -24,7 +24,9 @@ struct RedrawSurfaces {
 
 // The three readouts a redraw measures, in whole millimetres: Edit1 the
 // length, Edit2 the width across the middle, Edit3 the width between the
-// corners.
+// corners. With the ends apart, each end is measured on its own side of
+// the centre: the length from the tail's end to the nose's, and the
+// corner widths nose first, "320 / 380".
 struct Measures {
     QString edit1, edit2, edit3;
 };
@@ -40,6 +42,9 @@ public:
     int32_t CentreY = 0;
     int32_t WidthMark = 0;
     int32_t LengthMark = 0;
+    // With the ends apart, the X at which the scan left from the centre
+    // found the tail; none while the ends are together.
+    std::optional<int32_t> TailMark;
     // A second design's sliders, its outline drawn in clCompare behind the
     // design at each run (after the erase, before the design), on both
     // windows, at the design's pan; none: nothing behind it.

@@ -24,6 +24,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -424,6 +425,8 @@ void TForm1::addTemplateCommands()
         addCommand("ConstructionLinesCommand", "Construction lines", QKeySequence(QStringLiteral("Ctrl+Shift+L")));
     ConstructionLinesCommand->setCheckable(true);
     ConstructionLinesCommand->setChecked(session_.PrintConstructionLines);
+    CalibrationStripCommand =
+        addCommand("CalibrationStripCommand", "Calibration strip...", QKeySequence(QStringLiteral("Ctrl+Shift+C")));
 }
 
 void TForm1::addMeasureCommands()
@@ -495,6 +498,7 @@ void TForm1::wire()
     wireCommand(PreviewCommand, &TForm1::printPreview);
     wireCommand(HalfLengthCommand, &TForm1::halfLengthClick);
     wireCommand(ConstructionLinesCommand, &TForm1::constructionLinesClick);
+    wireCommand(CalibrationStripCommand, &TForm1::calibrationStrip);
     addDesignCommands();
     wireCommand(InchesCommand, &TForm1::inchesClick);
     wireCommand(OffsetsCommand, &TForm1::exportOffsets);
@@ -696,6 +700,29 @@ void TForm1::halfLengthClick()
 void TForm1::constructionLinesClick()
 {
     session_.PrintConstructionLines = ConstructionLinesCommand->isChecked();
+}
+
+// The strip is printed, then the question waits while the user lays it
+// out and measures it; a reading that cannot be the strip's is asked again.
+void TForm1::calibrationStrip()
+{
+    const auto strip = PrintCommands::printCalibrationStrip(Printer, PrintDialogs, *this);
+    if (!strip)
+        return;
+    QString refused;
+    for (;;) {
+        bool given = false;
+        const QString tape =
+            QInputDialog::getText(this, QStringLiteral("Calibration strip"),
+                                  refused + PrintCommands::tapeQuestion(*strip), QLineEdit::Normal, {}, &given);
+        if (!given)
+            return;
+        refused = PrintCommands::calibrateFromTape(*this, *strip, tape);
+        if (refused.isEmpty())
+            break;
+        refused += QStringLiteral("\n\n");
+    }
+    rememberCalibration();
 }
 
 void TForm1::recallCalibration()

@@ -137,6 +137,7 @@ private:
     void printPreview();
     void halfLengthClick();
     void constructionLinesClick();
+    void calibrationStrip();
     // The calibration boxes as a job on the system's default printer last
     // left them, at start-up; kept for the job's printer after each job.
     void recallCalibration();
@@ -224,6 +225,7 @@ private:
     QAction* PreviewCommand;           // "Print preview..."
     QAction* HalfLengthCommand;        // "Half-length template", checkable, off at start
     QAction* ConstructionLinesCommand; // "Construction lines", checkable, on at start
+    QAction* CalibrationStripCommand;  // "Calibration strip...": the Width box from a tape
     ExportDialog* ExportDialog1;       // the file dialog of "Export outline..."
     QAction* DesignsCommand;           // "Designs...": the design browser
     QAction* AddAsCommand;             // "Add as...": Add under a name the user types

@@ -22,7 +22,7 @@ constexpr double CrossArmMm = 3;
 // The fold line's name lies this far from the top and the bottom edge.
 constexpr double FoldNameInsetMm = 25;
 
-void drawCross(Canvas& canvas, TPoint centre, int32_t armAcross, int32_t armDown)
+void cross(Canvas& canvas, TPoint centre, int32_t armAcross, int32_t armDown)
 {
     DrawClosedLine(canvas, {centre.X - armAcross, centre.Y}, {centre.X + armAcross, centre.Y});
     DrawClosedLine(canvas, {centre.X, centre.Y - armDown}, {centre.X, centre.Y + armDown});
@@ -92,7 +92,7 @@ void AssemblyMarks::drawAbove(Canvas& canvas, const Sheet& sheet, const Outline&
         levels.insert(levels.begin() + 1, centre);
     for (int32_t x : stripMiddles(sheet.hasLeftNeighbour(), sheet.hasRightNeighbour(), sheet.width, sheet.overlap))
         for (int32_t y : levels)
-            drawCross(canvas, {x, y}, armAcross, armDown);
+            cross(canvas, {x, y}, armAcross, armDown);
 
     // In the strips at the top and the bottom: near the sides (likewise clear
     // of the strips there) and in the middle.
@@ -106,5 +106,10 @@ void AssemblyMarks::drawAbove(Canvas& canvas, const Sheet& sheet, const Outline&
     const int32_t right = sheet.width - sheet.across(RowCrossInsetMm) - (sheet.hasRightNeighbour() ? sheet.overlap : 0);
     for (int32_t y : rowStrips)
         for (int32_t x : {left, sheet.width / 2, right})
-            drawCross(canvas, {x, y}, stripArmAcross, stripArmDown);
+            cross(canvas, {x, y}, stripArmAcross, stripArmDown);
+}
+
+void AssemblyMarks::drawCross(Canvas& canvas, const Sheet& sheet, TPoint centre)
+{
+    cross(canvas, centre, std::max(1, sheet.across(CrossArmMm)), std::max(1, sheet.down(CrossArmMm)));
 }

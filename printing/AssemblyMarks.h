@@ -27,4 +27,7 @@ void drawBeneath(Canvas& canvas, const Sheet& sheet, const Outline& printPoints,
 // the two sheets go together cross on cross in both directions.
 void drawAbove(Canvas& canvas, const Sheet& sheet, const Outline& printPoints);
 
+// One such cross at `centre`, its arms 3 mm each way, in the current pen.
+void drawCross(Canvas& canvas, const Sheet& sheet, TPoint centre);
+
 } // namespace AssemblyMarks

@@ -15,8 +15,7 @@ namespace {
 
 // How a job lays the outline over its sheets.
 struct Sheets {
-    int32_t widthMm = 0; // the calibration the job was computed from
-    int32_t heightMm = 0;
+    Calibration calibration; // the one the job was computed from
     SheetGrid grid;
     bool halfLength = false;
 };
@@ -26,13 +25,14 @@ struct Sheets {
 Sheets layOut(const Printer& printer, const Calibration& calibration, const PrintedBoard& board, Outline& printPoints)
 {
     Sheets sheets;
-    sheets.widthMm = calibration.widthMm;
-    sheets.heightMm = calibration.heightMm;
+    sheets.calibration = calibration;
     // Half the length makes the template only of an outline that mirrors
     // itself about its mid-length: not with the ends apart.
     sheets.halfLength = board.halfLength && !board.sliders.Tail.Apart;
-    ScaleOutline(board.outlinePoints, printPoints, sheets.widthMm, printer.PageWidth(), sheets.heightMm,
-                 printer.PageHeight(), board.sliders);
+    const BoxLength& width = calibration.width;
+    const BoxLength& height = calibration.height;
+    ScaleOutline(board.outlinePoints, printPoints, width.count, printer.PageWidth() * width.perMm, height.count,
+                 printer.PageHeight() * height.perMm, board.sliders);
     sheets.grid = LayOutSheets(printPoints, printer.PageWidth(), printer.PageHeight(), sheets.halfLength);
     return sheets;
 }
@@ -52,8 +52,7 @@ bool mayPrint(Dialogs& dialogs, const Sheets& sheets)
                                       "Print all %2?")
                            .arg(sheets.halfLength ? QStringLiteral("half-length template") : QStringLiteral("outline"),
                                 AssemblyMap::total(grid), rows)
-                           .arg(sheets.widthMm)
-                           .arg(sheets.heightMm));
+                           .arg(sheets.calibration.width.text(), sheets.calibration.height.text()));
 }
 
 // What every sheet of a job draws alike.
@@ -61,6 +60,8 @@ struct JobDrawing {
     const PrintedBoard& board;
     std::vector<Station> stations;
     double extentLeftMm = 0;
+    // The tape's check between the first and the last tick on the paper.
+    QString tapeLine;
 };
 
 void drawSheet(Canvas& canvas, const Sheets& sheets, const Sheet& sheet, const JobDrawing& job,
@@ -73,6 +74,9 @@ void drawSheet(Canvas& canvas, const Sheets& sheets, const Sheet& sheet, const J
         ScaleCheck::draw(canvas, sheet);
     if (options.assemblyMap && sheet.number == 1 && !sheet.hasUpperNeighbour())
         AssemblyMap::draw(canvas, sheets.grid);
+    // Under the label and the map's line.
+    if (sheet.number == 1 && !sheet.hasUpperNeighbour() && !job.tapeLine.isEmpty())
+        canvas.TextOut(100, 100 + canvas.TextHeight(QStringLiteral("H")) * 3, job.tapeLine);
     OutlinePage::draw(canvas, printPoints, sheet.label(), job.board.description, options.constructionLines);
     if (options.stations) {
         Stations::draw(canvas, sheet, printPoints, job.stations, job.extentLeftMm, options.units);
@@ -81,27 +85,42 @@ void drawSheet(Canvas& canvas, const Sheets& sheets, const Sheet& sheet, const J
     AssemblyMarks::drawAbove(canvas, sheet, printPoints);
 }
 
+// The stations whose ticks the sheets carry: a half-length template ends
+// near the middle. In the dots of Page 1, Page `printed` ends at
+// (printed - 1) x (PageWidth - overlap) + PageWidth.
+std::vector<Station> onPaper(const JobDrawing& job, const Sheet& sheet, const SheetGrid& grid, const Outline& placed)
+{
+    const int32_t left = grid.onSheet(placed, 1, 1)[0].X;
+    const int32_t end = (grid.printed - 1) * grid.stepAcross() + grid.pageWidth;
+    std::vector<Station> printed;
+    for (const Station& station : job.stations)
+        if (left + sheet.across(job.extentLeftMm + station.fromLeftMm) < end)
+            printed.push_back(station);
+    return printed;
+}
+
 // The job: row by row from the top, the sheets of each row from Page
 // `printed` down to Page 1, each drawn where the outline falls on it.
 void printSheets(Printer& printer, const Sheets& sheets, const PrintedBoard& board, Outline& printPoints)
 {
     const SheetGrid& grid = sheets.grid;
-    JobDrawing job{board, {}, 0};
-    if (board.options.stations) {
-        const BoardCurve curve(board.outlinePoints);
-        job.stations = Stations::along(curve, board.options.units);
-        job.extentLeftMm = curve.extent().left;
-    }
+    JobDrawing job{board, {}, 0, {}};
     Sheet sheet{0,
                 grid.printed,
                 grid.pageWidth,
                 grid.pageHeight,
                 grid.overlap,
-                double(grid.pageWidth) / sheets.widthMm,
-                double(grid.pageHeight) / sheets.heightMm,
+                grid.pageWidth / sheets.calibration.width.mm(),
+                grid.pageHeight / sheets.calibration.height.mm(),
                 1,
                 grid.rows};
     const Outline placed = printPoints;
+    if (board.options.stations) {
+        const BoardCurve curve(board.outlinePoints);
+        job.stations = Stations::along(curve, board.options.units);
+        job.extentLeftMm = curve.extent().left;
+        job.tapeLine = Stations::tapeLine(onPaper(job, sheet, grid, placed), board.options.units);
+    }
 
     printer.BeginDoc();
     try {
@@ -132,6 +151,11 @@ PreviewPages previewPages(const Sheets& sheets)
 }
 
 } // namespace
+
+QString BoxLength::text() const
+{
+    return perMm == 1 ? QString::number(count) : QString::number(mm(), 'f', 1);
+}
 
 bool OutlinePrint::print(Printer& printer, Dialogs& dialogs, const Calibration& calibration, const PrintedBoard& board,
                          Outline& printPoints)

@@ -8,11 +8,33 @@
 class Dialogs;
 class Printer;
 
-// The printable area the user measured on the calibration page, in whole
-// millimetres: what the "Calibrate" boxes hold.
+// A length typed in a "Calibrate" box: whole millimetres, or tenths of a
+// millimetre where the box holds a decimal. A whole number is scaled with
+// exactly the integers it always was; tenths reach the scaling as tenths
+// over ten times the dots, the same ratio, finer.
+struct BoxLength {
+    constexpr BoxLength(int32_t wholeMm = 0) : count(wholeMm) {}
+    static constexpr BoxLength tenths(int32_t tenthsOfMm)
+    {
+        BoxLength length(tenthsOfMm);
+        length.perMm = 10;
+        return length;
+    }
+
+    int32_t count = 0; // in 1/perMm of a millimetre
+    int32_t perMm = 1; // 1, or 10 for tenths
+
+    double mm() const { return double(count) / perMm; }
+    // As the user would type it: "203", "202.8".
+    QString text() const;
+    friend bool operator==(const BoxLength&, const BoxLength&) = default;
+};
+
+// The printable area the user measured on the calibration page: what the
+// "Calibrate" boxes hold.
 struct Calibration {
-    int32_t widthMm = 203;
-    int32_t heightMm = 282;
+    BoxLength width = 203;
+    BoxLength height = 282;
 };
 
 // What a print adds to the sheets beyond the outline and its marks, or

@@ -6,6 +6,8 @@
 #include "printing/OutlinePage.h"
 #include "printing/Sheet.h"
 
+#include <QLocale>
+
 namespace {
 
 // A blue that prints as neither the black cut line nor the red centre line.
@@ -34,6 +36,18 @@ std::pair<QString, QString> Stations::caption(const Station& station, Units unit
 {
     return {FormatLength(station.fromLeftMm, units),
             QStringLiteral("half-width ") + FormatWidth(station.halfWidthMm, units)};
+}
+
+QString Stations::tapeLine(const std::vector<Station>& stations, Units units)
+{
+    if (stations.size() < 2)
+        return {};
+    const double span = stations.back().fromLeftMm - stations.front().fromLeftMm;
+    // Grouped as a tape's long figures are read.
+    const QString figure = units == Units::Inches
+                               ? FormatLength(span, units)
+                               : QLocale(QLocale::English).toString(span, 'f', 1) + QStringLiteral(" mm");
+    return QStringLiteral("tape from the first to the last cross: ") + figure;
 }
 
 void Stations::draw(Canvas& canvas, const Sheet& sheet, const Outline& P, const std::vector<Station>& stations,

@@ -35,6 +35,11 @@ std::vector<Station> along(const BoardCurve& curve, Units units);
 // 231.4 mm", or in feet and inches: "1' 3\"" and "half-width 9 1/8\"".
 std::pair<QString, QString> caption(const Station& station, Units units);
 
+// What a tape reads from the first station's tick to the last one's, for
+// Page 1: "tape from the first to the last cross: 1,700.0 mm", or in feet
+// and inches; empty with fewer than two stations.
+QString tapeLine(const std::vector<Station>& stations, Units units);
+
 // On one sheet, over its drawing: each station's tick, in a thin blue pen
 // that cannot be taken for the black cut line, across the centre line at
 // its place along the board, and its caption below the centre line, right

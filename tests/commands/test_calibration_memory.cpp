@@ -32,6 +32,9 @@ private slots:
         QTest::newRow("in landscape, kept as portrait")
             << "Plotter" << Texts{"1170", "830"} << false << Texts{"830", "1170"};
         QTest::newRow("texts as typed") << "Laser" << Texts{" 201 ", "+280"} << true << Texts{" 201 ", "+280"};
+        QTest::newRow("tenths") << "Laser" << Texts{"202.8", "289.9"} << true << Texts{"202.8", "289.9"};
+        QTest::newRow("tenths with a decimal comma")
+            << "Laser" << Texts{"289,9", "202,8"} << false << Texts{"202,8", "289,9"};
         QTest::newRow("a name with slashes")
             << "lab/2nd floor\\A3" << Texts{"290", "413"} << true << Texts{"290", "413"};
     }

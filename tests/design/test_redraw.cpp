@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MemoryWindows.h"
 #include "design/Redraw.h"
+#include "design/TrueFigures.h"
 #include "platform/ImageCanvas.h"
 
 #include <QTest>
@@ -133,9 +134,60 @@ private slots:
         const QList<int> red = RedRows(w.main);
         QCOMPARE(red.size(), 2);
         QVERIFY(red.contains(130));
-        QCOMPARE(w.readouts.at(2), QString::number((70 + 10) * 4)); // the nose's corners
+        // The nose's corners, then the tail's.
+        QCOMPARE(w.readouts.at(2), QStringLiteral("%1 / %2").arg((70 + 10) * 4).arg((70 + tailWidthExtra) * 4));
         // The blue chord over the lower side starts at the tail's lower corner.
         QCOMPARE(At(w.main, 50, 200 + tailWidthExtra), clBlue);
+    }
+
+    // With the ends apart each end is read on its own side of the centre,
+    // the length scan taken leftwards too: the length from the tail's end
+    // to the nose's and the corner widths nose first, within the drawing's
+    // 4 mm of the true figures, where the nose's half doubled missed by up
+    // to 90 mm. The tail's measuring line goes with the next redraw. (An
+    // end that bows in is read at the middle of its notch, as ever.)
+    void endsApartReadoutsWithinTheTrueFigures_data()
+    {
+        QTest::addColumn<Sliders>("sliders");
+        const auto apart = [](Sliders s, TailEnd tail) {
+            tail.Apart = true;
+            s.Tail = tail;
+            return s;
+        };
+        const Sliders shortboard = Shape(100, 53, 379, 30, 41, 15);
+        QTest::newRow("square tail") << apart(Shape(100, 53, 379, 30, 41, 5), {true, 25, 5, 0, -15});
+        QTest::newRow("flat tail") << apart(shortboard, {true, 20, 0, 0, 0});
+        QTest::newRow("tail rounder than the nose") << apart(Shape(0, 40, 300, 0, 0, 10), {true, 0, 50, 10, 0});
+        QTest::newRow("pin tail, wide point forward") << apart(shortboard, {true, -50, 45, 20, 60});
+        QTest::newRow("wide tail, short board") << apart(Shape(20, 10, 0, 10, 10, -30), {true, 60, 0, 0, -40});
+        QTest::newRow("round tail, wider") << apart(Shape(60, 60, 330, 10, 25, 20), {true, 35, 12, 5, -20});
+    }
+    void endsApartReadoutsWithinTheTrueFigures()
+    {
+        QFETCH(Sliders, sliders);
+        Windows w;
+        Redraw r;
+
+        Run(r, sliders, w);
+
+        const Measurements truly = MeasureOutline(r.OutlinePoints).measured;
+        QVERIFY2(qAbs(w.readouts.at(0).toDouble() - truly.length) <= 4,
+                 qPrintable(QStringLiteral("%1 against %2").arg(w.readouts.at(0)).arg(truly.length)));
+        const QStringList corners = w.readouts.at(2).split(QStringLiteral(" / "));
+        QCOMPARE(corners.size(), 2);
+        QVERIFY2(qAbs(corners[0].toDouble() - truly.rightCornerWidth) <= 4, qPrintable(w.readouts.at(2)));
+        QVERIFY2(qAbs(corners[1].toDouble() - truly.leftCornerWidth) <= 4, qPrintable(w.readouts.at(2)));
+        QVERIFY(r.TailMark);
+        // Together again: the readouts as ever, and the window as a first
+        // redraw of that outline leaves it, the tail's line erased.
+        sliders.Tail.Apart = false;
+        Run(r, sliders, w);
+        Windows fresh;
+        Redraw first;
+        Run(first, sliders, fresh);
+        QVERIFY(!r.TailMark);
+        QCOMPARE(w.readouts, fresh.readouts);
+        QVERIFY(w.main.image() == fresh.main.image());
     }
 
     void scansStartWhereTheyShouldAndStopAtFirstBlack()

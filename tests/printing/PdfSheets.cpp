@@ -131,10 +131,36 @@ QList<QPair<double, double>> Runs(QList<double> ink)
     return runs;
 }
 
-LaidTogether LayTogether(const QString& pdf, const QRect& printable, int pageWidth, int pageHeight, int columns,
-                         int rows, const QString& scratch)
+QSizeF CalibrationLines(const QString& pdf, const QRect& printable, const QString& scratch)
 {
-    const auto failed = [](const QString& fault) { return LaidTogether{0, 0, fault}; };
+    // The longest run of ink from first to last along a few rows (or
+    // columns) about the middle of the printable area: the texts interrupt
+    // the line, the marks at its ends stand across it.
+    const auto longest = [&](bool across) {
+        int most = 0;
+        for (int offset = -3; offset <= 3; ++offset) {
+            const QRect area = across ? QRect(0, printable.center().y() + offset, 100000, 1)
+                                      : QRect(printable.center().x() + offset, 0, 1, 100000);
+            const QImage image = RenderArea(pdf, 1, kDotsPerInch, area, QDir(scratch).filePath("line"));
+            const int length = across ? image.width() : image.height();
+            int first = -1, last = -1;
+            for (int i = 0; i < length; ++i)
+                if (across ? Black(image, i, 0) : Black(image, 0, i)) {
+                    first = first < 0 ? i : first;
+                    last = i;
+                }
+            if (first >= 0)
+                most = std::max(most, last - first + 1);
+        }
+        return most * 25.4 / kDotsPerInch;
+    };
+    return {longest(true), longest(false)};
+}
+
+LaidTogether LayTogether(const QString& pdf, const QRect& printable, int pageWidth, int pageHeight, int columns,
+                         int rows, const QString& scratch, bool stations)
+{
+    const auto failed = [](const QString& fault) { return LaidTogether{0, 0, fault, {}}; };
     const auto fileFor = [&](QPoint sheet) { return (sheet.y() - 1) * columns + columns - sheet.x() + 1; };
     const int overlap = pageWidth / 20;
     const int strip = pageWidth / 16; // the overlap and a little more
@@ -207,6 +233,19 @@ LaidTogether LayTogether(const QString& pdf, const QRect& printable, int pageWid
     const double leftTip = (ends.first().first + ends.first().second) / 2;
     const double rightTip = (ends.last().first + ends.last().second) / 2;
     const double lengthMm = (rightTip - leftTip) * 25.4 / kDotsPerInch;
+    QList<double> stationsMm;
+    if (stations) {
+        QList<double> blue;
+        for (int page = 1; page <= columns; ++page) {
+            const QImage line = RenderArea(pdf, fileFor({page, 1}), kDotsPerInch, QRect(0, centre, 100000, 1),
+                                           QDir(scratch).filePath("ticks"), true);
+            for (int x = 0; x < line.width(); ++x)
+                if (const QRgb pixel = line.pixel(x, 0); qBlue(pixel) > 150 && qRed(pixel) < 100)
+                    blue << origin[{page, 1}].x() + x + 0.5;
+        }
+        for (const auto& run : Runs(blue))
+            stationsMm << ((run.first + run.second) / 2 - leftTip) * 25.4 / kDotsPerInch;
+    }
 
     // Across the board 25 mm right of its middle, where the sides lie
     // within 0.05 mm of their widest: the sheet of the first row that
@@ -245,5 +284,5 @@ LaidTogether LayTogether(const QString& pdf, const QRect& printable, int pageWid
     }
     if (std::isnan(centreLine) || !std::isfinite(rail))
         return failed(QStringLiteral("no centre line or rail across the widest place"));
-    return {lengthMm, 2 * (rail - centreLine) * 25.4 / kDotsPerInch, {}};
+    return {lengthMm, 2 * (rail - centreLine) * 25.4 / kDotsPerInch, {}, stationsMm};
 }

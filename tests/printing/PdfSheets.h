@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QPointF>
 #include <QRect>
+#include <QSizeF>
 #include <QString>
 
 // The resolution of the printer's PDF output: a pixel is a dot.
@@ -37,6 +38,12 @@ QList<QPointF> FindCrosses(const QImage& image, int dpi);
 // at most one apart belong to the same run.
 QList<QPair<double, double>> Runs(QList<double> ink);
 
+// The centre lines of the calibration page (page 1 of `pdf`) as a ruler
+// measures them, end to end, in millimetres: the one across the printable
+// area `printable` (in dots of the paper) as the width, the one down it as
+// the height. `scratch` is a folder for the rendered images.
+QSizeF CalibrationLines(const QString& pdf, const QRect& printable, const QString& scratch);
+
 // The board's size on the sheets of `pdf` laid together by the crosses that
 // neighbours share, across the first row and down where the board is
 // widest: its length along the centre line, tip to tip, and its width,
@@ -47,10 +54,13 @@ QList<QPair<double, double>> Runs(QList<double> ink);
 // `pageHeight` dots. Neighbours must lie one sheet less the overlap apart,
 // to a dot; what does not hold is told in `fault`. `scratch` is a folder
 // for the rendered images.
+// Where `stations`, also the places of the stations' blue ticks across the
+// centre line, from the left tip, in millimetres.
 struct LaidTogether {
     double lengthMm = 0;
     double widthMm = 0;
     QString fault;
+    QList<double> stationsMm;
 };
 LaidTogether LayTogether(const QString& pdf, const QRect& printable, int pageWidth, int pageHeight, int columns,
-                         int rows, const QString& scratch);
+                         int rows, const QString& scratch, bool stations = false);

@@ -194,6 +194,15 @@ private slots:
                                                      << "282" << 38400 << 7234 << "";
         QTest::newRow("height 300") << "203"
                                     << "300" << 28374 << 6800 << "";
+        // Tenths scale by the same ratio as whole millimetres, finer:
+        // R(600 x 2 x 48000 / 2028) = 28402; 150.0 is 150; Yb = R(150 x 2 x
+        // 68000 / 3000) = 6800.
+        QTest::newRow("width 202.8") << "202.8"
+                                     << "282" << 28402 << 7234 << "";
+        QTest::newRow("width 150.0") << "150.0"
+                                     << "282" << 38400 << 7234 << "";
+        QTest::newRow("height 300.0") << "203"
+                                      << "300.0" << 28374 << 6800 << "";
         // Boxes that cannot be a printer's printable area are refused before
         // the dialog, quoting what was typed: no longer 203 and 282 in place
         // of an empty box or 0, nor a conversion error naming "0-5".
@@ -207,8 +216,12 @@ private slots:
         QTest::newRow("width negative") << "-5"
                                         << "282" << -1 << 0
                                         << "Width \"-5\" is not a size: a printable area measures more than 0 mm.";
-        QTest::newRow("width decimal") << "12.5"
-                                       << "282" << -1 << 0 << "Width \"12.5\" is not a whole number of millimetres.";
+        QTest::newRow("width decimal too small")
+            << "12.5"
+            << "282" << -1 << 0 << "Width \"12.5\" mm is less than any printer's printable area.";
+        QTest::newRow("width two decimals")
+            << "202.84"
+            << "282" << -1 << 0 << "Width \"202.84\" is not a whole number of millimetres.";
         QTest::newRow("width word") << "abc"
                                     << "282" << -1 << 0 << "Width \"abc\" is not a whole number of millimetres.";
         QTest::newRow("width blank inside")

@@ -5,6 +5,7 @@
 #include "RecordingPrinter.h"
 #include "ScriptedDialogs.h"
 #include "commands/PrintCommands.h"
+#include "design/BoardCurve.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/PdfPrinterOnly.h"
 #include "tests/support/Windows.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -80,6 +82,8 @@ public:
     QStringList sheets;
     QString assembly;
     bool printFromPreview = false;
+    // What the tape reads, for each question that asks it.
+    QStringList tapes;
 
 private:
     void Answer()
@@ -101,6 +105,15 @@ private:
             dialog->accept();
             layout = dialog->printer()->pageLayout();
             page = QSize(dialog->printer()->width(), dialog->printer()->height());
+        } else if (auto* question = qobject_cast<QInputDialog*>(modal)) {
+            // Read; answered with the next of `tapes`, or cancelled.
+            seen << question->labelText();
+            if (tapes.isEmpty()) {
+                question->reject();
+                return;
+            }
+            question->setTextValue(tapes.takeFirst());
+            question->accept();
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             seen << box->text();
             box->close();
@@ -430,6 +443,8 @@ private slots:
         QVERIFY2(commands.contains(QStringLiteral("Print preview... Ctrl+Shift+P ")), qPrintable(commands.join('|')));
         QVERIFY2(commands.contains(QStringLiteral("Half-length template Ctrl+Shift+H off")),
                  qPrintable(commands.join('|')));
+        QVERIFY2(commands.contains(QStringLiteral("Calibration strip... Ctrl+Shift+C ")),
+                 qPrintable(commands.join('|')));
     }
 
     // Ctrl+Shift+P shows the sheets "Print outline" gives, with their number
@@ -616,8 +631,8 @@ private slots:
         paper.setOutputFormat(QPrinter::PdfFormat);
         const QRectF measured = paper.pageLayout().paintRect(QPageLayout::Millimeter);
         const Calibration typed{int32_t(qRound(measured.width())), int32_t(qRound(measured.height()))};
-        Controls->pw->setText(QString::number(typed.widthMm));
-        Controls->ph->setText(QString::number(typed.heightMm));
+        Controls->pw->setText(typed.width.text());
+        Controls->ph->setText(typed.height.text());
         Controls->ConstructionLinesCommand->trigger();
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("wide.pdf"));
@@ -635,15 +650,182 @@ private slots:
                                               user.page.height(), grid.printed, grid.rows, dir.path());
         QVERIFY2(laid.fault.isEmpty(), qPrintable(laid.fault));
         // The printable area the print scales to, in millimetres: its dots.
-        const double length = 1881 * (user.page.width() * 25.4 / kDotsPerInch) / typed.widthMm;
-        const double width = 500 * (user.page.height() * 25.4 / kDotsPerInch) / typed.heightMm;
+        const double length = 1881 * (user.page.width() * 25.4 / kDotsPerInch) / typed.width.mm();
+        const double width = 500 * (user.page.height() * 25.4 / kDotsPerInch) / typed.height.mm();
         qInfo("%d x %d sheets laid together: %.2f x %.2f mm, the calibration makes it %.2f x %.2f mm", grid.printed,
               grid.rows, laid.lengthMm, laid.widthMm, length, width);
         QVERIFY2(qAbs(laid.lengthMm - length) <= 1, qPrintable(QString::number(laid.lengthMm)));
         QVERIFY2(qAbs(laid.widthMm - width) <= 1, qPrintable(QString::number(laid.widthMm)));
     }
 
+    // Calibrated as a user would, to a tenth of a millimetre: the
+    // calibration page printed through the print dialog to a PDF file, its
+    // centre lines measured to a tenth and typed into the boxes; the board
+    // printed from there, laid together by its crosses, is its true length
+    // within 0.3 mm. Whole millimetres (203 for the 202.84 mm of A4's
+    // printable width) made the same board 1 mm short; a tenth still leaves
+    // up to 0.025 %, here 202.8 for 202.84: 0.23 mm over this board's 1.3 m.
+    void calibratedInTenthsThroughThePrint()
+    {
+        QTemporaryDir dir;
+        const QString page = dir.filePath(QStringLiteral("calibration.pdf"));
+        QSizeF lines;
+        {
+            User user{page};
+            QTest::mouseClick(Controls->Button6, Qt::LeftButton);
+            QCOMPARE(user.seen, QStringList{"print dialog"});
+            lines = CalibrationLines(page, user.layout.paintRectPixels(kDotsPerInch), dir.path());
+        }
+        const QString width = QString::number(lines.width(), 'f', 1);
+        const QString height = QString::number(lines.height(), 'f', 1);
+        Controls->pw->setText(width);
+        Controls->ph->setText(height);
+        SetSliders(FishBoard());
+        Controls->ConstructionLinesCommand->trigger();
+        const QString pdf = dir.filePath(QStringLiteral("fish.pdf"));
+        User user{pdf};
+
+        QTest::mouseClick(Controls->Button2, Qt::LeftButton);
+
+        QCOMPARE(user.seen, QStringList{"print dialog"});
+        const PrintedBoard board = PrintCommands::boardShown(*Session, windows_->View());
+        const RecordingPrinter sameSize(user.page.width(), user.page.height());
+        const SheetGrid grid = OutlinePrint::sheets(sameSize, PrintCommands::calibration(windows_->View()), board);
+        const LaidTogether laid = LayTogether(pdf, user.layout.paintRectPixels(kDotsPerInch), user.page.width(),
+                                              user.page.height(), grid.printed, grid.rows, dir.path());
+        QVERIFY2(laid.fault.isEmpty(), qPrintable(laid.fault));
+        const double trueLength = BoardCurve(board.outlinePoints).length();
+        qInfo("calibration lines %.2f x %.2f mm, typed %s x %s: the %.1f mm board prints %.2f mm long", lines.width(),
+              lines.height(), qPrintable(width), qPrintable(height), trueLength, laid.lengthMm);
+        QVERIFY2(qAbs(laid.lengthMm - trueLength) <= 0.3,
+                 qPrintable(QStringLiteral("%1 mm against %2 mm").arg(laid.lengthMm).arg(trueLength)));
+    }
+
+    // "Calibration strip..." through the print dialog to a PDF file, at
+    // the Width of 203 mm that A4's 202.84 mm printable width makes short:
+    // the sheets laid together cross on cross, the line between its end
+    // crosses measures what that calibration makes of a metre (999.2 mm),
+    // to a dot. Typed as a tape reads it, to a millimetre and a tape's
+    // mistake first, the reading turns the Width box to the printable width
+    // within 0.05 %, kept for the printer.
+    void calibrationStripThroughThePrintDialog()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("strip.pdf"));
+        User user{pdf};
+        user.tapes = QStringList{QStringLiteral("99.9"), QStringLiteral("999")};
+
+        Controls->CalibrationStripCommand->trigger();
+
+        QTRY_COMPARE(user.seen.size(), 3);
+        QCOMPARE(user.seen[0], QStringLiteral("print dialog"));
+        QVERIFY2(user.seen[1].contains(QStringLiteral("Printed with Width 203 mm, it is 1000.0 mm.")),
+                 qPrintable(user.seen[1]));
+        QVERIFY2(user.seen[2].startsWith(QStringLiteral("99.9 mm is not the strip's line")), qPrintable(user.seen[2]));
+        const int sheets = PageCount(pdf);
+        QVERIFY(sheets > 1);
+        const QRect printable = user.layout.paintRectPixels(kDotsPerInch);
+        const double printedMm = StripLine(pdf, printable, user.page, sheets, dir.path());
+        const double printableMm = user.page.width() * 25.4 / kDotsPerInch;
+        qInfo("%d sheets; the strip's line measures %.2f mm; the printable width is %.3f mm; Width box now %s", sheets,
+              printedMm, printableMm, qPrintable(Controls->pw->text()));
+        QVERIFY2(qAbs(printedMm - 1000 * printableMm / 203) < 25.4 / kDotsPerInch,
+                 qPrintable(QString::number(printedMm)));
+        // 203 x 999 / 1000 = 202.797
+        QCOMPARE(Controls->pw->text(), QStringLiteral("202.8"));
+        QVERIFY(qAbs(Controls->pw->text().toDouble() / printableMm - 1) < 0.0005);
+        QCOMPARE(Controls->ph->text(), QStringLiteral("282"));
+        Restart();
+        QCOMPARE(Controls->pw->text(), QStringLiteral("202.8"));
+    }
+
+    // Page 1 tells what a tape reads from the first station's tick to the
+    // last one's, in the units the user chose; the ticks laid together by
+    // their crosses in the PDF lie that far apart, as the calibration makes
+    // it (typed to a tenth from the paper's printable area), to 0.1 mm.
+    void tapeFigureOnPage1_data()
+    {
+        QTest::addColumn<bool>("inches");
+        QTest::newRow("millimetres") << false;
+        QTest::newRow("inches") << true;
+    }
+    void tapeFigureOnPage1()
+    {
+        QFETCH(bool, inches);
+        SetSliders(FishBoard());
+        if (inches)
+            Form1->findChild<QAction*>(QStringLiteral("InchesCommand"))->trigger();
+        Controls->ConstructionLinesCommand->trigger();
+        QPrinter paper(QPrinter::HighResolution);
+        paper.setOutputFormat(QPrinter::PdfFormat);
+        const QRectF printable = paper.pageLayout().paintRect(QPageLayout::Millimeter);
+        Controls->pw->setText(QString::number(printable.width(), 'f', 1));
+        Controls->ph->setText(QString::number(printable.height(), 'f', 1));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("fish.pdf"));
+        User user{pdf};
+
+        QTest::mouseClick(Controls->Button2, Qt::LeftButton);
+
+        QCOMPARE(user.seen, QStringList{"print dialog"});
+        const PrintedBoard board = PrintCommands::boardShown(*Session, windows_->View());
+        const Calibration typed = PrintCommands::calibration(windows_->View());
+        const RecordingPrinter sameSize(user.page.width(), user.page.height());
+        const SheetGrid grid = OutlinePrint::sheets(sameSize, typed, board);
+        // Page 1 of the top row is the last sheet of that row printed.
+        // poppler gives the font's ligatures as such: "ﬁrst".
+        const QString text = PageText(pdf, grid.printed).normalized(QString::NormalizationForm_KC).simplified();
+        const QRegularExpressionMatch figure =
+            QRegularExpression(QStringLiteral("tape from the first to the last cross: (?:([\\d,]+\\.\\d) mm|(\\d+)' "
+                                              "(\\d+)(?: (\\d+)/(\\d+))?\")"))
+                .match(text);
+        QVERIFY2(figure.hasMatch(), qPrintable(text));
+        const double printedMm =
+            inches ? (figure.captured(2).toInt() * 12 + figure.captured(3).toInt() +
+                      (figure.captured(4).isEmpty() ? 0.0
+                                                    : figure.captured(4).toDouble() / figure.captured(5).toDouble())) *
+                         MmPerInch
+                   : QString(figure.captured(1)).remove(u',').toDouble();
+        QCOMPARE(figure.captured(1).isEmpty(), inches);
+        const LaidTogether laid = LayTogether(pdf, user.layout.paintRectPixels(kDotsPerInch), user.page.width(),
+                                              user.page.height(), grid.printed, grid.rows, dir.path(), true);
+        QVERIFY2(laid.fault.isEmpty(), qPrintable(laid.fault));
+        QVERIFY(laid.stationsMm.size() >= 2);
+        const double measured = laid.stationsMm.last() - laid.stationsMm.first();
+        // The paper's millimetres that the typed calibration takes for one.
+        const double scale = (user.page.width() * 25.4 / kDotsPerInch) / typed.width.mm();
+        qInfo("%d ticks; Page 1 says %s, the ticks lie %.2f mm apart, %.2f mm as the calibration makes it",
+              int(laid.stationsMm.size()), qPrintable(figure.captured(0)), measured, printedMm * scale);
+        QVERIFY2(qAbs(measured - printedMm * scale) <= 0.1, qPrintable(QString::number(measured)));
+    }
+
 private:
+    // The strip's line on `sheets` pages of `pdf` laid together by the
+    // crosses their neighbours share at the line's level, from the middle
+    // of its first cross to that of its last, in millimetres.
+    static double StripLine(const QString& pdf, const QRect& printable, QSize page, int sheets, const QString& scratch)
+    {
+        const int band = qRound(8 * kDotsPerInch / 25.4);
+        const QRect area(0, printable.top() + page.height() / 2 - band, 100000, 2 * band);
+        QList<QList<QPointF>> crosses;
+        for (int sheet = 1; sheet <= sheets; ++sheet) {
+            QList<QPointF> found =
+                FindCrosses(RenderArea(pdf, sheet, kDotsPerInch, area, scratch + "/strip"), kDotsPerInch);
+            std::sort(found.begin(), found.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+            // An end cross and the shared strip's, or a cross in each strip.
+            if (found.size() != 2)
+                return qInf();
+            crosses << found;
+        }
+        double origin = 0;
+        for (int sheet = 1; sheet < sheets; ++sheet)
+            origin += crosses[sheet - 1].last().x() - crosses[sheet].first().x();
+        return (origin + crosses.last().last().x() - crosses.first().first().x()) * 25.4 / kDotsPerInch;
+    }
+
+    // A 1.3 m fish.
+    static Sliders FishBoard() { return Sliders{100, 40, 89, 600, 30, 41, 25}; }
+
     static QByteArray Contents(const QString& path)
     {
         QFile file(path);

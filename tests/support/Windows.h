@@ -54,6 +54,7 @@ struct Form1Controls {
           PreviewCommand(NamedChild<QAction>(form, "PreviewCommand")),
           HalfLengthCommand(NamedChild<QAction>(form, "HalfLengthCommand")),
           ConstructionLinesCommand(NamedChild<QAction>(form, "ConstructionLinesCommand")),
+          CalibrationStripCommand(NamedChild<QAction>(form, "CalibrationStripCommand")),
           History(form.findChild<DesignHistory*>())
     {
         if (!History)
@@ -87,6 +88,7 @@ struct Form1Controls {
     QAction* PreviewCommand;
     QAction* HalfLengthCommand;
     QAction* ConstructionLinesCommand;
+    QAction* CalibrationStripCommand;
     DesignHistory* History;
 };
 
