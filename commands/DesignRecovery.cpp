@@ -21,7 +21,7 @@ QString DesignRecovery::path()
 QString DesignRecovery::keep(const BoardRecord& design, const QStringList& catalogueFiles)
 {
     const QString file = path();
-    if (const QString refused = RefusedWriteTarget(file, catalogueFiles); !refused.isEmpty())
+    if (const QString refused = ResolveWriteTarget(file, catalogueFiles).refused; !refused.isEmpty())
         return refused;
     if (!QDir().mkpath(QFileInfo(file).path()))
         return QStringLiteral("the folder %1 could not be made").arg(QFileInfo(file).path());
