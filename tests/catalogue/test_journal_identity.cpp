@@ -224,6 +224,70 @@ private slots:
         }
     }
 
+    // A crafted journal deletes a design: its old bytes say slot 1 is free
+    // while the header it puts back counts the design there, or names
+    // another head of the free chain than the slot Add would have taken, or
+    // the header it wrote counts no design more.
+    // Its new bytes are the catalogue's own, so every sector fits; that no
+    // command starts from such a state tells it. Never applied.
+    void aCraftedJournalNeverDeletesADesign_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("version");
+        for (int version : {2, 1})
+            for (const char* what :
+                 {"a free slot under a header that counts its design", "a free slot the free chain does not name"})
+                QTest::newRow(qPrintable(QString("%1 (version %2)").arg(what).arg(version))) << what << version;
+        // (version 1 holds no new header to judge: the file's is judged)
+        QTest::newRow("the chain's head taken without a Count one up (version 2)")
+            << "the chain's head taken without a Count one up" << 2;
+    }
+    void aCraftedJournalNeverDeletesADesign()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, version);
+        const Bytes other = leftover::catalogueOf(tenDesigns());
+        store::StoreHeader old = store::decodeHeader(other.data());
+        if (what == "a free slot the free chain does not name") {
+            old.count -= 1;
+            old.freeHead = 5;
+        } else if (what == "the chain's head taken without a Count one up") {
+            old.freeHead = 1;
+        }
+        const store::HeaderBlock oldHeader = store::encodeHeader(old);
+        store::JournalContent content;
+        content.version = version;
+        content.originalSize = int64_t(other.size());
+        content.entries.push_back({768, testutil::freed(slice(other, 768, 268), -1), slice(other, 768, 268)});
+        content.entries.push_back({0, Bytes(oldHeader.begin(), oldHeader.end()), slice(other, 0, 288)});
+        const Bytes journal = store::encodeJournal(content);
+
+        MemoryTdata m(other);
+        m.fs.put(kJournal, journal);
+        QVERIFY(m.t.Open());
+        QCOMPARE(m.t.journalReport().found, catalogue::JournalFinding::NotForThisFile);
+        QCOMPARE(m.fs.file(kPath), other);
+        QCOMPARE(held(m.t), tenDesigns());
+        QCOMPARE(m.fs.file(kNotForThisCatalogue), journal);
+    }
+
+    // A journal a command left on another catalogue of the same shape (ten
+    // designs of the same names, so the header and its sizes agree): the
+    // record it changed is another one here, neither its old bytes nor its
+    // new ones, and only that tells that it was never written for this file.
+    void aJournalOfAnotherCatalogueOfTheSameShapeIsNeverApplied()
+    {
+        const leftover::Interrupted cut = leftover::interrupted(Command::Put, 10, 7);
+        const Bytes other = leftover::catalogueOf(tenDesigns());
+        QCOMPARE(slice(cut.before, 0, 288), slice(other, 0, 288)); // the same header
+        MemoryTdata m(other);
+        m.fs.put(kJournal, cut.journal);
+        QVERIFY(m.t.Open());
+        QCOMPARE(m.t.journalReport().found, catalogue::JournalFinding::NotForThisFile);
+        QCOMPARE(m.fs.file(kPath), other);
+        QCOMPARE(held(m.t), tenDesigns());
+    }
+
     // link/board2.TDA leads to real/board2.TDA. A store through the link is
     // cut short: its journal lies beside the real file, where an Open
     // through any path finds it. Two designs added through real/ then
