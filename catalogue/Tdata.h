@@ -19,7 +19,12 @@
 //    opened if it is no file: it is set aside under a name that says what it
 //    is, the file opens as it is, and journalReport() tells what was done.
 //  - One file has one journal, whatever path it is opened by: beside the
-//    file itself, every symbolic link resolved.
+//    file itself, every symbolic link resolved. A second name of the file
+//    (a hard link) would put another place beside it, so a file with more
+//    than one name is only browsed (SecondName), from Open or from the
+//    store at which the second name turns up. A journal of the version
+//    before this one, which lay beside the path given, is looked for there
+//    too.
 //  - One running copy writes a file: Open takes an exclusive lock on it. A
 //    second copy, or a file without write access, is opened for reading
 //    only: browsing works, storing is refused with the reason
@@ -121,6 +126,7 @@ struct TdataResult {
         OpenedForReading, // opened with OpenMode::ReadOnly
         JournalInTheWay,  // Open could not deal with what lay at the journal's place (journalReport())
         Replaced,         // the path names another file than the one this copy holds, or none
+        SecondName,       // the file has another name (a hard link), where its journal would not be found
     };
     Status status = Done;
     int error = 0;       // the system's error code (errno), where one is known

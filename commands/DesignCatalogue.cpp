@@ -145,6 +145,10 @@ QString DesignCatalogue::reason(const Tdata& catalogue, const TdataResult& resul
         return QStringLiteral("another running copy of the program holds the catalogue; here it can only be browsed");
     case TdataResult::NoWriteAccess:
         return QStringLiteral("the file is read-only here; its designs can only be browsed");
+    case TdataResult::SecondName:
+        return QStringLiteral("the catalogue file has another name as well (a hard link), through which its rollback "
+                              "journal would not be found; here it can only be browsed. To store designs in it, "
+                              "remove the other name, or make the other a copy of its own");
     case TdataResult::OpenedForReading:
         return QStringLiteral("the catalogue was opened for reading only");
     case TdataResult::JournalInTheWay:

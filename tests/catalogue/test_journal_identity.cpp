@@ -328,8 +328,8 @@ private slots:
     }
 
     // The version before this one left the journal beside the path it was
-    // given: beside the link. Nothing looks for it there any more, so the
-    // designs added since through real/ stay.
+    // given: beside the link. Designs were added since through real/, so it
+    // no longer fits: they stay, and it is set aside.
     void aJournalLeftBesideALinkIsNotAppliedThroughIt()
     {
         const leftover::Interrupted cut = leftover::interrupted(Command::Put, 2, 1);
@@ -352,6 +352,82 @@ private slots:
         QVERIFY(viaLink.Open());
         QCOMPARE(viaLink.entries(), 4);
         QCOMPARE(fs.file("real/board2.TDA"), withFour);
+        QVERIFY(!fs.exists("link/board2.TDA-journal"));
+    }
+
+    // A command of the version before this one, cut short on a catalogue
+    // opened through a link, left its journal beside the link: Open through
+    // that link rolls it back, and the next store's journal goes beside the
+    // file itself.
+    void aVersion1JournalBesideALinkIsRolledBack()
+    {
+        const leftover::Interrupted cut = leftover::interrupted(Command::Put, 3, 1);
+        fake::MemoryFileSystem fs;
+        fs.put("real/board2.TDA", cut.catalogue);
+        fs.put("link/board2.TDA-journal", leftover::asVersion1(cut.journal));
+        fs.links["link/board2.TDA"] = "real/board2.TDA";
+        Tdata viaLink(fs, collation());
+        setUp(viaLink);
+        viaLink.setFilename("link\\board2");
+        QVERIFY(viaLink.Open());
+        QCOMPARE(viaLink.journalReport().action, JournalReport::RolledBack);
+        QCOMPARE(fs.file("real/board2.TDA"), cut.before);
+        QCOMPARE(held(viaLink), cut.stored);
+        QVERIFY(!fs.exists("link/board2.TDA-journal"));
+        fs.writeFault.arm(2, EIO, true); // the journal and the record written, then nothing
+        QCOMPARE(viaLink.Add(record("Board nr 3", 3).data()), -1);
+        QVERIFY(fs.exists("real/board2.TDA-journal"));
+        QVERIFY(!fs.exists("link/board2.TDA-journal"));
+    }
+
+    // The catalogue has a second name in another folder (a hard link): a
+    // journal beside one name is not found through the other, so the file
+    // is only browsed, through either name, and says why; so is a copy
+    // that opened it before the second name was made, from its next store.
+    // Once the second name is gone, the catalogue stores again.
+    void aCatalogueWithASecondNameIsOnlyBrowsed_data()
+    {
+        QTest::addColumn<QString>("through");
+        QTest::addColumn<bool>("linkedAfterOpen");
+        QTest::newRow("its first name") << "real" << false;
+        QTest::newRow("its second name") << "other" << false;
+        QTest::newRow("named again after Open") << "real" << true;
+    }
+    void aCatalogueWithASecondNameIsOnlyBrowsed()
+    {
+        QFETCH(QString, through);
+        QFETCH(bool, linkedAfterOpen);
+        fake::MemoryFileSystem fs;
+        const Bytes three = leftover::catalogueOf(leftover::designs(3, 1));
+        fs.put("real/board2.TDA", three);
+        if (!linkedAfterOpen)
+            fs.hardLink("real/board2.TDA", "other/board2.TDA");
+        Tdata t(fs, collation());
+        setUp(t);
+        t.setFilename(through.toStdString() + "\\board2");
+        QVERIFY(t.Open());
+        if (linkedAfterOpen)
+            fs.hardLink("real/board2.TDA", "other/board2.TDA");
+        fs.log.clear();
+
+        QCOMPARE(held(t), leftover::designs(3, 1));
+        QCOMPARE(t.writeAccess().status, TdataResult::SecondName);
+        QCOMPARE(t.insert(record("Board nr 3", 3).data()).status, TdataResult::SecondName);
+        QCOMPARE(t.replace(0, record("Board nr 0", 4).data()).status, TdataResult::SecondName);
+        QCOMPARE(t.remove(0).status, TdataResult::SecondName);
+        QVERIFY(noWrites(fs));
+        QCOMPARE(fs.file("real/board2.TDA"), three);
+        const QString reason = DesignCatalogue::reason(t, t.writeAccess());
+        QVERIFY2(reason.contains("hard link") && reason.contains("only be browsed") &&
+                     reason.contains("remove the other name"),
+                 qPrintable(reason));
+
+        QCOMPARE(fs.remove("other/board2.TDA"), 0);
+        QVERIFY(t.Close());
+        t.setFilename("real\\board2");
+        QVERIFY(t.Open());
+        QVERIFY(t.writeAccess().ok());
+        QVERIFY(t.Add(record("Board nr 3", 3).data()) >= 0);
     }
 
     // A FIFO or a folder at the journal's place: never opened (a FIFO
