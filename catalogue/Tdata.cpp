@@ -28,6 +28,8 @@ const char* meaning(TdataResult::Status status)
         return "held by another running copy";
     case TdataResult::SecondName:
         return "the file has another name (a hard link)";
+    case TdataResult::NameShared:
+        return "another record's key is equal to this one's";
     case TdataResult::NoWriteAccess:
         return "no write access";
     case TdataResult::NameTaken:
@@ -470,7 +472,10 @@ void Tdata::adopt(std::unique_ptr<File> file, const Layout& layout, Loaded&& loa
 {
     const store::StoreHeader& h = layout.header;
     catalogue::KeyIndex::Keys left(keyList_.collation());
-    keyList_.assign(std::move(loaded.keys), indexDup_, &left);
+    // Names stored as two designs (another program's, or an order of
+    // names that once held them apart) stay reachable side by side; a
+    // new name equal to one held is still refused.
+    keyList_.assign(std::move(loaded.keys), indexDup_ == dupError ? dupAccept : indexDup_, &left);
     hidden_.assign(std::move(left), dupError); // the lowest slot of each key
     file_ = std::move(file);
     journal_ = std::make_unique<catalogue::RollbackJournal>(*fs_, catalogue::RollbackJournal::pathFor(*fs_, path_));
@@ -522,9 +527,16 @@ int32_t Tdata::Find(const std::string& key)
     std::string_view k(key);
     if (k.size() > store::kMaxKeyChars)
         k = k.substr(0, store::kMaxKeyChars);
-    const int32_t i = keyList_.find(k);
+    int32_t i = keyList_.find(k);
     if (i < 0)
         return -1;
+    // Of names held side by side as equal since Open, the one spelt as asked.
+    for (int32_t j = i;
+         indexDup_ != dupAccept && j < keyList_.size() && keyList_.collation().compare(keyList_.keyAt(j), k) == 0; ++j)
+        if (keyList_.keyAt(j) == k) {
+            i = j;
+            break;
+        }
     currIndex_ = i;
     key_.assign(keyList_.keyAt(i));
     return i;
@@ -648,12 +660,21 @@ int32_t Tdata::Add(const void* record)
     return r.status == TdataResult::KeyTooLong ? -2 : -1;
 }
 
+bool Tdata::sharesItsKey(int32_t index) const
+{
+    const catalogue::Collation& c = keyList_.collation();
+    return (index > 0 && c.compare(keyList_.keyAt(index - 1), keyList_.keyAt(index)) == 0) ||
+           (index + 1 < keyList_.size() && c.compare(keyList_.keyAt(index + 1), keyList_.keyAt(index)) == 0);
+}
+
 TdataResult Tdata::replace(int32_t index, const void* record)
 {
     if (index < 0 || index >= keyList_.size() || dataSize_ <= 0)
         return failure(TdataResult::NoSuchIndex);
     if (TdataResult access = writeAccess(); !access.ok())
         return access;
+    if (indexDup_ != dupAccept && sharesItsKey(index))
+        return failure(TdataResult::NameShared); // one is to be renamed first
     int64_t fileSize = 0;
     if (int err = file_->size(fileSize))
         return failure(TdataResult::IoError, err);

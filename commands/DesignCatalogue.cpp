@@ -157,6 +157,10 @@ QString DesignCatalogue::reason(const Tdata& catalogue, const TdataResult& resul
         return QStringLiteral("the file was replaced or moved away since the program opened it, and what is "
                               "stored here would be lost; start the program again to work on the catalogue now "
                               "at that place");
+    case TdataResult::NameShared:
+        return QStringLiteral("another design in the catalogue has a name that counts as the same (they differ only "
+                              "in letter case or in characters the catalogue's order ignores); rename one of them "
+                              "(Rename...) before either is stored again");
     case TdataResult::NameTaken:
         return QStringLiteral("another design in the catalogue has that name now");
     case TdataResult::TooLarge:
