@@ -3,14 +3,13 @@
 
 #include "platform/Ansi.h"
 
-#include <QLocale>
-
 #include <algorithm>
 #include <array>
 #include <random>
 #include <stdexcept>
 #include <unicode/ucol.h>
 #include <unicode/uset.h>
+#include <unicode/ustring.h>
 #include <unicode/utf16.h>
 #include <vector>
 
@@ -53,25 +52,38 @@ Collation::~Collation()
     ucol_close(collator_);
 }
 
-std::string Collation::userLocaleName()
+const Collation& Collation::catalogue()
 {
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        return "";
-    QString name = locale.bcp47Name();
-    name.replace(QLatin1Char('-'), QLatin1Char('_'));
-    return name.toStdString();
+    static const Collation instance(""); // ICU's root collation
+    return instance;
 }
 
-const Collation& Collation::forUser()
+namespace {
+
+// The case fold of a key of at most 255 characters (a fold is at most three
+// times as long).
+int32_t foldCase(const char16_t* text, int32_t length, UChar (&out)[3 * 256])
 {
-    static const Collation instance(userLocaleName());
-    return instance;
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n = u_strFoldCase(out, int32_t(std::size(out)), reinterpret_cast<const UChar*>(text), length,
+                                    U_FOLD_CASE_DEFAULT, &status);
+    return U_SUCCESS(status) ? n : 0;
+}
+
+} // namespace
+
+int Collation::compareFolds(const char16_t* a, int32_t aLen, const char16_t* b, int32_t bLen)
+{
+    UChar fa[3 * 256], fb[3 * 256];
+    const int32_t na = foldCase(a, aLen, fa), nb = foldCase(b, bLen, fb);
+    return sign(u_strCompare(fa, na, fb, nb, true));
 }
 
 int Collation::compare(const char16_t* a, int32_t aLen, const char16_t* b, int32_t bLen) const
 {
-    return ucol_strcoll(collator_, reinterpret_cast<const UChar*>(a), aLen, reinterpret_cast<const UChar*>(b), bLen);
+    const int c =
+        ucol_strcoll(collator_, reinterpret_cast<const UChar*>(a), aLen, reinterpret_cast<const UChar*>(b), bLen);
+    return c != UCOL_EQUAL ? c : compareFolds(a, aLen, b, bLen);
 }
 
 int Collation::compare(std::string_view a, std::string_view b) const
@@ -99,12 +111,26 @@ void Collation::appendSortKey(std::string_view text, std::string& out) const
     uint8_t buf[1024];
     int32_t n = ucol_getSortKey(collator_, src, len, buf, int32_t(sizeof buf));
     if (n <= int32_t(sizeof buf)) {
-        out.append(reinterpret_cast<const char*>(buf), size_t(n));
-        return;
+        out.append(reinterpret_cast<const char*>(buf), size_t(n - 1));
+    } else {
+        const size_t at = out.size();
+        out.resize(at + size_t(n));
+        ucol_getSortKey(collator_, src, len, reinterpret_cast<uint8_t*>(out.data() + at), n);
+        out.pop_back(); // its terminating zero
     }
-    size_t at = out.size();
-    out.resize(at + size_t(n));
-    ucol_getSortKey(collator_, src, len, reinterpret_cast<uint8_t*>(out.data() + at), n);
+    // ICU's keys hold no byte below 02 but their level separators, so 01
+    // ends this one's part as its zero did; the fold follows, in code-point
+    // order (a Windows-1252 text folds to the BMP only), without a zero byte.
+    out.push_back(char(kLevelSeparator));
+    UChar fold[3 * 256];
+    const int32_t folded = foldCase(u, len, fold);
+    for (int32_t i = 0; i < folded; ++i) {
+        const unsigned c = fold[i];
+        out.push_back(char(1 + (c >> 14)));
+        out.push_back(char(1 + ((c >> 7) & 0x7f)));
+        out.push_back(char(1 + (c & 0x7f)));
+    }
+    out.push_back('\0');
 }
 
 // --- the fast path ------------------------------------------------------------
@@ -127,6 +153,21 @@ void Collation::makeRanks()
             continue;
         primary[size_t(b)].assign(reinterpret_cast<const char*>(key), size_t(sep - key));
     }
+    // Bytes of one weight are one rank: all of them must fold as the lowest
+    // of them does ("A" as "a"), or two names of equal ranks could be two.
+    std::array<std::u16string, 256> folds;
+    for (int b = 0; b < 256; ++b) {
+        const char16_t u = ansi::toUnicode(static_cast<unsigned char>(b));
+        UChar fold[3 * 256];
+        folds[size_t(b)].assign(reinterpret_cast<const char16_t*>(fold), size_t(foldCase(&u, 1, fold)));
+    }
+    for (int b = 0; b < 256; ++b)
+        for (int a = 0; a < b && !primary[size_t(b)].empty(); ++a)
+            if (primary[size_t(a)] == primary[size_t(b)]) {
+                if (folds[size_t(a)] != folds[size_t(b)])
+                    primary[size_t(b)].clear();
+                break;
+            }
     // The byte of a character that has a primary weight, or -1.
     auto byteOf = [&](UChar32 c) {
         if (c > 0xFFFF)

@@ -1,21 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The key order of the catalogue: AnsiCompareText, that is the user's
-// locale-aware comparison with letter case ignored.
+// The key order of the catalogue, and its idea of two names being one: the
+// file's, never the environment's, so that the same two names are one
+// design or two in every locale (a Turkish "kim" and "KIM", a Danish "Haas"
+// and "H\xe5s" would otherwise be one in some and two in others).
+// Collation::catalogue() is that order: ICU's root collation at strength
+// "secondary" (letter case ignored, accents not), ties broken by the names'
+// case folds (u_strFoldCase, default options) in code-point order. Two names
+// are equal only when their folds are identical: "kim" and "KIM" are one
+// name, while "Alpha" with a soft hyphen inside, which the collation
+// ignores, is another name than "Alpha". FORMAT.md documents it.
 //
-// This is the collation that Debian's QCollator gives with
-// setCaseSensitivity(Qt::CaseInsensitive) (ICU underneath, strength
-// "secondary"), taken from ICU directly: QCollatorSortKey keeps its sort-key
-// bytes hidden, so a sort of a million keys has to chase two pointers per
+// Other locales can be given, for tests of the machinery; the tie-break is
+// the same for all.
+//
+// It is taken from ICU directly: QCollatorSortKey keeps its sort-key bytes
+// hidden, so a sort of a million keys has to chase two pointers per
 // comparison (measured 0.7-1.6 s for the sort and 0.85 s for the keys on a
 // 2-core machine), and the fast path below needs ICU's own weights of single
-// characters. Tests check that this order and equality agree with
-// QCollator's and ICU's.
-//
-// One difference on purpose: under the C/POSIX locale QCollator falls back to
-// code-point order and its sort keys then stop ignoring case; this class uses
-// ICU's root collation instead, the locale-aware order of no particular
-// language.
+// characters.
 //
 // The fast path. Nearly every key is plain letters, digits, spaces and
 // punctuation, and each of those characters is a single collation element at
@@ -25,7 +28,9 @@
 // character. When the collator is made, the rank of every Windows-1252 byte
 // is taken from ICU's own sort key of that one character; a byte whose
 // character is not a single such element (accented letters in most
-// languages, expansions such as "\xdf", ignorable controls) gets none. Where
+// languages, expansions such as "\xdf", ignorable controls) gets none, and
+// neither does one that shares its weight with a byte of another case fold
+// ("\xaa" beside "a"), so that fast keys of equal ranks are equal names. Where
 // the locale has a contraction or context made of ranked characters only
 // ("aa" in Danish, "ch" in Czech, "ll" in traditional Spanish, "l" and a
 // middle dot everywhere), its first two characters are a pair that no fast
@@ -52,11 +57,9 @@ public:
     Collation(const Collation&) = delete;
     Collation& operator=(const Collation&) = delete;
 
-    // The one instance for the user's default locale (QLocale()), made on
-    // first use and kept for the run.
-    static const Collation& forUser();
-    // The ICU locale name that the user's default locale maps to.
-    static std::string userLocaleName();
+    // The catalogue's own order, the same in every locale: made on first
+    // use and kept for the run.
+    static const Collation& catalogue();
 
     const std::string& locale() const { return locale_; }
 
@@ -65,7 +68,9 @@ public:
     int compare(const char16_t* a, int32_t aLen, const char16_t* b, int32_t bLen) const;
 
     // Appends the sort key of `text` (Windows-1252) to `out`, with its
-    // terminating zero byte; keys compare as strcmp() in the order of compare().
+    // terminating zero byte; keys compare as strcmp() in the order of compare():
+    // ICU's key, a 01 byte, then the case fold, each code unit in three bytes
+    // of 1-128.
     void appendSortKey(std::string_view text, std::string& out) const;
 
     // The fast path: the rank (1-255) of each byte, 0 for a byte that is not
@@ -109,6 +114,8 @@ public:
 
 private:
     void makeRanks();
+    // The order of two names ICU's collation holds equal: their case folds'.
+    static int compareFolds(const char16_t* a, int32_t aLen, const char16_t* b, int32_t bLen);
     bool ranksAgreeWithIcu() const;
     // Printable ASCII without a byte that opens a contraction, eight bytes
     // at a time, where the locale ranks all of printable ASCII and few of its

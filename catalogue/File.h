@@ -18,11 +18,13 @@ namespace catalogue {
 constexpr int kShortRead = EIO;
 
 // Which file a path or an open file is: the same device and inode number
-// (what stat gives) is the same file, whatever path reached it.
+// (what stat gives) is the same file, whatever path reached it. `names`
+// counts the file's names (hard links); it does not tell files apart.
 struct FileId {
     uint64_t device = 0;
     uint64_t inode = 0;
-    friend bool operator==(const FileId&, const FileId&) = default;
+    uint64_t names = 1;
+    friend bool operator==(const FileId& a, const FileId& b) { return a.device == b.device && a.inode == b.inode; }
 };
 
 // What a path names, following symbolic links.

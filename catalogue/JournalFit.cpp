@@ -166,15 +166,31 @@ bool contentFitsV2(const store::JournalContent& j, File& file, int64_t fileSize,
     return true;
 }
 
-// Version 1: the header the change writes, in every field it foretells.
-bool headerFitsV1(const Shape& s, const Bytes& now)
+// The old record or mark is one the command can start from: Delete frees
+// a record in use, Put writes over one, and Add takes a free slot only as
+// the head of the chain the old header names.
+bool oldRecordFits(const Shape& s)
 {
-    if (std::memcmp(now.data(), s.header->oldBytes.data(), now.size()) == 0)
-        return true; // the change did not reach the header
-    const store::StoreHeader h = store::decodeHeader(now.data());
+    if (s.appends)
+        return true;
+    const store::JournalEntry& r = *s.record;
+    if (s.kind == Shape::Mark)
+        return !store::isFree(r.oldBytes.data());
+    if (!store::isFree(r.oldBytes.data() + s.layout.keyPos))
+        return true;
+    return !s.oldIsZero && s.old.freeHead == s.slot;
+}
+
+// The header `h` is the one the change writes from its old state: the same
+// layout, Count one up (Add) or down (Delete) or as it was (Put), the slot
+// count of the file after it, and the free chain's head as the command
+// leaves it. An old header of zeros foretells no Count nor chain.
+bool headerFollows(const Shape& s, const uint8_t* header)
+{
+    const store::StoreHeader h = store::decodeHeader(header);
     if (s.oldIsZero)
-        return sameLayout(h, s.layout);
-    if (std::memcmp(now.data() + store::hdr::kReserved, s.header->oldBytes.data() + store::hdr::kReserved,
+        return sameLayout(h, s.layout) && h.slotCount == s.slotsAfter;
+    if (std::memcmp(header + store::hdr::kReserved, s.header->oldBytes.data() + store::hdr::kReserved,
                     store::hdr::kCount - store::hdr::kReserved) != 0)
         return false;
     int32_t count = s.old.count;
@@ -193,6 +209,29 @@ bool headerFitsV1(const Shape& s, const Bytes& now)
         freeHeadFits = h.freeHead == s.old.freeHead || h.freeHead == store::kNoSlot;
     }
     return freeHeadFits && h.count == count && h.slotCount == s.slotsAfter;
+}
+
+// Version 2: the new bytes are those the command writes: a record with a
+// key where Add stores one, a free mark naming the chain's old head (or
+// none, the chain dropped) where Delete frees one, and their header.
+bool changeFollowsV2(const Shape& s)
+{
+    if (!headerFollows(s, s.header->newBytes.data()))
+        return false;
+    if (s.kind == Shape::Mark) {
+        const uint8_t* mark = s.record->newBytes.data();
+        return store::isFree(mark) && (store::freeMarkNext(mark) == store::kNoSlot ||
+                                       (!s.oldIsZero && store::freeMarkNext(mark) == s.old.freeHead));
+    }
+    const bool adds = s.appends || store::isFree(s.record->oldBytes.data() + s.layout.keyPos);
+    return !adds || !store::isFree(s.record->newBytes.data() + s.layout.keyPos);
+}
+
+// Version 1: the header is the old one, or the one the change writes in
+// every field it foretells.
+bool headerFitsV1(const Shape& s, const Bytes& now)
+{
+    return std::memcmp(now.data(), s.header->oldBytes.data(), now.size()) == 0 || headerFollows(s, now.data());
 }
 
 // Version 1: the record or mark is the old one or one the change could write.
@@ -249,7 +288,11 @@ bool journalFits(const store::JournalContent& journal, File& file, const store::
              !allZero(gap.data(), gap.size())))
             return false;
     }
-    return journal.version == 2 ? contentFitsV2(journal, file, size, error) : contentFitsV1(shape, file, size, error);
+    if (shape.record && !oldRecordFits(shape))
+        return false;
+    if (journal.version == 2)
+        return changeFollowsV2(shape) && contentFitsV2(journal, file, size, error);
+    return contentFitsV1(shape, file, size, error);
 }
 
 } // namespace catalogue

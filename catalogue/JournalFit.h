@@ -13,6 +13,12 @@
 //    most one to a whole slot or a free mark of the file's record layout,
 //    and the file is no shorter than before the change and no longer than
 //    after it;
+//  - its old bytes are a state a command starts from, and the change is the
+//    one that command makes: Delete frees a record in use, Add takes a free
+//    slot only as the head of the chain the old header names, and the header
+//    it writes (version 2: the journal's; version 1: the file's, unless the
+//    old one) has the old layout, Count one up, down or as it was, the slot
+//    count after the change and the chain's head as the command leaves it;
 //  - the file is that change's file, told by content, not by where it lies
 //    or its inode (a catalogue restored with its own journal from one backup
 //    still fits): in a journal of version 2, every 512-byte sector of every

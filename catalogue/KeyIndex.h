@@ -23,7 +23,7 @@ class KeyBuilder;
 
 class KeyIndex {
 public:
-    explicit KeyIndex(const Collation& collation = Collation::forUser());
+    explicit KeyIndex(const Collation& collation = Collation::catalogue());
     ~KeyIndex();
     KeyIndex(const KeyIndex&) = delete;
     KeyIndex& operator=(const KeyIndex&) = delete;

@@ -14,7 +14,7 @@ namespace {
 
 FileId idOf(const struct stat& st)
 {
-    return {uint64_t(st.st_dev), uint64_t(st.st_ino)};
+    return {uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_nlink)};
 }
 
 int retryOpen(const char* path, int flags, mode_t mode = 0)

@@ -26,6 +26,10 @@ const char* meaning(TdataResult::Status status)
         return "not a catalogue file";
     case TdataResult::HeldByAnotherCopy:
         return "held by another running copy";
+    case TdataResult::SecondName:
+        return "the file has another name (a hard link)";
+    case TdataResult::NameShared:
+        return "another record's key is equal to this one's";
     case TdataResult::NoWriteAccess:
         return "no write access";
     case TdataResult::NameTaken:
@@ -184,6 +188,10 @@ TdataResult Tdata::writeAccess() const
         return failure(TdataResult::IoError, err);
     if (kind != catalogue::FileKind::Regular || named != held)
         return failure(TdataResult::Replaced);
+    // A copy that reached the file by another name keeps its journal where
+    // this one would not look.
+    if (held.names > 1)
+        return failure(TdataResult::SecondName);
     return {};
 }
 
@@ -268,6 +276,11 @@ int Tdata::openExisting(OpenMode mode, std::unique_ptr<File>& file)
         readOnly_ = TdataResult::HeldByAnotherCopy;
     else if (err && err != ENOLCK && err != EOPNOTSUPP) // a file system without locks: we are the only copy
         return err;
+    catalogue::FileId id;
+    if (int ierr = file->identity(id))
+        return ierr;
+    if (id.names > 1 && readOnly_ == TdataResult::Done)
+        readOnly_ = TdataResult::SecondName;
     return 0;
 }
 
@@ -316,21 +329,33 @@ TdataResult Tdata::startEmpty(std::unique_ptr<File> file, bool makeAnew)
 // only, as the rollback would leave it.
 void Tdata::settleJournal(std::unique_ptr<File>& file)
 {
-    const std::string journalPath = catalogue::RollbackJournal::pathFor(*fs_, path());
-    catalogue::RollbackJournal journal(*fs_, journalPath);
     store::StoreHeader callerLayout;
     callerLayout.dataSize = dataSize_;
     callerLayout.keySize = keySize_;
     callerLayout.keyPos = keyPos_;
-    const JournalFinding found = journal.find(*file, callerLayout);
-    journalReport_ = {found.kind, JournalReport::Nothing, found.error, journalPath, {}};
+    auto journal =
+        std::make_unique<catalogue::RollbackJournal>(*fs_, catalogue::RollbackJournal::pathFor(*fs_, path()));
+    JournalFinding found = journal->find(*file, callerLayout);
+    // The version before this one kept its journal beside the path it was
+    // given: through a symbolic link, beside the link. Only such a journal
+    // is taken from there.
+    if (const std::string given = path() + "-journal"; found.kind == JournalFinding::None && given != journal->path()) {
+        auto old = std::make_unique<catalogue::RollbackJournal>(*fs_, given);
+        JournalFinding oldFound = old->find(*file, callerLayout);
+        if ((oldFound.kind == JournalFinding::Fits || oldFound.kind == JournalFinding::NotForThisFile) &&
+            oldFound.content.version == 1) {
+            journal = std::move(old);
+            found = std::move(oldFound);
+        }
+    }
+    journalReport_ = {found.kind, JournalReport::Nothing, found.error, journal->path(), {}};
     const bool writes = readOnly_ == TdataResult::Done;
     int err = 0;
     switch (found.kind) {
     case JournalFinding::None:
         return;
     case JournalFinding::Fits:
-        if (writes && (err = journal.rollBack(*file, found.content)) == 0) {
+        if (writes && (err = journal->rollBack(*file, found.content)) == 0) {
             journalReport_.action = JournalReport::RolledBack;
             return;
         }
@@ -338,13 +363,13 @@ void Tdata::settleJournal(std::unique_ptr<File>& file)
         journalReport_.action = JournalReport::ReadRolledBack;
         break;
     case JournalFinding::CutShort:
-        if (writes && (err = journal.removeJournal()) == 0)
+        if (writes && (err = journal->removeJournal()) == 0)
             journalReport_.action = JournalReport::Removed;
         break;
     case JournalFinding::NotForThisFile:
     case JournalFinding::NotAJournal:
     case JournalFinding::NotAFile:
-        if (writes && (err = journal.setAside(asideSuffix(found.kind), journalReport_.asidePath)) == 0)
+        if (writes && (err = journal->setAside(asideSuffix(found.kind), journalReport_.asidePath)) == 0)
             journalReport_.action = JournalReport::SetAside;
         break;
     case JournalFinding::Unreadable:
@@ -447,10 +472,13 @@ void Tdata::adopt(std::unique_ptr<File> file, const Layout& layout, Loaded&& loa
 {
     const store::StoreHeader& h = layout.header;
     catalogue::KeyIndex::Keys left(keyList_.collation());
-    keyList_.assign(std::move(loaded.keys), indexDup_, &left);
+    // Names stored as two designs (another program's, or an order of
+    // names that once held them apart) stay reachable side by side; a
+    // new name equal to one held is still refused.
+    keyList_.assign(std::move(loaded.keys), indexDup_ == dupError ? dupAccept : indexDup_, &left);
     hidden_.assign(std::move(left), dupError); // the lowest slot of each key
     file_ = std::move(file);
-    journal_ = std::make_unique<catalogue::RollbackJournal>(*fs_, journalReport_.path);
+    journal_ = std::make_unique<catalogue::RollbackJournal>(*fs_, catalogue::RollbackJournal::pathFor(*fs_, path_));
     isOpen_ = true;
     reserved_ = h.reserved;
     keyPos_ = h.keyPos;
@@ -499,9 +527,16 @@ int32_t Tdata::Find(const std::string& key)
     std::string_view k(key);
     if (k.size() > store::kMaxKeyChars)
         k = k.substr(0, store::kMaxKeyChars);
-    const int32_t i = keyList_.find(k);
+    int32_t i = keyList_.find(k);
     if (i < 0)
         return -1;
+    // Of names held side by side as equal since Open, the one spelt as asked.
+    for (int32_t j = i;
+         indexDup_ != dupAccept && j < keyList_.size() && keyList_.collation().compare(keyList_.keyAt(j), k) == 0; ++j)
+        if (keyList_.keyAt(j) == k) {
+            i = j;
+            break;
+        }
     currIndex_ = i;
     key_.assign(keyList_.keyAt(i));
     return i;
@@ -625,12 +660,21 @@ int32_t Tdata::Add(const void* record)
     return r.status == TdataResult::KeyTooLong ? -2 : -1;
 }
 
+bool Tdata::sharesItsKey(int32_t index) const
+{
+    const catalogue::Collation& c = keyList_.collation();
+    return (index > 0 && c.compare(keyList_.keyAt(index - 1), keyList_.keyAt(index)) == 0) ||
+           (index + 1 < keyList_.size() && c.compare(keyList_.keyAt(index + 1), keyList_.keyAt(index)) == 0);
+}
+
 TdataResult Tdata::replace(int32_t index, const void* record)
 {
     if (index < 0 || index >= keyList_.size() || dataSize_ <= 0)
         return failure(TdataResult::NoSuchIndex);
     if (TdataResult access = writeAccess(); !access.ok())
         return access;
+    if (indexDup_ != dupAccept && sharesItsKey(index))
+        return failure(TdataResult::NameShared); // one is to be renamed first
     int64_t fileSize = 0;
     if (int err = file_->size(fileSize))
         return failure(TdataResult::IoError, err);

@@ -19,7 +19,12 @@
 //    opened if it is no file: it is set aside under a name that says what it
 //    is, the file opens as it is, and journalReport() tells what was done.
 //  - One file has one journal, whatever path it is opened by: beside the
-//    file itself, every symbolic link resolved.
+//    file itself, every symbolic link resolved. A second name of the file
+//    (a hard link) would put another place beside it, so a file with more
+//    than one name is only browsed (SecondName), from Open or from the
+//    store at which the second name turns up. A journal of the version
+//    before this one, which lay beside the path given, is looked for there
+//    too.
 //  - One running copy writes a file: Open takes an exclusive lock on it. A
 //    second copy, or a file without write access, is opened for reading
 //    only: browsing works, storing is refused with the reason
@@ -57,6 +62,13 @@
 //    mark does not lie inside the record, is refused, and so are files whose
 //    slots reach past offset 2^31 (the format's offsets are 32-bit). The
 //    caller's sizes are held to the same limits where they are used.
+//  - Keys are ordered and compared by Collation::catalogue(), the same in
+//    every locale. Under dupError, Open indexes records whose keys are equal
+//    side by side (stored by another program, or while another order held
+//    them apart), so that every one is listed and browsed; Find takes the
+//    one spelt as asked. Add and rename refuse a key equal to one held, and
+//    replace refuses a record whose key another entry shares (NameShared):
+//    one of them is to be renamed first.
 //  - Add refuses an empty key and a key of keySize characters or more:
 //    neither could be loaded back. Under dupIgnore, Add of a key equal to a
 //    held one is refused as under dupError: no held record is overwritten.
@@ -121,6 +133,8 @@ struct TdataResult {
         OpenedForReading, // opened with OpenMode::ReadOnly
         JournalInTheWay,  // Open could not deal with what lay at the journal's place (journalReport())
         Replaced,         // the path names another file than the one this copy holds, or none
+        SecondName,       // the file has another name (a hard link), where its journal would not be found
+        NameShared,       // replace: another entry's key is equal to this one's (held side by side since Open)
     };
     Status status = Done;
     int error = 0;       // the system's error code (errno), where one is known
@@ -146,7 +160,7 @@ public:
     Tdata();
     // For tests: the files and the key order to use.
     explicit Tdata(catalogue::FileSystem& fileSystem,
-                   const catalogue::Collation& collation = catalogue::Collation::forUser());
+                   const catalogue::Collation& collation = catalogue::Collation::catalogue());
     ~Tdata();
     Tdata(const Tdata&) = delete;
     Tdata& operator=(const Tdata&) = delete;
@@ -247,6 +261,7 @@ private:
     std::vector<uint8_t> headerBlock(int32_t count, int32_t slotCount, int32_t freeHead, int32_t currIndex) const;
     TdataResult store(const std::vector<catalogue::Change>& changes, int64_t fileSize);
     TdataResult chooseSlot(int32_t& slot, int32_t& nextFree, int64_t& fileSize);
+    bool sharesItsKey(int32_t index) const;
     [[noreturn]] void raise(const TdataResult& refused) const;
 
     catalogue::FileSystem* fs_;

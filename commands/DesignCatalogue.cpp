@@ -163,6 +163,10 @@ QString DesignCatalogue::reason(const Tdata& catalogue, const TdataResult& resul
         return QStringLiteral("another running copy of the program holds the catalogue; here it can only be browsed");
     case TdataResult::NoWriteAccess:
         return QStringLiteral("the file is read-only here; its designs can only be browsed");
+    case TdataResult::SecondName:
+        return QStringLiteral("the catalogue file has another name as well (a hard link), through which its rollback "
+                              "journal would not be found; here it can only be browsed. To store designs in it, "
+                              "remove the other name, or make the other a copy of its own");
     case TdataResult::OpenedForReading:
         return QStringLiteral("the catalogue was opened for reading only");
     case TdataResult::JournalInTheWay:
@@ -171,6 +175,10 @@ QString DesignCatalogue::reason(const Tdata& catalogue, const TdataResult& resul
         return QStringLiteral("the file was replaced or moved away since the program opened it, and what is "
                               "stored here would be lost; start the program again to work on the catalogue now "
                               "at that place");
+    case TdataResult::NameShared:
+        return QStringLiteral("another design in the catalogue has a name that counts as the same (they differ only "
+                              "in letter case or in characters the catalogue's order ignores); rename one of them "
+                              "(Rename...) before either is stored again");
     case TdataResult::NameTaken:
         return QStringLiteral("another design in the catalogue has that name now");
     case TdataResult::TooLarge:

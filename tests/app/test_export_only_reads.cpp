@@ -12,6 +12,7 @@
 #include "tests/catalogue/Leftovers.h"
 #include "tests/support/BoardProcess.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -280,6 +281,74 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QString("alpha\t\nBoard nr 10\t\nBoard nr 2\t\nMike\t\nZulu\t\n"));
         QVERIFY(!QFile::exists(at("board2.TDA")));
+    }
+
+    // The same two names are one design or two in every locale: "kim" and
+    // "KIM" stored as two designs (under a Turkish locale, whose order held
+    // them apart), "Haas" beside "H\u00e5s" (one name in Danish), "Alpha"
+    // beside "Al-pha" with a soft hyphen (which collations ignore). Whatever
+    // LANG says, --list shows all six in one order, and --measure --design
+    // measures the design of the name given, as it does in a catalogue
+    // holding that design alone.
+    void theSameTwoNamesAreOneOrTwoDesignsInEveryLocale_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("locale"); // what QLocale makes of it
+        QTest::newRow("Turkish") << "tr_TR.UTF-8"
+                                 << "tr_TR";
+        QTest::newRow("Danish") << "da_DK.UTF-8"
+                                << "da_DK";
+        QTest::newRow("C") << "C.UTF-8"
+                           << "C";
+    }
+    void theSameTwoNamesAreOneOrTwoDesignsInEveryLocale()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, locale);
+        // The locale meant is the one the program will take from LANG, and
+        // its own collation holds these names as the fault needs them.
+        QCOMPARE(QLocale(lang.section('.', 0, 0)).name(), locale);
+        QCollator theirs{QLocale(lang.section('.', 0, 0))};
+        theirs.setCaseSensitivity(Qt::CaseInsensitive);
+        if (locale == "tr_TR")
+            QVERIFY(theirs.compare("kim", "KIM") != 0);
+        if (locale == "da_DK")
+            QCOMPARE(theirs.compare(QStringLiteral("H\u00e5s"), "Haas"), 0);
+        const QList<QString> names{
+            "kim", "KIM", "Haas", QStringLiteral("H\u00e5s"), "Alpha", QStringLiteral("Al\u00adpha")};
+        std::vector<testutil::Bytes> records;
+        for (int i = 0; i < names.size(); ++i) {
+            BoardRecord r = Design(i);
+            r.SetName(names[i]);
+            records.push_back(BytesOf(r));
+        }
+        const auto catalogue = [](const std::vector<testutil::Bytes>& held) {
+            return ToQt(
+                testutil::image(testutil::header(268, 21, 0, int32_t(held.size()), int32_t(held.size()), -1), held));
+        };
+        const QByteArray oldLang = qgetenv("LANG"), oldAll = qgetenv("LC_ALL");
+        qputenv("LANG", lang.toUtf8());
+        qunsetenv("LC_ALL");
+        qunsetenv("LC_COLLATE");
+        const auto restore = qScopeGuard([&] {
+            qputenv("LANG", oldLang);
+            if (!oldAll.isEmpty())
+                qputenv("LC_ALL", oldAll);
+        });
+
+        write("board2.TDA", catalogue(records));
+        const BoardRun list = board({"--list"});
+        QCOMPARE(list.exitCode, 0);
+        QCOMPARE(list.out, QStringLiteral("Alpha\tdesign 4\nAl\u00adpha\tdesign 5\nHaas\tdesign 2\nH\u00e5s\tdesign 3\n"
+                                          "KIM\tdesign 1\nkim\tdesign 0\n"));
+        for (int i = 0; i < names.size(); ++i) {
+            write("board2.TDA", catalogue(records));
+            const BoardRun measured = board({"--measure", "--design", names[i]});
+            write("board2.TDA", catalogue({records[size_t(i)]}));
+            const BoardRun alone = board({"--measure", "--design", names[i]});
+            QCOMPARE(measured.exitCode, 0);
+            QCOMPARE(measured.out, alone.out);
+        }
     }
 
     void theListOfNoCatalogue()

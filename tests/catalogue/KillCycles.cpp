@@ -159,7 +159,7 @@ private:
             waitForTheKill();
         }
     });
-    Tdata t(files, catalogue::Collation::forUser());
+    Tdata t(files, catalogue::Collation::catalogue());
     setUp(t);
     if (!t.Open())
         _exit(3);

@@ -102,6 +102,12 @@ public:
             path = links.at(path);
         return path;
     }
+    // A second name for the file at `existing` (a hard link), durable.
+    void hardLink(const std::string& existing, const std::string& name)
+    {
+        nodes_[name] = nodes_.at(existing);
+        durableNames_[name] = nodes_[name];
+    }
     // Another file renamed over `to`, as a backup or sync tool does: `to`
     // now names the file that was `from`.
     void renameOver(const std::string& from, const std::string& to)
@@ -336,8 +342,13 @@ public:
     }
 
 private:
-    // A node is its own inode number.
-    static catalogue::FileId idOf(const Node& node) { return {1, uint64_t(reinterpret_cast<uintptr_t>(&node))}; }
+    // A node is its own inode number; its names are the paths that hold it.
+    catalogue::FileId idOf(const Node& node) const
+    {
+        const auto names =
+            std::count_if(nodes_.begin(), nodes_.end(), [&](const auto& n) { return n.second.get() == &node; });
+        return {1, uint64_t(reinterpret_cast<uintptr_t>(&node)), uint64_t(names)};
+    }
 
     static std::string directoryOf(const std::string& path)
     {
@@ -489,7 +500,7 @@ private:
         {
             if (closed_)
                 return EBADF;
-            id = idOf(*node_);
+            id = fs_->idOf(*node_);
             return 0;
         }
 

@@ -144,7 +144,7 @@ private slots:
     // One file, one journal: through a link to the file, the journal's
     // place is beside the file itself, where a leftover is found and
     // rolled back; one beside the link (where the version before this one
-    // left it) is not applied.
+    // left it) is not applied while the file's own is there.
     void theJournalLiesBesideTheRealFile()
     {
         QVERIFY(QDir().mkdir("real") && QDir().mkdir("link"));
@@ -167,6 +167,52 @@ private slots:
         QCOMPARE(readBytes("real/board2.TDA"), cut.before);
         QVERIFY(!QFileInfo::exists("real/board2.TDA-journal"));
         QVERIFY(QFileInfo::exists("link/board2.TDA-journal"));
+    }
+
+    // A command of the version before this one, cut short through a link,
+    // left its journal beside the link: rolled back from there.
+    void aVersion1JournalBesideALinkIsRolledBack()
+    {
+        QVERIFY(QDir().mkdir("real") && QDir().mkdir("link"));
+        QVERIFY(QFile::link("../real/board2.TDA", "link/board2.TDA"));
+        const leftover::Interrupted cut = leftover::interrupted(Command::Delete, 3, 1);
+        writeBytes("real/board2.TDA", cut.catalogue);
+        writeBytes("link/board2.TDA-journal", leftover::asVersion1(cut.journal));
+        Tdata t;
+        setUp(t);
+        t.setFilename("link\\board2");
+        QVERIFY(t.Open());
+        QCOMPARE(t.journalReport().action, JournalReport::RolledBack);
+        QCOMPARE(held(t), cut.stored);
+        QCOMPARE(readBytes("real/board2.TDA"), cut.before);
+        QVERIFY(!QFileInfo::exists("link/board2.TDA-journal"));
+    }
+
+    // A second name of the catalogue in another folder (a hard link): only
+    // browsed through either name, nothing written, until it is gone.
+    void aCatalogueWithASecondNameIsOnlyBrowsed()
+    {
+        QVERIFY(QDir().mkdir("real") && QDir().mkdir("other"));
+        const Bytes three = leftover::catalogueOf(leftover::designs(3, 1));
+        writeBytes("real/board2.TDA", three);
+        QCOMPARE(::link("real/board2.TDA", "other/board2.TDA"), 0);
+        for (const char* name : {"real\\board2", "other\\board2"}) {
+            Tdata t;
+            setUp(t);
+            t.setFilename(name);
+            QVERIFY(t.Open());
+            QCOMPARE(held(t), leftover::designs(3, 1));
+            QCOMPARE(t.writeAccess().status, TdataResult::SecondName);
+            QCOMPARE(t.insert(record("Board nr 3", 3).data()).status, TdataResult::SecondName);
+        }
+        QCOMPARE(readBytes("real/board2.TDA"), three);
+        QVERIFY(!QFileInfo::exists("real/board2.TDA-journal") && !QFileInfo::exists("other/board2.TDA-journal"));
+        QVERIFY(QFile::remove("other/board2.TDA"));
+        Tdata t;
+        setUp(t);
+        t.setFilename("real\\board2");
+        QVERIFY(t.Open());
+        QVERIFY(t.Add(record("Board nr 3", 3).data()) >= 0);
     }
 
     // Another file renamed over the catalogue while a copy holds it: that

@@ -224,6 +224,70 @@ private slots:
         }
     }
 
+    // A crafted journal deletes a design: its old bytes say slot 1 is free
+    // while the header it puts back counts the design there, or names
+    // another head of the free chain than the slot Add would have taken, or
+    // the header it wrote counts no design more.
+    // Its new bytes are the catalogue's own, so every sector fits; that no
+    // command starts from such a state tells it. Never applied.
+    void aCraftedJournalNeverDeletesADesign_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("version");
+        for (int version : {2, 1})
+            for (const char* what :
+                 {"a free slot under a header that counts its design", "a free slot the free chain does not name"})
+                QTest::newRow(qPrintable(QString("%1 (version %2)").arg(what).arg(version))) << what << version;
+        // (version 1 holds no new header to judge: the file's is judged)
+        QTest::newRow("the chain's head taken without a Count one up (version 2)")
+            << "the chain's head taken without a Count one up" << 2;
+    }
+    void aCraftedJournalNeverDeletesADesign()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, version);
+        const Bytes other = leftover::catalogueOf(tenDesigns());
+        store::StoreHeader old = store::decodeHeader(other.data());
+        if (what == "a free slot the free chain does not name") {
+            old.count -= 1;
+            old.freeHead = 5;
+        } else if (what == "the chain's head taken without a Count one up") {
+            old.freeHead = 1;
+        }
+        const store::HeaderBlock oldHeader = store::encodeHeader(old);
+        store::JournalContent content;
+        content.version = version;
+        content.originalSize = int64_t(other.size());
+        content.entries.push_back({768, testutil::freed(slice(other, 768, 268), -1), slice(other, 768, 268)});
+        content.entries.push_back({0, Bytes(oldHeader.begin(), oldHeader.end()), slice(other, 0, 288)});
+        const Bytes journal = store::encodeJournal(content);
+
+        MemoryTdata m(other);
+        m.fs.put(kJournal, journal);
+        QVERIFY(m.t.Open());
+        QCOMPARE(m.t.journalReport().found, catalogue::JournalFinding::NotForThisFile);
+        QCOMPARE(m.fs.file(kPath), other);
+        QCOMPARE(held(m.t), tenDesigns());
+        QCOMPARE(m.fs.file(kNotForThisCatalogue), journal);
+    }
+
+    // A journal a command left on another catalogue of the same shape (ten
+    // designs of the same names, so the header and its sizes agree): the
+    // record it changed is another one here, neither its old bytes nor its
+    // new ones, and only that tells that it was never written for this file.
+    void aJournalOfAnotherCatalogueOfTheSameShapeIsNeverApplied()
+    {
+        const leftover::Interrupted cut = leftover::interrupted(Command::Put, 10, 7);
+        const Bytes other = leftover::catalogueOf(tenDesigns());
+        QCOMPARE(slice(cut.before, 0, 288), slice(other, 0, 288)); // the same header
+        MemoryTdata m(other);
+        m.fs.put(kJournal, cut.journal);
+        QVERIFY(m.t.Open());
+        QCOMPARE(m.t.journalReport().found, catalogue::JournalFinding::NotForThisFile);
+        QCOMPARE(m.fs.file(kPath), other);
+        QCOMPARE(held(m.t), tenDesigns());
+    }
+
     // link/board2.TDA leads to real/board2.TDA. A store through the link is
     // cut short: its journal lies beside the real file, where an Open
     // through any path finds it. Two designs added through real/ then
@@ -264,8 +328,8 @@ private slots:
     }
 
     // The version before this one left the journal beside the path it was
-    // given: beside the link. Nothing looks for it there any more, so the
-    // designs added since through real/ stay.
+    // given: beside the link. Designs were added since through real/, so it
+    // no longer fits: they stay, and it is set aside.
     void aJournalLeftBesideALinkIsNotAppliedThroughIt()
     {
         const leftover::Interrupted cut = leftover::interrupted(Command::Put, 2, 1);
@@ -288,6 +352,82 @@ private slots:
         QVERIFY(viaLink.Open());
         QCOMPARE(viaLink.entries(), 4);
         QCOMPARE(fs.file("real/board2.TDA"), withFour);
+        QVERIFY(!fs.exists("link/board2.TDA-journal"));
+    }
+
+    // A command of the version before this one, cut short on a catalogue
+    // opened through a link, left its journal beside the link: Open through
+    // that link rolls it back, and the next store's journal goes beside the
+    // file itself.
+    void aVersion1JournalBesideALinkIsRolledBack()
+    {
+        const leftover::Interrupted cut = leftover::interrupted(Command::Put, 3, 1);
+        fake::MemoryFileSystem fs;
+        fs.put("real/board2.TDA", cut.catalogue);
+        fs.put("link/board2.TDA-journal", leftover::asVersion1(cut.journal));
+        fs.links["link/board2.TDA"] = "real/board2.TDA";
+        Tdata viaLink(fs, collation());
+        setUp(viaLink);
+        viaLink.setFilename("link\\board2");
+        QVERIFY(viaLink.Open());
+        QCOMPARE(viaLink.journalReport().action, JournalReport::RolledBack);
+        QCOMPARE(fs.file("real/board2.TDA"), cut.before);
+        QCOMPARE(held(viaLink), cut.stored);
+        QVERIFY(!fs.exists("link/board2.TDA-journal"));
+        fs.writeFault.arm(2, EIO, true); // the journal and the record written, then nothing
+        QCOMPARE(viaLink.Add(record("Board nr 3", 3).data()), -1);
+        QVERIFY(fs.exists("real/board2.TDA-journal"));
+        QVERIFY(!fs.exists("link/board2.TDA-journal"));
+    }
+
+    // The catalogue has a second name in another folder (a hard link): a
+    // journal beside one name is not found through the other, so the file
+    // is only browsed, through either name, and says why; so is a copy
+    // that opened it before the second name was made, from its next store.
+    // Once the second name is gone, the catalogue stores again.
+    void aCatalogueWithASecondNameIsOnlyBrowsed_data()
+    {
+        QTest::addColumn<QString>("through");
+        QTest::addColumn<bool>("linkedAfterOpen");
+        QTest::newRow("its first name") << "real" << false;
+        QTest::newRow("its second name") << "other" << false;
+        QTest::newRow("named again after Open") << "real" << true;
+    }
+    void aCatalogueWithASecondNameIsOnlyBrowsed()
+    {
+        QFETCH(QString, through);
+        QFETCH(bool, linkedAfterOpen);
+        fake::MemoryFileSystem fs;
+        const Bytes three = leftover::catalogueOf(leftover::designs(3, 1));
+        fs.put("real/board2.TDA", three);
+        if (!linkedAfterOpen)
+            fs.hardLink("real/board2.TDA", "other/board2.TDA");
+        Tdata t(fs, collation());
+        setUp(t);
+        t.setFilename(through.toStdString() + "\\board2");
+        QVERIFY(t.Open());
+        if (linkedAfterOpen)
+            fs.hardLink("real/board2.TDA", "other/board2.TDA");
+        fs.log.clear();
+
+        QCOMPARE(held(t), leftover::designs(3, 1));
+        QCOMPARE(t.writeAccess().status, TdataResult::SecondName);
+        QCOMPARE(t.insert(record("Board nr 3", 3).data()).status, TdataResult::SecondName);
+        QCOMPARE(t.replace(0, record("Board nr 0", 4).data()).status, TdataResult::SecondName);
+        QCOMPARE(t.remove(0).status, TdataResult::SecondName);
+        QVERIFY(noWrites(fs));
+        QCOMPARE(fs.file("real/board2.TDA"), three);
+        const QString reason = DesignCatalogue::reason(t, t.writeAccess());
+        QVERIFY2(reason.contains("hard link") && reason.contains("only be browsed") &&
+                     reason.contains("remove the other name"),
+                 qPrintable(reason));
+
+        QCOMPARE(fs.remove("other/board2.TDA"), 0);
+        QVERIFY(t.Close());
+        t.setFilename("real\\board2");
+        QVERIFY(t.Open());
+        QVERIFY(t.writeAccess().ok());
+        QVERIFY(t.Add(record("Board nr 3", 3).data()) >= 0);
     }
 
     // A FIFO or a folder at the journal's place: never opened (a FIFO

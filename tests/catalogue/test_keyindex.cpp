@@ -14,6 +14,7 @@
 #include <memory>
 #include <random>
 #include <unicode/ucol.h>
+#include <unicode/ustring.h>
 
 using catalogue::Collation;
 using catalogue::KeyIndex;
@@ -50,7 +51,8 @@ struct Item {
 };
 
 // The order straight from ICU, set up as QCollator sets up a case-insensitive
-// collator: what Collation must agree with, fast path or not.
+// collator, ties broken by ICU's case folds in code-point order: what
+// Collation must agree with, fast path or not.
 class IcuOrder {
 public:
     explicit IcuOrder(const char* locale)
@@ -68,16 +70,41 @@ public:
     IcuOrder(const IcuOrder&) = delete;
     IcuOrder& operator=(const IcuOrder&) = delete;
 
-    int compare(std::string_view a, std::string_view b) const
+    // ICU's collation alone: what QCollator says.
+    int collate(std::string_view a, std::string_view b) const
     {
-        std::u16string ua(a.size(), u' '), ub(b.size(), u' ');
-        ansi::decode(a, ua.data());
-        ansi::decode(b, ub.data());
+        const std::u16string ua = utf16(a), ub = utf16(b);
         return sign(ucol_strcoll(collator_, reinterpret_cast<const UChar*>(ua.data()), int32_t(ua.size()),
                                  reinterpret_cast<const UChar*>(ub.data()), int32_t(ub.size())));
     }
+    int compare(std::string_view a, std::string_view b) const
+    {
+        if (const int c = collate(a, b))
+            return c;
+        const std::u16string fa = fold(a), fb = fold(b);
+        return sign(u_strCompare(reinterpret_cast<const UChar*>(fa.data()), int32_t(fa.size()),
+                                 reinterpret_cast<const UChar*>(fb.data()), int32_t(fb.size()), true));
+    }
 
 private:
+    static std::u16string utf16(std::string_view a)
+    {
+        std::u16string u(a.size(), u' ');
+        ansi::decode(a, u.data());
+        return u;
+    }
+    static std::u16string fold(std::string_view a)
+    {
+        const std::u16string u = utf16(a);
+        std::u16string out(3 * u.size() + 1, u' ');
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t n =
+            u_strFoldCase(reinterpret_cast<UChar*>(out.data()), int32_t(out.size()),
+                          reinterpret_cast<const UChar*>(u.data()), int32_t(u.size()), U_FOLD_CASE_DEFAULT, &status);
+        out.resize(U_SUCCESS(status) ? size_t(n) : 0);
+        return out;
+    }
+
     UCollator* collator_ = nullptr;
 };
 
@@ -202,12 +229,60 @@ private slots:
     void userCollationIgnoresCase()
     {
         // whatever the environment's locale, C included
-        const Collation& c = Collation::forUser();
+        const Collation& c = Collation::catalogue();
         QCOMPARE(c.compare("Board nr 1", "BOARD NR 1"), 0);
         std::string a, b;
         c.appendSortKey("Board nr 1", a);
         c.appendSortKey("BOARD NR 1", b);
         QCOMPARE(a, b);
+    }
+
+    // One name or two, in the order of the file and never of the locale in
+    // force (each row's default locale is checked to be in force, and to
+    // hold the pair the other way): equal only where the case folds are.
+    void theCataloguesNamesAreTheSameInEveryLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QByteArray>("a");
+        QTest::addColumn<QByteArray>("b");
+        QTest::addColumn<bool>("equal");
+        QTest::addColumn<bool>("localeSaysEqual"); // QCollator of the locale, case ignored
+        QTest::newRow("kim, KIM (tr_TR)") << "tr_TR" << QByteArray("kim") << QByteArray("KIM") << true << false;
+        QTest::newRow("H a-ring s, Haas (da_DK)")
+            << "da_DK" << QByteArray("H\xe5s") << QByteArray("Haas") << false << true;
+        QTest::newRow("soft hyphen (en_US)")
+            << "en_US" << QByteArray("Al\xadpha") << QByteArray("Alpha") << false << true;
+        QTest::newRow("feminine ordinal, a (en_US)")
+            << "en_US" << QByteArray("\xaa") << QByteArray("a") << false << true;
+        QTest::newRow("kim, KIM (C)") << "C" << QByteArray("kim") << QByteArray("KIM") << true << true;
+    }
+    void theCataloguesNamesAreTheSameInEveryLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QByteArray, a);
+        QFETCH(QByteArray, b);
+        QFETCH(bool, equal);
+        QFETCH(bool, localeSaysEqual);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        QCOMPARE(QLocale().name(), locale);
+        QCollator theirs;
+        theirs.setCaseSensitivity(Qt::CaseInsensitive);
+        QCOMPARE(theirs.compare(ansi::toQString(a.toStdString()), ansi::toQString(b.toStdString())) == 0,
+                 localeSaysEqual);
+
+        const Collation& c = Collation::catalogue();
+        const std::string x = a.toStdString(), y = b.toStdString();
+        QCOMPARE(c.compare(x, y) == 0, equal);
+        QCOMPARE(sign(c.compare(y, x)), -sign(c.compare(x, y)));
+        std::string kx, ky;
+        c.appendSortKey(x, kx);
+        c.appendSortKey(y, ky);
+        QCOMPARE(sign(std::strcmp(kx.c_str(), ky.c_str())), sign(c.compare(x, y)));
+        KeyIndex index(c);
+        index.insertAt(0, x, 0);
+        QCOMPARE(index.find(y) == 0, equal);
     }
 
     void agreesWithQCollator()
@@ -303,7 +378,8 @@ private slots:
             const int mine = sign(c.compare(a, b));
             if (mine != theirs || sign(c.compare(b, a)) != -theirs)
                 return false;
-            if (q && sign(q->compare(ansi::toQString(a), ansi::toQString(b))) != theirs)
+            // QCollator ties what the folds then tell apart
+            if (q && sign(q->compare(ansi::toQString(a), ansi::toQString(b))) != icu.collate(a, b))
                 return false;
             (c.isFast(a) && c.isFast(b) ? fastPairs : otherPairs)++;
             return true;

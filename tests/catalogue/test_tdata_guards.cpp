@@ -250,8 +250,9 @@ private slots:
 
     // --- keys left out by Open ----------------------------------------------------
     // "BOARD NR 1" in slot 1 is left out of the index behind "board nr 1" in
-    // slot 0. Once that is deleted, a new "Board nr 1" must land below slot 1
-    // or be refused: above it, the next Open would load the twin instead.
+    // slot 0 (dupIgnore; dupError indexes both). Once that is deleted, a new
+    // "Board nr 1" must land below slot 1 or be refused: above it, the next
+    // Open would load the twin instead.
     void addedKeyNotHiddenByLeftOutTwin_data()
     {
         QTest::addColumn<bool>("slotZeroTakenFirst");
@@ -262,7 +263,7 @@ private slots:
     {
         QFETCH(bool, slotZeroTakenFirst);
         Bytes a = record("board nr 1", 1), twin = record("BOARD NR 1", 2);
-        MemoryTdata m(image(header(268, 21, 0, 2, 2, -1), {a, twin}));
+        MemoryTdata m(image(header(268, 21, 0, 2, 2, -1), {a, twin}), dupIgnore);
         QVERIFY(m.t.Open());
         QCOMPARE(m.t.entries(), 1); // the twin is left out
         QCOMPARE(m.t.Delete(0), 0);

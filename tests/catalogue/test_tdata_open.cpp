@@ -187,22 +187,31 @@ private slots:
     }
 
     // --- keys as found in the slots -----------------------------------------
+    // Equal keys stored as two records (by another program, or under an
+    // order that held them apart) are both indexed, each found by its own
+    // spelling; neither takes a store until one is renamed, and no new key
+    // equal to them is taken.
     void caseDuplicatesUnderDupError()
     {
         Bytes a = record("board nr 1", 1), b = record("BOARD NR 1", 2), c = record("Board nr 2", 3);
         MemoryTdata m(image(header(268, 21, 0, 5, 3, -1), {a, b, c}));
         QVERIFY(m.t.Open());
-        QCOMPARE(m.t.entries(), 2);
-        QCOMPARE(m.t.Count(), 3); // the records in the file, the one left out too; not the stored 5
-        QCOMPARE(m.t.Find("Board NR 1"), 0);
-        QCOMPARE(m.t.Key(), std::string("board nr 1"));
-        QCOMPARE(getRecord(m.t, 0), a);
-        // the skipped slot is not free: Adds never take it
+        QCOMPARE(m.t.entries(), 3);
+        QCOMPARE(m.t.Count(), 3); // the records in the file; not the stored 5
+        QCOMPARE(getRecord(m.t, m.t.Find("board nr 1")), a);
+        QCOMPARE(getRecord(m.t, m.t.Find("BOARD NR 1")), b);
+        QCOMPARE(m.t.Key(), std::string("BOARD NR 1"));
+        QVERIFY(m.t.Find("Board NR 1") >= 0);
+        QCOMPARE(m.t.insert(record("Board Nr 1", 4).data()).status, TdataResult::NameTaken);
+        QCOMPARE(m.t.replace(m.t.Find("board nr 1"), record("board nr 1", 5).data()).status, TdataResult::NameShared);
+        QCOMPARE(m.t.replace(m.t.Find("BOARD NR 1"), record("BOARD NR 1", 5).data()).status, TdataResult::NameShared);
+        QVERIFY(m.t.rename(m.t.Find("BOARD NR 1"), record("Board nr 1b", 6).data()).ok());
+        QVERIFY(m.t.replace(m.t.Find("board nr 1"), record("board nr 1", 7).data()).ok());
         for (int i = 3; i < 8; ++i) {
             Bytes r = record("Board nr " + std::to_string(i), uint32_t(i));
             QVERIFY(m.t.Add(r.data()) >= 0);
         }
-        QCOMPARE(slice(m.fs.file(kPath), 768, 268), b);
+        QCOMPARE(slice(m.fs.file(kPath), 768, 268), record("Board nr 1b", 6));
     }
 
     void caseDuplicatesUnderDupAccept()

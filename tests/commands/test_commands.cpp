@@ -336,10 +336,10 @@ private slots:
         QCOMPARE(ReadFile(s.dir.catalogue()), notes);
     }
 
-    // Two slots whose names differ only in case: the catalogue indexes the
-    // first and leaves the second out. Its name counts as taken where a new
-    // design would land in a later slot and be hidden behind it.
-    void aNameHeldByALeftOutRecordIsSkipped()
+    // Two slots whose names differ only in case (stored apart by another
+    // program): both are listed. Once one is deleted the other keeps the
+    // name: a new design is never given it.
+    void aNameHeldByATwinIsSkipped()
     {
         Session s;
         s.commands.ShutDown();
@@ -347,17 +347,23 @@ private slots:
                                               CatalogueSlot(268, "board NR 1") + CatalogueSlot(268, "Board nr 7"));
         s.commands.StartUp();
         s.commands.Browse(0);
-        s.commands.Delete(); // Board nr 1 goes from slot 0; its twin stays on disk
+        s.commands.Browse(0);
+        QCOMPARE(s.current.Name(), QString("Board nr 1"));
+        s.commands.Browse(1);
+        QCOMPARE(s.current.Name(), QString("board NR 1"));
+        s.commands.Delete(); // board NR 1 goes from slot 1; its twin stays
+        s.commands.Browse(0);
+        QCOMPARE(s.current.Name(), QString("Board nr 1"));
         s.commands.Browse(0);
         QCOMPARE(s.current.Name(), QString("Board nr 7"));
         s.commands.Delete(); // slot 2 now heads the free chain
-        s.commands.Add();    // Board nr 1 would land in slot 2, after its twin
+        s.commands.Add();
         QCOMPARE(s.current.Name(), QString("Board nr 2"));
-        s.commands.Add(); // slot 0
+        s.commands.Add();
         QCOMPARE(s.current.Name(), QString("Board nr 3"));
         QVERIFY(s.controls.notStored.isEmpty());
         s.restart();
-        QCOMPARE(s.names(), (QStringList{"board NR 1", "Board nr 2", "Board nr 3"}));
+        QCOMPARE(s.names(), (QStringList{"Board nr 1", "Board nr 2", "Board nr 3"}));
     }
 
     // A catalogue file of other records: its header says how long they are,

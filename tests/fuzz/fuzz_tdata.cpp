@@ -18,7 +18,9 @@
 // journal rolled back takes back only bytes its change could have written:
 // the file was no shorter than before the change, every byte past that
 // size lies in a change, and (version 2) every 512-byte sector of a change
-// held its old or its new bytes; a journal not rolled back leaves the file
+// held its old or its new bytes, and no record within the old end is taken
+// back but one that an Add put in the head of the free chain the restored
+// header names; a journal not rolled back leaves the file
 // as it was. Add of a valid new key succeeds unless a fault was injected;
 // every record held (loaded, added or put with a key that is not empty) is
 // found again, byte for byte, after the operations and after Close and
@@ -166,6 +168,31 @@ bool sectorsWereOldOrNew(const store::JournalEntry& e, int64_t originalSize, con
     return true;
 }
 
+// A rollback takes a record back out of a slot inside the old end only as
+// the undo of an Add into a free slot, which took the head of the free
+// chain: the header put back names that slot as the head.
+void checkNoDesignTakenBack(const store::JournalContent& j, const Bytes& original, const Bytes& after)
+{
+    if (after.size() < size_t(store::kHeaderBlockSize))
+        return;
+    store::StoreHeader h = store::decodeHeader(after.data());
+    if (!store::layoutUsable(h.dataSize, h.keySize, h.keyPos)) {
+        const auto header = std::find_if(j.entries.begin(), j.entries.end(),
+                                         [](const store::JournalEntry& e) { return e.offset == 0; });
+        if (j.version != 2 || header == j.entries.end() || header->newBytes.size() < size_t(store::kHeaderBlockSize))
+            return;
+        h = store::decodeHeader(header->newBytes.data());
+        h.freeHead = store::kNoSlot; // an old header of zeros names no chain
+        if (!store::layoutUsable(h.dataSize, h.keySize, h.keyPos))
+            return;
+    }
+    for (int64_t s = 0; s < store::wholeSlots(int64_t(after.size()), h.dataSize); ++s) {
+        const size_t key = size_t(store::slotOffset(int32_t(s), h.dataSize) + h.keyPos);
+        if (key < original.size() && !store::isFree(&original[key]) && store::isFree(&after[key]) && h.freeHead != s)
+            fail("a rollback took back a design that no Add had stored");
+    }
+}
+
 // What rolling `journal` back into `original` gave is what it may give.
 void checkRollback(const Bytes& journal, const Bytes& original, const Bytes& after)
 {
@@ -193,6 +220,7 @@ void checkRollback(const Bytes& journal, const Bytes& original, const Bytes& aft
     expected.resize(size_t(j.originalSize), 0);
     if (after != expected)
         fail("a rollback wrote other bytes than the journal's");
+    checkNoDesignTakenBack(j, original, after);
 }
 
 // The records an Open that only reads sees: no write, no file made.

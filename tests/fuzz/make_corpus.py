@@ -117,6 +117,12 @@ for version in (1, 2):
          journal(version, 0, [(0, hdr10 if version == 1 else b"", hdr10)]), regressions)
     seed("journal_original_size_2_40" + v, dup_error | with_file, (0, 0, 0), quiet, catalogue10,
          journal(version, 1 << 40, [(0, hdr10, hdr10)]), regressions)
+    # Its old bytes free slot 1 under a header that counts its design: the
+    # file holds its new bytes, so every sector fits, but no command starts
+    # from that state.
+    seed("journal_old_free_slot_under_its_count" + v, dup_error | with_file, (0, 0, 0), quiet, catalogue10,
+         journal(version, len(catalogue10), [(768, freed(ten[1], -1, 0), ten[1]), (0, hdr10, hdr10)]),
+         regressions)
     seed("journal_entry_over_live_records" + v, dup_error | with_file, (0, 0, 0), quiet, catalogue10,
          journal(version, len(catalogue10), [(0, hdr10, hdr10), (500, bytes(10 * 268), catalogue10[500:])]),
          regressions)
