@@ -75,6 +75,16 @@ constexpr SliderPicture SliderPictures[] = {
 constexpr std::pair<const char*, int> Shortboard[] = {{"TrackBar1", 100}, {"TrackBar2", 53}, {"TrackBar3", 379},
                                                       {"TrackBar5", 30},  {"TrackBar6", 41}, {"TrackBar7", 15}};
 
+// The shortboard as it is shaped: its ends apart, the nose pulled in and the
+// tail wider, about 1878 mm long and 475 wide, 306 mm at 12 in from the nose
+// and 377 from the tail.
+constexpr std::pair<const char*, int> RealShortboard[] = {
+    {"TrackBar1", 35},     {"TrackBar2", 86},     {"TrackBar3", 366},      {"TrackBar5", 30},
+    {"TrackBar6", 56},     {"TrackBar7", -26},    {"EndsApartCommand", 1}, {"TailWidthBar", -7},
+    {"TailRadiusBar", 41}, {"TailBezierBar", 30}, {"WidePointBar", 10}};
+
+constexpr std::pair<const char*, int> EndsTogether[] = {{"EndsApartCommand", 0}};
+
 // Other designs stored for the browser's picture, each from the shortboard.
 constexpr std::pair<const char*, int> StoredBoards[] = {
     {"TrackBar3", 300}, {"TrackBar7", 0},   {"TrackBar2", 30}, // a mid-length
@@ -83,8 +93,9 @@ constexpr std::pair<const char*, int> StoredBoards[] = {
 
 // The tail apart from the nose: the nose pulled in, the tail wider and
 // square, the wide point behind the middle.
-constexpr std::pair<const char*, int> SquareTail[] = {
-    {"TrackBar7", 5}, {"TailWidthBar", 25}, {"TailRadiusBar", 5}, {"TailBezierBar", 0}, {"WidePointBar", -15}};
+constexpr std::pair<const char*, int> SquareTail[] = {{"EndsApartCommand", 1}, {"TrackBar7", 5},
+                                                      {"TailWidthBar", 25},    {"TailRadiusBar", 5},
+                                                      {"TailBezierBar", 0},    {"WidePointBar", -15}};
 
 // The part of the main window's drawing that holds the outline.
 const QRect OutlineArea(0, 0, 980, 310);
@@ -105,10 +116,20 @@ public:
         settle();
     }
 
-    void shape(std::initializer_list<std::pair<const char*, int>> positions)
+    // Sets each slider named; a checkable command's name runs it until its
+    // check matches the value (0 or 1), as a click would.
+    template <size_t N>
+    void shape(const std::pair<const char*, int> (&positions)[N])
     {
-        for (const auto& [name, position] : positions)
-            setSlider(name, position);
+        for (const auto& [name, position] : positions) {
+            if (auto* command = form_.findChild<QAction*>(name)) {
+                if (command->isChecked() != (position != 0))
+                    command->trigger();
+                settle();
+            } else {
+                setSlider(name, position);
+            }
+        }
     }
 
     void save(const QImage& image, const QString& name) const
@@ -196,11 +217,16 @@ void makePictures(const QDir& out)
     form.show();
     settle();
     PictureMaker maker(form, zoom, out);
-    for (const auto& [name, position] : Shortboard)
-        maker.setSlider(name, position);
+    maker.shape(RealShortboard);
     maker.windows();
+    // Each slider from the symmetric shortboard, both ends moving together.
+    maker.shape(EndsTogether);
+    maker.shape(Shortboard);
     for (const SliderPicture& s : SliderPictures)
         maker.slider(s);
+
+    // The template and the exports of the shortboard as shaped.
+    maker.shape(RealShortboard);
 
     maker.print(QStringLiteral("calibration.pdf"), [&](Printer& printer, Dialogs& dialogs) {
         PrintCommands::printCalibrationPage(printer, dialogs, form);
@@ -214,14 +240,15 @@ void makePictures(const QDir& out)
 
     maker.modal(QStringLiteral("print-preview.png"), [&] { maker.trigger("PreviewCommand"); });
     // A few stored designs to browse, the shortboard last.
+    maker.shape(EndsTogether);
+    maker.shape(Shortboard);
     auto* add = form.findChild<QPushButton*>("Button3");
     for (const auto& [name, position] : StoredBoards) {
         maker.setSlider(name, position);
         add->click();
         settle();
     }
-    for (const auto& [name, position] : Shortboard)
-        maker.setSlider(name, position);
+    maker.shape(Shortboard);
     add->click();
     settle();
     maker.modal(
@@ -232,10 +259,7 @@ void makePictures(const QDir& out)
         });
 
     // The shortboard with a pulled-in nose and a wider, square tail.
-    maker.trigger("EndsApartCommand");
-    settle();
-    for (const auto& [name, position] : SquareTail)
-        maker.setSlider(name, position);
+    maker.shape(SquareTail);
     maker.save(form.grab().toImage(), QStringLiteral("nose-and-tail.png"));
     form.closeWithoutAsking();
 }
