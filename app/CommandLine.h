@@ -97,8 +97,10 @@ private:
     // The options on the stored designs.
     QCommandLineOption listOption_{QStringLiteral("list"),
                                    QStringLiteral("Print every stored design in name order, one a line: its name, "
-                                                  "a tab, its first description line; without a window, the "
-                                                  "catalogue only read.")};
+                                                  "a tab, its first description line (a backslash, tab, line "
+                                                  "break or other control character in them written as \\\\, "
+                                                  "\\t, \\n or \\x1b); without a window, the catalogue "
+                                                  "only read.")};
     // The true figures and the offsets table.
     QCommandLineOption measureOption_{
         QStringLiteral("measure"),

@@ -88,6 +88,28 @@ void writeOffsets(const QString& fileName, const Outline& outline, double stepMm
     ExportFile::write(fileName, OffsetsTable::csv(OffsetsTable::stations(curve, stepMm), units), keep);
 }
 
+// A name or description line as one line of the list: a backslash, a tab,
+// a line break or any other control character another program stored is
+// written as its escape, so that a script still reads one design a line.
+QString listed(const QString& text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\\')
+            line += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            line += QStringLiteral("\\n");
+        else if (c == u'\t')
+            line += QStringLiteral("\\t");
+        else if (c.category() == QChar::Other_Control)
+            line += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+        else
+            line += c;
+    }
+    return line;
+}
+
 } // namespace
 
 QList<OutlineExport::FileType> ExportCommands::fileTypes()
@@ -144,7 +166,7 @@ QStringList ExportCommands::listDesigns(const std::string& cataloguePath)
         if (const TdataResult read = catalogue.look(entry, design.data()); !read.ok())
             throw UserError(
                 QStringLiteral("The catalogue %1 was not read: %2.").arg(path, QString::fromStdString(read.message)));
-        lines << design.Name() + ListSeparator + design.Description(0);
+        lines << listed(design.Name()) + ListSeparator + listed(design.Description(0));
     }
     catalogue.Close();
     return lines;

@@ -59,11 +59,12 @@ struct Measured {
 };
 Measured measureDesign(const std::optional<QString>& designName, const std::string& cataloguePath, Units units);
 // Between a name and its first description line in listDesigns(): a tab,
-// which neither a name nor a line the window stores holds.
+// which listDesigns() never leaves in a name or a line.
 inline const QString ListSeparator = QStringLiteral("\t");
 // `board --list [--catalogue FILE]`: every stored design in name order, a
 // line each, its name, ListSeparator and its first description line; read
-// as exportDesign reads the catalogue.
+// as exportDesign reads the catalogue. A backslash, tab, line break or other
+// control character in them is written escaped: \\, \t, \n, \x1b.
 QStringList listDesigns(const std::string& cataloguePath);
 
 } // namespace ExportCommands
