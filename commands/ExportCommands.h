@@ -49,6 +49,20 @@ void exportOffsetsShown(const QString& fileName, const Sliders& shown, const Des
 QString exportOffsets(const QString& fileName, const std::optional<QString>& designName,
                       const std::string& cataloguePath, double stepMm, Units units);
 
+// What a command writes to standard output instead of a file (`--export -
+// --format FORMAT`, `--offsets -`): the bytes the file would hold, and what
+// is wrong with the outline, as exportDesign.
+struct Encoded {
+    QByteArray bytes;
+    QString faults;
+};
+// The outline exportDesign would export, in `format`: a suffix of
+// fileTypes() ("svg", "dxf" or "pdf"), in any letter case.
+Encoded encodeDesign(const QString& format, const std::optional<QString>& designName, const std::string& cataloguePath);
+// The offsets table exportOffsets would write.
+Encoded encodeOffsets(const std::optional<QString>& designName, const std::string& cataloguePath, double stepMm,
+                      Units units);
+
 // `board --measure [--design NAME] [--units mm|in]`: the true figures of
 // the design --export would export, one a line as the window writes them
 // ("length: 1881.0 mm"), and what is wrong with its outline, as
