@@ -5,6 +5,7 @@
 #include "design/Units.h"
 #include "printing/OutlineExport.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
