@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
 
+#include "app/StandardOutput.h"
 #include "commands/DesignCatalogue.h"
+#include "commands/ExportCommands.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -52,7 +55,8 @@ CommandLine::CommandLine(const QStringList& arguments)
                        "-style, -reverse...)."));
     // "-platform" is one option, as Qt reads it, not eight letters.
     parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser_.addOptions({helpOption_, versionOption_, catalogueOption_, homeOption_, exportOption_, designOption_});
+    parser_.addOptions(
+        {helpOption_, versionOption_, catalogueOption_, homeOption_, exportOption_, formatOption_, designOption_});
     parser_.addOptions({listOption_, measureOption_, unitsOption_, offsetsOption_, stepOption_, stepInOption_});
     addQtOptions();
     if (!parser_.parse(arguments)) {
@@ -123,6 +127,8 @@ std::optional<CommandLine::Action> CommandLine::checkMeasureOptions()
         int(parser_.isSet(exportOption_)) + int(parser_.isSet(offsetsOption_)) + int(parser_.isSet(measureOption_));
     if (asked > 1)
         return refuse(QStringLiteral("--export, --offsets and --measure each run alone: give one of them."));
+    if (parser_.isSet(formatOption_) && !parser_.isSet(exportOption_))
+        return refuse(QStringLiteral("--format names the format of --export: use it with --export FILE."));
     if (parser_.isSet(unitsOption_) && !parser_.isSet(measureOption_))
         return refuse(QStringLiteral("--units chooses the units of --measure: use it with --measure."));
     if ((parser_.isSet(stepOption_) || parser_.isSet(stepInOption_)) && !parser_.isSet(offsetsOption_))
@@ -152,9 +158,32 @@ std::optional<CommandLine::Action> CommandLine::checkMeasureOptions()
         }
         return Action::Offsets;
     }
-    if (parser_.isSet(exportOption_))
-        return Action::Export;
+    if (parser_.isSet(exportOption_)) {
+        const QString formatRefused = checkExportFormat();
+        return formatRefused.isEmpty() ? Action::Export : refuse(formatRefused);
+    }
     return std::nullopt;
+}
+
+QString CommandLine::checkExportFormat() const
+{
+    const QString file = exportFile();
+    if (!parser_.isSet(formatOption_)) {
+        if (StandardOutput::isNamed(file))
+            return QStringLiteral("Standard output has no ending to choose the format by: give --format svg, dxf "
+                                  "or pdf with --export %1.")
+                .arg(file);
+        return {};
+    }
+    const QString format = exportFormat();
+    bool known = false;
+    for (const OutlineExport::FileType& type : ExportCommands::fileTypes())
+        known = known || type.suffix == format;
+    if (!known)
+        return QStringLiteral("--format takes svg, dxf or pdf, not '%1'.").arg(parser_.value(formatOption_));
+    if (!StandardOutput::isNamed(file) && QFileInfo(file).suffix().toLower() != format)
+        return QStringLiteral("--format %1 and the ending of '%2' disagree: give one format.").arg(format, file);
+    return {};
 }
 
 QString CommandLine::offsetsFile() const
@@ -165,6 +194,12 @@ QString CommandLine::offsetsFile() const
 QString CommandLine::exportFile() const
 {
     return parser_.value(exportOption_);
+}
+
+QString CommandLine::exportFormat() const
+{
+    return parser_.isSet(formatOption_) ? parser_.value(formatOption_).toLower()
+                                        : QFileInfo(exportFile()).suffix().toLower();
 }
 
 std::optional<QString> CommandLine::designName() const

@@ -30,7 +30,11 @@ public:
     static QStringList fromArgv(int argc, char** argv);
 
     Action action() const { return action_; }
+    // --export: the file, "-" (or /dev/stdout...) for standard output, and
+    // its format, a suffix of ExportCommands::fileTypes() in lower case:
+    // --format's, else the file's ending.
     QString exportFile() const;
+    QString exportFormat() const;
     // --offsets: the CSV file, the step between stations in mm and the
     // units of the table (inches with --step-in).
     QString offsetsFile() const;
@@ -70,6 +74,8 @@ private:
     // The options of the true figures and the offsets table, checked; the
     // action they ask for, or none.
     std::optional<Action> checkMeasureOptions();
+    // --format against --export's file; empty when they agree, else why not.
+    QString checkExportFormat() const;
 
     QCommandLineParser parser_;
     // Not Qt's own help and version options: its help offers Qt's options
@@ -87,8 +93,13 @@ private:
                                                   "program: board2.TDA and relative paths are taken from there.")};
     QCommandLineOption exportOption_{QStringLiteral("export"),
                                      QStringLiteral("Export the outline to FILE at true size, without a window; "
-                                                    "FILE's ending chooses the format: .svg, .dxf or .pdf."),
+                                                    "FILE's ending chooses the format: .svg, .dxf or .pdf. FILE - "
+                                                    "(or /dev/stdout) is standard output, with --format."),
                                      QStringLiteral("FILE")};
+    QCommandLineOption formatOption_{QStringLiteral("format"),
+                                     QStringLiteral("With --export: the format, svg, dxf or pdf; needed for "
+                                                    "--export -, and refused when FILE's ending is another."),
+                                     QStringLiteral("svg|dxf|pdf")};
     QCommandLineOption designOption_{QStringLiteral("design"),
                                      QStringLiteral("With --export, --offsets or --measure: the design stored as "
                                                     "NAME in the catalogue (letter case ignored) instead of the "
@@ -97,8 +108,10 @@ private:
     // The options on the stored designs.
     QCommandLineOption listOption_{QStringLiteral("list"),
                                    QStringLiteral("Print every stored design in name order, one a line: its name, "
-                                                  "a tab, its first description line; without a window, the "
-                                                  "catalogue only read.")};
+                                                  "a tab, its first description line (a backslash, tab, line "
+                                                  "break or other control character in them written as \\\\, "
+                                                  "\\t, \\n or \\x1b); without a window, the catalogue "
+                                                  "only read.")};
     // The true figures and the offsets table.
     QCommandLineOption measureOption_{
         QStringLiteral("measure"),
@@ -111,7 +124,7 @@ private:
     QCommandLineOption offsetsOption_{
         QStringLiteral("offsets"),
         QStringLiteral("Write the half-width at every station from the tail to the CSV file FILE, "
-                       "without a window."),
+                       "without a window; FILE - (or /dev/stdout) is standard output."),
         QStringLiteral("FILE")};
     QCommandLineOption stepOption_{QStringLiteral("step"),
                                    QStringLiteral("With --offsets: a station every MM millimetres (25 by default)."),

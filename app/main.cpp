@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
+#include "app/StandardOutput.h"
 #include "app/TerminationSignals.h"
+#include "commands/DesignCatalogue.h"
 #include "commands/DesignSession.h"
 #include "commands/ExportCommands.h"
 #include "forms/Unit1.h"
@@ -58,30 +60,56 @@ void warnOfFaults(const QString& faults)
         CommandLine::printError(QStringLiteral("warning: ") + faults);
 }
 
-// --export, --offsets and --measure.
+// --export and --offsets: to the file named, or to standard output when it
+// is "-", never onto the catalogue the shell may have redirected it to.
+// Each returns what is wrong with the outline.
+QString exportOutline(const CommandLine& commandLine)
+{
+    const QString file = commandLine.exportFile();
+    if (!StandardOutput::isNamed(file))
+        return ExportCommands::exportDesign(file, commandLine.designName(), commandLine.cataloguePath());
+    StandardOutput::checkNotKept(DesignCatalogue::files(commandLine.cataloguePath()));
+    const ExportCommands::Encoded outline =
+        ExportCommands::encodeDesign(commandLine.exportFormat(), commandLine.designName(), commandLine.cataloguePath());
+    StandardOutput::write(outline.bytes);
+    return outline.faults;
+}
+
+QString exportOffsets(const CommandLine& commandLine)
+{
+    const QString file = commandLine.offsetsFile();
+    if (!StandardOutput::isNamed(file))
+        return ExportCommands::exportOffsets(file, commandLine.designName(), commandLine.cataloguePath(),
+                                             commandLine.offsetsStepMm(), commandLine.offsetsUnits());
+    StandardOutput::checkNotKept(DesignCatalogue::files(commandLine.cataloguePath()));
+    const ExportCommands::Encoded table = ExportCommands::encodeOffsets(
+        commandLine.designName(), commandLine.cataloguePath(), commandLine.offsetsStepMm(), commandLine.offsetsUnits());
+    StandardOutput::write(table.bytes);
+    return table.faults;
+}
+
+// --export, --offsets, --list and --measure; what goes to standard output
+// is written, flushed and checked before any warning.
 void runCommand(const CommandLine& commandLine)
 {
     const std::optional<QString> design = commandLine.designName();
     const std::string& catalogue = commandLine.cataloguePath();
     switch (commandLine.action()) {
     case CommandLine::Action::Export:
-        warnOfFaults(ExportCommands::exportDesign(commandLine.exportFile(), design, catalogue));
+        warnOfFaults(exportOutline(commandLine));
         break;
     case CommandLine::Action::Offsets:
-        warnOfFaults(ExportCommands::exportOffsets(commandLine.offsetsFile(), design, catalogue,
-                                                   commandLine.offsetsStepMm(), commandLine.offsetsUnits()));
+        warnOfFaults(exportOffsets(commandLine));
         break;
-    case CommandLine::Action::List:
-        for (const QString& line : ExportCommands::listDesigns(catalogue))
-            std::fputs((line + '\n').toLocal8Bit().constData(), stdout);
-        if (std::fflush(stdout) != 0)
-            throw std::runtime_error("The list could not be written to standard output.");
+    case CommandLine::Action::List: {
+        const QStringList lines = ExportCommands::listDesigns(catalogue);
+        StandardOutput::write((lines.join('\n') + (lines.isEmpty() ? "" : "\n")).toLocal8Bit());
         break;
+    }
     case CommandLine::Action::Measure: {
         const ExportCommands::Measured measured =
             ExportCommands::measureDesign(design, catalogue, commandLine.measureUnits());
-        std::fputs((measured.lines.join('\n') + '\n').toLocal8Bit().constData(), stdout);
-        std::fflush(stdout);
+        StandardOutput::write((measured.lines.join('\n') + '\n').toLocal8Bit());
         warnOfFaults(measured.faults);
         break;
     }
@@ -99,10 +127,10 @@ int runWithoutWindow(char** argv, const CommandLine& commandLine)
     QGuiApplication application(nameOnly, argv);
     try {
         runCommand(commandLine);
-        return 0;
+        return StandardOutput::close(0);
     } catch (const std::exception& error) {
         CommandLine::printError(QString::fromStdString(error.what()));
-        return CommandLine::Failed;
+        return StandardOutput::close(CommandLine::Failed);
     }
 }
 
@@ -110,7 +138,7 @@ int showHelp(char** argv, const CommandLine& commandLine)
 {
     int nameOnly = 1;
     QCoreApplication application(nameOnly, argv);
-    return commandLine.showHelp();
+    return StandardOutput::close(commandLine.showHelp());
 }
 
 // --home: the catalogue ./board2.TDA and relative paths are then the
@@ -134,7 +162,7 @@ int main(int argc, char** argv)
     case CommandLine::Action::ShowHelp:
         return showHelp(argv, commandLine);
     case CommandLine::Action::ShowVersion:
-        return CommandLine::showVersion();
+        return StandardOutput::close(CommandLine::showVersion());
     case CommandLine::Action::Export:
     case CommandLine::Action::Offsets:
     case CommandLine::Action::Measure:

@@ -7,10 +7,13 @@
 #include "commands/DesignSession.h"
 #include "design/BoardCurve.h"
 #include "platform/UserError.h"
+#include "printing/DxfExport.h"
 #include "printing/ExportDrawing.h"
 #include "printing/ExportFile.h"
 #include "printing/OffsetsTable.h"
 #include "printing/OutlineExport.h"
+#include "printing/PdfExport.h"
+#include "printing/SvgExport.h"
 
 #include <QFile>
 #include <cerrno>
@@ -82,10 +85,43 @@ NamedDesign namedDesign(const std::optional<QString>& designName, const std::str
     return {ClampedToRanges(design.Positions()), design.Descriptions()};
 }
 
-void writeOffsets(const QString& fileName, const Outline& outline, double stepMm, Units units, const QStringList& keep)
+QByteArray offsetsCsv(const Outline& outline, double stepMm, Units units)
 {
-    const BoardCurve curve(outline);
-    ExportFile::write(fileName, OffsetsTable::csv(OffsetsTable::stations(curve, stepMm), units), keep);
+    return OffsetsTable::csv(OffsetsTable::stations(BoardCurve(outline), stepMm), units);
+}
+
+// The encoders of the formats fileTypes() offers, by suffix, for an export
+// that has no file name to take the format from.
+struct Encoder {
+    const char* suffix;
+    QByteArray (*encode)(const ExportDrawing&);
+};
+constexpr Encoder Encoders[] = {
+    {"svg", SvgExport::encode},
+    {"dxf", DxfExport::encode},
+    {"pdf", PdfExport::encode},
+};
+
+// A name or description line as one line of the list: a backslash, a tab,
+// a line break or any other control character another program stored is
+// written as its escape, so that a script still reads one design a line.
+QString listed(const QString& text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\\')
+            line += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            line += QStringLiteral("\\n");
+        else if (c == u'\t')
+            line += QStringLiteral("\\t");
+        else if (c.category() == QChar::Other_Control)
+            line += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+        else
+            line += c;
+    }
+    return line;
 }
 
 } // namespace
@@ -127,16 +163,36 @@ QString ExportCommands::exportDesign(const QString& fileName, const std::optiona
 void ExportCommands::exportOffsetsShown(const QString& fileName, const Sliders& shown, const DesignSession& session,
                                         Units units)
 {
-    writeOffsets(fileName, ComputeOutline(shown), OffsetsTable::defaultStepMm(units), units,
-                 DesignCatalogue::files(session.data2.path()));
+    ExportFile::write(fileName, offsetsCsv(ComputeOutline(shown), OffsetsTable::defaultStepMm(units), units),
+                      DesignCatalogue::files(session.data2.path()));
 }
 
 QString ExportCommands::exportOffsets(const QString& fileName, const std::optional<QString>& designName,
                                       const std::string& cataloguePath, double stepMm, Units units)
 {
+    const Encoded table = encodeOffsets(designName, cataloguePath, stepMm, units);
+    ExportFile::write(fileName, table.bytes, DesignCatalogue::files(cataloguePath));
+    return table.faults;
+}
+
+ExportCommands::Encoded ExportCommands::encodeDesign(const QString& format, const std::optional<QString>& designName,
+                                                     const std::string& cataloguePath)
+{
+    const NamedDesign design = namedDesign(designName, cataloguePath);
+    const Outline outline = ComputeOutline(design.positions);
+    for (const Encoder& encoder : Encoders) {
+        if (format.compare(QLatin1String(encoder.suffix), Qt::CaseInsensitive) == 0)
+            return {encoder.encode(ExportDrawing(outline, design.description)),
+                    FaultText(MeasureOutline(outline).check, Units::Millimetres)};
+    }
+    throw UserError(QStringLiteral("The outline was not exported: there is no format \"%1\".").arg(format));
+}
+
+ExportCommands::Encoded ExportCommands::encodeOffsets(const std::optional<QString>& designName,
+                                                      const std::string& cataloguePath, double stepMm, Units units)
+{
     const Outline outline = ComputeOutline(namedDesign(designName, cataloguePath).positions);
-    writeOffsets(fileName, outline, stepMm, units, DesignCatalogue::files(cataloguePath));
-    return FaultText(MeasureOutline(outline).check, units);
+    return {offsetsCsv(outline, stepMm, units), FaultText(MeasureOutline(outline).check, units)};
 }
 
 ExportCommands::Measured ExportCommands::measureDesign(const std::optional<QString>& designName,
@@ -158,7 +214,7 @@ QStringList ExportCommands::listDesigns(const std::string& cataloguePath)
         if (const TdataResult read = catalogue.look(entry, design.data()); !read.ok())
             throw UserError(
                 QStringLiteral("The catalogue %1 was not read: %2.").arg(path, QString::fromStdString(read.message)));
-        lines << design.Name() + ListSeparator + design.Description(0);
+        lines << listed(design.Name()) + ListSeparator + listed(design.Description(0));
     }
     catalogue.Close();
     return lines;

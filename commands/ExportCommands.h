@@ -5,6 +5,7 @@
 #include "design/Units.h"
 #include "printing/OutlineExport.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -57,6 +58,20 @@ void exportOffsetsShown(const QString& fileName, const Sliders& shown, const Des
 QString exportOffsets(const QString& fileName, const std::optional<QString>& designName,
                       const std::string& cataloguePath, double stepMm, Units units);
 
+// What a command writes to standard output instead of a file (`--export -
+// --format FORMAT`, `--offsets -`): the bytes the file would hold, and what
+// is wrong with the outline, as exportDesign.
+struct Encoded {
+    QByteArray bytes;
+    QString faults;
+};
+// The outline exportDesign would export, in `format`: a suffix of
+// fileTypes() ("svg", "dxf" or "pdf"), in any letter case.
+Encoded encodeDesign(const QString& format, const std::optional<QString>& designName, const std::string& cataloguePath);
+// The offsets table exportOffsets would write.
+Encoded encodeOffsets(const std::optional<QString>& designName, const std::string& cataloguePath, double stepMm,
+                      Units units);
+
 // `board --measure [--design NAME] [--units mm|in]`: the true figures of
 // the design --export would export, one a line as the window writes them
 // ("length: 1881.0 mm"), and what is wrong with its outline, as
@@ -67,11 +82,12 @@ struct Measured {
 };
 Measured measureDesign(const std::optional<QString>& designName, const std::string& cataloguePath, Units units);
 // Between a name and its first description line in listDesigns(): a tab,
-// which neither a name nor a line the window stores holds.
+// which listDesigns() never leaves in a name or a line.
 inline const QString ListSeparator = QStringLiteral("\t");
 // `board --list [--catalogue FILE]`: every stored design in name order, a
 // line each, its name, ListSeparator and its first description line; read
-// as exportDesign reads the catalogue.
+// as exportDesign reads the catalogue. A backslash, tab, line break or other
+// control character in them is written escaped: \\, \t, \n, \x1b.
 QStringList listDesigns(const std::string& cataloguePath);
 
 } // namespace ExportCommands

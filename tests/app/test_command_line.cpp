@@ -213,6 +213,15 @@ private slots:
                                                      << TwoDesigns() << 1 << "no design \"Board nr 9\"";
         QTest::newRow("measure of a missing design")
             << QStringList{"--measure", "--design", "Board nr 9"} << TwoDesigns() << 1 << "no design \"Board nr 9\"";
+        // The format of an export to standard output, which has no ending.
+        QTest::newRow("standard output without a format")
+            << QStringList{"--export", "-"} << none << 2 << "give --format svg, dxf or pdf with --export -";
+        QTest::newRow("format against the ending")
+            << QStringList{"--export", "a.svg", "--format", "pdf"} << none << 2 << "--format pdf and the ending";
+        QTest::newRow("unknown format named")
+            << QStringList{"--export", "-", "--format", "png"} << none << 2 << "not 'png'";
+        QTest::newRow("format without export")
+            << QStringList{"--offsets", "-", "--format", "svg"} << none << 2 << "use it with --export FILE";
     }
     void failures()
     {

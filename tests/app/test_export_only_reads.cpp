@@ -351,6 +351,55 @@ private slots:
         }
     }
 
+    // A name or description another program stored with a line break, a tab,
+    // a backslash or another control character: escaped, one design a line.
+    void theListEscapesControlCharacters_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("plain") << "Fish"
+                               << "twin fin"
+                               << "Fish\ttwin fin";
+        QTest::newRow("line break in the name") << "Fish\nTwin"
+                                                << ""
+                                                << "Fish\\nTwin\t";
+        QTest::newRow("tab in the name") << "Fish\tTwin"
+                                         << "x"
+                                         << "Fish\\tTwin\tx";
+        QTest::newRow("backslash") << "C:\\boards"
+                                   << "a\\nb"
+                                   << "C:\\\\boards\ta\\\\nb";
+        QTest::newRow("escape and carriage return") << "Fish"
+                                                    << "\x1b[31mred\r"
+                                                    << "Fish\t\\x1b[31mred\\x0d";
+        QTest::newRow("NUL and DEL") << QString(QChar(0)) + "A\x7f"
+                                     << ""
+                                     << "\\x00A\\x7f\t";
+        QTest::newRow("accents kept") << "Plan\u00e9"
+                                      << "caf\u00e9"
+                                      << "Plan\u00e9\tcaf\u00e9";
+    }
+    void theListEscapesControlCharacters()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        QFETCH(QString, line);
+        BoardRecord r = Design(1);
+        r.SetName(name);
+        r.SetDescription(0, description);
+        BoardRecord after = Design(2);
+        after.SetName("zz");
+        after.SetDescription(0, "last");
+        write("board2.TDA", ToQt(leftover::catalogueOf({{r.Key(), BytesOf(r)}, {after.Key(), BytesOf(after)}})));
+
+        const BoardRun run = board({"--list"});
+
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, line + "\nzz\tlast\n");
+    }
+
     void theListOfNoCatalogue()
     {
         const BoardRun run = board({"--list"});
