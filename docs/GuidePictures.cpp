@@ -76,12 +76,12 @@ constexpr std::pair<const char*, int> Shortboard[] = {{"TrackBar1", 100}, {"Trac
                                                       {"TrackBar5", 30},  {"TrackBar6", 41}, {"TrackBar7", 15}};
 
 // The shortboard as it is shaped: its ends apart, the nose pulled in and the
-// tail wider, about 1878 mm long and 475 wide, 306 mm at 12 in from the nose
-// and 377 from the tail.
+// tail wider, about 1884 mm long and 474 wide, 319 mm at 12 in from the nose
+// and 396 from the tail, its corners without a kink.
 constexpr std::pair<const char*, int> RealShortboard[] = {
-    {"TrackBar1", 35},     {"TrackBar2", 86},     {"TrackBar3", 366},      {"TrackBar5", 30},
-    {"TrackBar6", 56},     {"TrackBar7", -26},    {"EndsApartCommand", 1}, {"TailWidthBar", -7},
-    {"TailRadiusBar", 41}, {"TailBezierBar", 30}, {"WidePointBar", 10}};
+    {"TrackBar1", 16},     {"TrackBar2", 72},     {"TrackBar3", 376},      {"TrackBar5", 35},
+    {"TrackBar6", 44},     {"TrackBar7", -19},    {"EndsApartCommand", 1}, {"TailWidthBar", 5},
+    {"TailRadiusBar", 44}, {"TailBezierBar", 51}, {"WidePointBar", 17}};
 
 constexpr std::pair<const char*, int> EndsTogether[] = {{"EndsApartCommand", 0}};
 
