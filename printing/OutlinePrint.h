@@ -78,7 +78,7 @@ constexpr int32_t SheetsWithoutQuestion = 25;
 // overlapping sheets labelled from "Page N" down to "Page 1", and more rows
 // below it where the half outline below the centre line needs them
 // (SheetGrid), less the sheets with nothing to cut, each sheet with the marks that lay it together with its
-// neighbours and Page 1 of the bottom row with the scale check.
+// neighbours and the lowest Page 1 printed with the scale check.
 // `printPoints` is filled from the outline and left at the last sheet's
 // position. Nothing is printed when the user answers no to the question
 // that a job of more than SheetsWithoutQuestion sheets asks first. True
