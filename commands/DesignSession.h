@@ -34,6 +34,10 @@ public:
     // "Construction lines": the hatching and the control-point lines on the
     // printed sheets. On at start; without them the template is clean.
     bool PrintConstructionLines = true;
+    // "Skip empty sheets": the first row of the print leaves out its sheets
+    // with nothing to cut, as the rows below it do. Off until the user
+    // chooses it, then kept in the settings.
+    bool PrintSkipEmptySheets = false;
     // The units the program shows its own figures in ("Inches"), which the
     // stations on the printed template follow; kept by UnitsChoice.
     Units ShownUnits = Units::Millimetres;

@@ -14,9 +14,10 @@
 PrintedBoard PrintCommands::boardShown(const DesignSession& session, const DesignView& view)
 {
     // The user's print carries the stations and the assembly map; only the
-    // construction lines are theirs to leave out.
+    // construction lines and the empty sheets are theirs to leave out.
     PrintOptions options;
     options.constructionLines = session.PrintConstructionLines;
+    options.skipEmptySheets = session.PrintSkipEmptySheets;
     options.stations = true;
     options.assemblyMap = true;
     options.units = session.ShownUnits;

@@ -77,6 +77,9 @@ def lay_together(pdf, work, target):
     tiles = []
     for row in range(1, rows + 1):
         for column in range(1, columns + 1):
+            if (row, column) not in where:
+                tiles.append("null:")  # a sheet with nothing to cut, not printed
+                continue
             tile = os.path.join(work, f"tile-{row}-{column}")
             render(pdf, where[(row, column)], 12, tile + ".png")
             tiles.append(tile + ".png")

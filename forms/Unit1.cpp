@@ -39,6 +39,9 @@
 
 namespace {
 
+// Where "Skip empty sheets" is kept between runs.
+const char* const SkipEmptySheetsKey = "print/skipEmptySheets";
+
 // The height of one line of the description list.
 constexpr int ListItemHeight = 16;
 
@@ -425,6 +428,12 @@ void TForm1::addTemplateCommands()
         addCommand("ConstructionLinesCommand", "Construction lines", QKeySequence(QStringLiteral("Ctrl+Shift+L")));
     ConstructionLinesCommand->setCheckable(true);
     ConstructionLinesCommand->setChecked(session_.PrintConstructionLines);
+    // Checked, the first row leaves out its sheets with nothing to cut too.
+    SkipEmptySheetsCommand =
+        addCommand("SkipEmptySheetsCommand", "Skip empty sheets", QKeySequence(QStringLiteral("Ctrl+Shift+B")));
+    SkipEmptySheetsCommand->setCheckable(true);
+    session_.PrintSkipEmptySheets = Settings.value(SkipEmptySheetsKey, false).toBool();
+    SkipEmptySheetsCommand->setChecked(session_.PrintSkipEmptySheets);
     CalibrationStripCommand =
         addCommand("CalibrationStripCommand", "Calibration strip...", QKeySequence(QStringLiteral("Ctrl+Shift+C")));
 }
@@ -498,6 +507,7 @@ void TForm1::wire()
     wireCommand(PreviewCommand, &TForm1::printPreview);
     wireCommand(HalfLengthCommand, &TForm1::halfLengthClick);
     wireCommand(ConstructionLinesCommand, &TForm1::constructionLinesClick);
+    wireCommand(SkipEmptySheetsCommand, &TForm1::skipEmptySheetsClick);
     wireCommand(CalibrationStripCommand, &TForm1::calibrationStrip);
     addDesignCommands();
     wireCommand(InchesCommand, &TForm1::inchesClick);
@@ -700,6 +710,13 @@ void TForm1::halfLengthClick()
 void TForm1::constructionLinesClick()
 {
     session_.PrintConstructionLines = ConstructionLinesCommand->isChecked();
+}
+
+void TForm1::skipEmptySheetsClick()
+{
+    session_.PrintSkipEmptySheets = SkipEmptySheetsCommand->isChecked();
+    Settings.setValue(SkipEmptySheetsKey, session_.PrintSkipEmptySheets);
+    Settings.sync();
 }
 
 // The strip is printed, then the question waits while the user lays it

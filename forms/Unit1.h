@@ -122,7 +122,8 @@ private:
     // Connects every event to its handler, each through the error guard.
     void wire();
     void wireCommand(QAction* action, void (TForm1::*handler)());
-    // The commands of the full-size template: "Construction lines".
+    // The commands of the full-size template: "Construction lines", "Skip
+    // empty sheets".
     void addTemplateCommands();
     std::array<QSlider*, 7> trackBars() const; // TrackBar1 to TrackBar7
     // The track bars, then the tail's sliders, each at its control's number
@@ -137,6 +138,7 @@ private:
     void printPreview();
     void halfLengthClick();
     void constructionLinesClick();
+    void skipEmptySheetsClick();
     void calibrationStrip();
     // The calibration boxes as a job on the system's default printer last
     // left them, at start-up; kept for the job's printer after each job.
@@ -225,6 +227,7 @@ private:
     QAction* PreviewCommand;           // "Print preview..."
     QAction* HalfLengthCommand;        // "Half-length template", checkable, off at start
     QAction* ConstructionLinesCommand; // "Construction lines", checkable, on at start
+    QAction* SkipEmptySheetsCommand;   // "Skip empty sheets", checkable, kept in the settings
     QAction* CalibrationStripCommand;  // "Calibration strip...": the Width box from a tape
     ExportDialog* ExportDialog1;       // the file dialog of "Export outline..."
     QAction* DesignsCommand;           // "Designs...": the design browser

@@ -11,9 +11,11 @@ QString AssemblyMap::total(const SheetGrid& grid)
 
 QString AssemblyMap::count(const SheetGrid& grid)
 {
+    const int64_t leftOut = grid.places() - grid.sheets();
+    const QString without = leftOut > 0 ? QStringLiteral(", %1 left out").arg(leftOut) : QString();
     if (grid.rows <= 1)
-        return total(grid);
-    return QStringLiteral("%1 in %2 rows of %3").arg(total(grid)).arg(grid.rows).arg(grid.printed);
+        return total(grid) + without;
+    return QStringLiteral("%1 in %2 rows of %3%4").arg(total(grid)).arg(grid.rows).arg(grid.printed).arg(without);
 }
 
 QString AssemblyMap::line(const SheetGrid& grid)
@@ -26,17 +28,49 @@ QString AssemblyMap::line(const SheetGrid& grid)
         .arg(grid.rows);
 }
 
+namespace {
+
+// "11", "10 and 11", "1, 2 and 11".
+QString listed(const QStringList& numbers)
+{
+    if (numbers.size() <= 1)
+        return numbers.join(QString());
+    return QStringLiteral("%1 and %2")
+        .arg(numbers.mid(0, numbers.size() - 1).join(QStringLiteral(", ")), numbers.last());
+}
+
+} // namespace
+
+QString AssemblyMap::notPrinted(const SheetGrid& grid)
+{
+    QStringList sentences;
+    for (int32_t row = 1; row <= grid.rows; ++row) {
+        QStringList pages;
+        for (int32_t page = 1; page <= grid.printed; ++page)
+            if (!grid.prints(row, page))
+                pages << QString::number(page);
+        if (pages.isEmpty())
+            continue;
+        const QString which =
+            pages.size() == 1 ? QStringLiteral("Page %1").arg(pages[0]) : QStringLiteral("Pages %1").arg(listed(pages));
+        const QString ofRow = grid.rows > 1 ? QStringLiteral(" of row %1").arg(row) : QString();
+        sentences << QStringLiteral("%1%2 %3 not printed: nothing to cut.")
+                         .arg(which, ofRow, pages.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+    }
+    return sentences.join(QLatin1Char(' '));
+}
+
 QStringList AssemblyMap::grid(const SheetGrid& grid)
 {
-    QStringList pages;
-    for (int32_t page = 1; page <= grid.printed; ++page)
-        pages << QStringLiteral("Page %1").arg(page);
-    const QString row = pages.join(QStringLiteral(" | "));
-    if (grid.rows <= 1)
-        return {row};
     QStringList lines;
-    for (int32_t r = 1; r <= grid.rows; ++r)
-        lines << QStringLiteral("Row %1: %2").arg(r).arg(row);
+    for (int32_t r = 1; r <= grid.rows; ++r) {
+        QStringList pages;
+        for (int32_t page = 1; page <= grid.printed; ++page)
+            pages << (grid.prints(r, page) ? QStringLiteral("Page %1").arg(page)
+                                           : QStringLiteral("Page %1 (not printed)").arg(page));
+        const QString row = pages.join(QStringLiteral(" | "));
+        lines << (grid.rows <= 1 ? row : QStringLiteral("Row %1: %2").arg(r).arg(row));
+    }
     return lines;
 }
 
@@ -74,9 +108,12 @@ QList<QStringList> AssemblyMap::cells(const SheetGrid& grid)
         for (int32_t page = 1; page <= grid.printed; ++page) {
             const QString label = grid.rows > 1 ? QStringLiteral("Page %1, row %2").arg(page).arg(row)
                                                 : QStringLiteral("Page %1").arg(page);
-            cells << QStringLiteral("%1\nprinted %2 of %3")
-                         .arg(label, ordinal(printedAs(grid, row, page)))
-                         .arg(grid.sheets());
+            if (!grid.prints(row, page))
+                cells << QStringLiteral("%1\nnot printed: nothing to cut").arg(label);
+            else
+                cells << QStringLiteral("%1\nprinted %2 of %3")
+                             .arg(label, ordinal(printedAs(grid, row, page)))
+                             .arg(grid.sheets());
         }
         rows << cells;
     }
@@ -85,7 +122,11 @@ QList<QStringList> AssemblyMap::cells(const SheetGrid& grid)
 
 int64_t AssemblyMap::printedAs(const SheetGrid& grid, int32_t row, int32_t page)
 {
-    return int64_t(row - 1) * grid.printed + (grid.printed - page + 1);
+    int64_t before = 0;
+    for (int32_t r = 1; r <= row; ++r)
+        for (int32_t p = grid.printed; p >= (r == row ? page + 1 : 1); --p)
+            before += grid.prints(r, p);
+    return before + 1;
 }
 
 void AssemblyMap::draw(Canvas& canvas, const SheetGrid& grid)
@@ -93,4 +134,8 @@ void AssemblyMap::draw(Canvas& canvas, const SheetGrid& grid)
     // The sheet's label lies at (100, 100).
     const int32_t lineHeight = canvas.TextHeight(QStringLiteral("H"));
     canvas.TextOut(100, 100 + lineHeight * 3 / 2, line(grid));
+    // Below the tape's line.
+    const QString leftOut = notPrinted(grid);
+    if (!leftOut.isEmpty())
+        canvas.TextOut(100, 100 + lineHeight * 9 / 2, leftOut);
 }

@@ -33,7 +33,8 @@ Sheets layOut(const Printer& printer, const Calibration& calibration, const Prin
     const BoxLength& height = calibration.height;
     ScaleOutline(board.outlinePoints, printPoints, width.count, printer.PageWidth() * width.perMm, height.count,
                  printer.PageHeight() * height.perMm, board.sliders);
-    sheets.grid = LayOutSheets(printPoints, printer.PageWidth(), printer.PageHeight(), sheets.halfLength);
+    sheets.grid = LayOutSheets(printPoints, printer.PageWidth(), printer.PageHeight(), sheets.halfLength,
+                               board.options.skipEmptySheets);
     return sheets;
 }
 
@@ -69,13 +70,16 @@ void drawSheet(Canvas& canvas, const Sheets& sheets, const Sheet& sheet, const J
 {
     const PrintOptions& options = job.board.options;
     AssemblyMarks::drawBeneath(canvas, sheet, printPoints, sheets.halfLength);
-    // The scale check in the corner that no neighbour covers.
-    if (sheet.number == 1 && !sheet.hasLowerNeighbour())
+    // The scale check in the corner that no printed neighbour covers; the
+    // map and the tape on the top Page 1 that prints.
+    const SheetGrid& grid = sheets.grid;
+    if (sheet.number == 1 && sheet.row == grid.lastRowPrinting(1))
         ScaleCheck::draw(canvas, sheet);
-    if (options.assemblyMap && sheet.number == 1 && !sheet.hasUpperNeighbour())
-        AssemblyMap::draw(canvas, sheets.grid);
+    const bool top = sheet.number == 1 && sheet.row == grid.firstRowPrinting(1);
+    if (options.assemblyMap && top)
+        AssemblyMap::draw(canvas, grid);
     // Under the label and the map's line.
-    if (sheet.number == 1 && !sheet.hasUpperNeighbour() && !job.tapeLine.isEmpty())
+    if (top && !job.tapeLine.isEmpty())
         canvas.TextOut(100, 100 + canvas.TextHeight(QStringLiteral("H")) * 3, job.tapeLine);
     OutlinePage::draw(canvas, printPoints, sheet.label(), job.board.description, options.constructionLines);
     if (options.stations) {
@@ -100,7 +104,8 @@ std::vector<Station> onPaper(const JobDrawing& job, const Sheet& sheet, const Sh
 }
 
 // The job: row by row from the top, the sheets of each row from Page
-// `printed` down to Page 1, each drawn where the outline falls on it.
+// `printed` down to Page 1, each drawn where the outline falls on it, but
+// for those left out.
 void printSheets(Printer& printer, const Sheets& sheets, const PrintedBoard& board, Outline& printPoints)
 {
     const SheetGrid& grid = sheets.grid;
@@ -124,14 +129,17 @@ void printSheets(Printer& printer, const Sheets& sheets, const PrintedBoard& boa
 
     printer.BeginDoc();
     try {
+        int64_t left = grid.sheets();
         for (sheet.row = 1; sheet.row <= grid.rows && grid.printed > 0; ++sheet.row) {
             printPoints = grid.onSheet(placed, sheet.row, grid.printed);
             for (sheet.number = grid.printed; sheet.number >= 1; --sheet.number) {
-                drawSheet(printer.Canvas(), sheets, sheet, job, printPoints);
+                if (grid.prints(sheet.row, sheet.number)) {
+                    drawSheet(printer.Canvas(), sheets, sheet, job, printPoints);
+                    if (--left > 0)
+                        printer.NewPage();
+                }
                 for (TPoint& p : printPoints)
                     p.X += grid.stepAcross();
-                if (sheet.number > 1 || sheet.row < grid.rows)
-                    printer.NewPage();
             }
         }
     } catch (...) {
@@ -147,7 +155,10 @@ PreviewPages previewPages(const Sheets& sheets)
     return {QStringLiteral("Print preview: %1%2")
                 .arg(AssemblyMap::count(sheets.grid),
                      sheets.halfLength ? QStringLiteral(", half-length template") : QString()),
-            AssemblyMap::line(sheets.grid), AssemblyMap::cells(sheets.grid)};
+            QStringList{AssemblyMap::line(sheets.grid), AssemblyMap::notPrinted(sheets.grid)}
+                .join(QLatin1Char(' '))
+                .trimmed(),
+            AssemblyMap::cells(sheets.grid)};
 }
 
 } // namespace

@@ -50,6 +50,9 @@ struct PrintOptions {
     bool assemblyMap = false;
     // What the stations are measured in.
     Units units = Units::Millimetres;
+    // The sheets of the first row with nothing to cut are left out as well
+    // as those of the rows added below it (SheetGrid).
+    bool skipEmptySheets = false;
 };
 
 // What a full-size print shows: the outline of the latest redraw, the
@@ -74,8 +77,8 @@ constexpr int32_t SheetsWithoutQuestion = 25;
 // design unit as 2 mm once the printer is calibrated, in a row of
 // overlapping sheets labelled from "Page N" down to "Page 1", and more rows
 // below it where the half outline below the centre line needs them
-// (SheetGrid), each sheet with the marks that lay it together with its
-// neighbours and Page 1 of the bottom row with the scale check.
+// (SheetGrid), less the sheets with nothing to cut, each sheet with the marks that lay it together with its
+// neighbours and the lowest Page 1 printed with the scale check.
 // `printPoints` is filled from the outline and left at the last sheet's
 // position. Nothing is printed when the user answers no to the question
 // that a job of more than SheetsWithoutQuestion sheets asks first. True

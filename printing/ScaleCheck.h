@@ -4,10 +4,10 @@
 class Canvas;
 struct Sheet;
 
-// The check of the scale on the sheet labelled Page 1 (of the bottom row,
-// where the sheets lie in rows: its corner is the one no neighbour covers,
-// and the narrow left end seldom reaches it): a bar 100 mm across
-// and one 100 mm down, joined at the bottom left corner, with centimetre
+// The check of the scale on the sheet labelled Page 1 (of the lowest row
+// whose Page 1 prints, where the sheets lie in rows: its corner is the one
+// no printed neighbour covers, and the narrow left end seldom reaches it):
+// a bar 100 mm across and one 100 mm down, joined at the bottom left corner, with centimetre
 // ticks and the text "100 mm: check before cutting", in the calibrated
 // scale of the outline. A user who measures 100 mm on both knows the whole
 // template is right.

@@ -4,6 +4,7 @@
 #include "design/Cubic.h"
 #include "printing/OutlinePage.h"
 
+#include <QRectF>
 #include <algorithm>
 #include <cmath>
 
@@ -62,7 +63,149 @@ void addRows(SheetGrid& grid, const Outline& P)
     grid.rows = int32_t(last - first + 1);
 }
 
+// An area of a sheet in its own dots, grown by the ink's reach.
+struct Area {
+    double left, top, right, bottom;
+
+    bool holds(QPointF p) const { return p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom; }
+    bool meets(const QRectF& box) const
+    {
+        return box.left() <= right && box.right() >= left && box.top() <= bottom && box.bottom() >= top;
+    }
+};
+
+// Whether the segment from a to b crosses the area (Liang-Barsky).
+bool crosses(const Area& area, QPointF a, QPointF b)
+{
+    double t0 = 0, t1 = 1;
+    const QPointF d = b - a;
+    const double p[4] = {-d.x(), d.x(), -d.y(), d.y()};
+    const double q[4] = {a.x() - area.left, area.right - a.x(), a.y() - area.top, area.bottom - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+QRectF hull(const Cubic& c)
+{
+    const double xs[4] = {c.p0.x(), c.p1.x(), c.p2.x(), c.p3.x()};
+    const double ys[4] = {c.p0.y(), c.p1.y(), c.p2.y(), c.p3.y()};
+    const auto [left, right] = std::minmax_element(xs, xs + 4);
+    const auto [top, bottom] = std::minmax_element(ys, ys + 4);
+    return QRectF(QPointF(*left, *top), QPointF(*right, *bottom));
+}
+
+// Halves the segment until it lies within a dot of its chord, or clear of
+// the area.
+bool crosses(const Area& area, const Cubic& c)
+{
+    if (!area.meets(hull(c)))
+        return false;
+    if (area.holds(c.p0) || area.holds(c.p3))
+        return true;
+    if (c.flatness() < 1)
+        return crosses(Area{area.left - 1, area.top - 1, area.right + 1, area.bottom + 1}, c.p0, c.p3);
+    const auto [first, second] = c.halves();
+    return crosses(area, first) || crosses(area, second);
+}
+
+Cubic segment(const Outline& P, int i)
+{
+    const auto at = [&](int k) { return QPointF(P[k].X, P[k].Y); };
+    return {at(3 * i), at(3 * i + 1), at(3 * i + 2), at(3 * i + 3)};
+}
+
+// Whether `p` lies inside the closed outline: its crossings of a ray to the
+// right, along the curve drawn as short chords.
+bool inside(const Outline& P, QPointF p)
+{
+    constexpr int Chords = 64;
+    bool in = false;
+    for (int i = 0; i < 4; ++i) {
+        const Cubic c = segment(P, i);
+        QPointF a = c.p0;
+        for (int k = 1; k <= Chords; ++k) {
+            const QPointF b = c.at(double(k) / Chords);
+            if ((a.y() > p.y()) != (b.y() > p.y()) &&
+                p.x() < a.x() + (p.y() - a.y()) * (b.x() - a.x()) / (b.y() - a.y()))
+                in = !in;
+            a = b;
+        }
+    }
+    return in;
+}
+
+// Whether the sheet holding `points` (the outline as it falls on it) has
+// anything to cut: the outline's ink or the centre line's on it, or the
+// sheet inside the outline, where it holds the template together.
+bool carriesOutline(const Outline& points, const SheetGrid& grid)
+{
+    const Area area{-double(InkReach), -double(InkReach), double(grid.pageWidth - 1 + InkReach),
+                    double(grid.pageHeight - 1 + InkReach)};
+    for (int i = 0; i < 4; ++i)
+        if (crosses(area, segment(points, i)))
+            return true;
+    const double centre = CentreLineY(points);
+    if (crosses(area, QPointF(points[0].X, centre), QPointF(points[3].X, centre)))
+        return true;
+    return inside(points, QPointF(grid.pageWidth / 2.0, grid.pageHeight / 2.0));
+}
+
+// The sheets with nothing to cut, of the added rows and, where `firstRowToo`,
+// of the first.
+void leaveOutEmpty(SheetGrid& grid, const Outline& placed, bool firstRowToo)
+{
+    grid.leftOut.assign(size_t(grid.places()), false);
+    const int32_t firstRow = 1 - grid.topRow;
+    for (int32_t row = 1; row <= grid.rows; ++row) {
+        if (row == firstRow && !firstRowToo)
+            continue;
+        for (int32_t page = 1; page <= grid.printed; ++page)
+            grid.leftOut[size_t(row - 1) * grid.printed + page - 1] =
+                !carriesOutline(grid.onSheet(placed, row, page), grid);
+    }
+}
+
 } // namespace
+
+int64_t SheetGrid::sheets() const
+{
+    return places() - std::count(leftOut.begin(), leftOut.end(), true);
+}
+
+bool SheetGrid::prints(int32_t row, int32_t page) const
+{
+    const size_t at = size_t(row - 1) * printed + page - 1;
+    return at >= leftOut.size() || !leftOut[at];
+}
+
+int32_t SheetGrid::firstRowPrinting(int32_t page) const
+{
+    int32_t row = 1;
+    while (row < rows && !prints(row, page))
+        ++row;
+    return row;
+}
+
+int32_t SheetGrid::lastRowPrinting(int32_t page) const
+{
+    int32_t row = rows;
+    while (row > 1 && !prints(row, page))
+        --row;
+    return row;
+}
 
 Outline SheetGrid::onSheet(const Outline& placed, int32_t row, int32_t page) const
 {
@@ -74,7 +217,7 @@ Outline SheetGrid::onSheet(const Outline& placed, int32_t row, int32_t page) con
     return points;
 }
 
-SheetGrid LayOutSheets(Outline& printPoints, int32_t pageWidth, int32_t pageHeight, bool halfLength)
+SheetGrid LayOutSheets(Outline& printPoints, int32_t pageWidth, int32_t pageHeight, bool halfLength, bool skipEmpty)
 {
     SheetGrid grid;
     grid.pageWidth = pageWidth;
@@ -91,5 +234,6 @@ SheetGrid LayOutSheets(Outline& printPoints, int32_t pageWidth, int32_t pageHeig
         p.Y -= lift;
     }
     addRows(grid, printPoints);
+    leaveOutEmpty(grid, printPoints, skipEmpty);
     return grid;
 }

@@ -3,6 +3,7 @@
 #include "design/Outline.h"
 
 #include <cstdint>
+#include <vector>
 
 // How the sheets of a full-size print lie together, in printer dots.
 //
@@ -30,11 +31,21 @@ struct SheetGrid {
     // where rows are added above it.
     int32_t topRow = 0;
     int32_t rows = 1;
+    // The sheets left out for having nothing to cut, row-major from the top
+    // row, Page 1 first; empty where none is.
+    std::vector<bool> leftOut;
 
     int32_t stepAcross() const { return pageWidth - overlap; }
     int32_t stepDown() const { return pageHeight - overlap; }
-    // Every sheet of the job: rows of `printed` sheets.
-    int64_t sheets() const { return printed <= 0 ? 0 : int64_t(rows) * printed; }
+    // The sheets the grid holds: rows of `printed` sheets.
+    int64_t places() const { return printed <= 0 ? 0 : int64_t(rows) * printed; }
+    // The sheets of the job: those the grid holds less those left out.
+    int64_t sheets() const;
+    // Whether the sheet labelled Page `page` of row `row` (1 at the top) is printed.
+    bool prints(int32_t row, int32_t page) const;
+    // The top and the bottom row whose Page `page` is printed.
+    int32_t firstRowPrinting(int32_t page) const;
+    int32_t lastRowPrinting(int32_t page) const;
 
     // The outline on the sheet labelled Page `page` of row `row` (1 at the
     // top), from the outline as LayOutSheets placed it.
@@ -46,4 +57,11 @@ struct SheetGrid {
 // points where the print has always placed them: on Page N of the first
 // row. A half-length template keeps the sheets from Page 1 to the first one
 // on which the outline's mid-length lies clear of the right-hand strip.
-SheetGrid LayOutSheets(Outline& printPoints, int32_t pageWidth, int32_t pageHeight, bool halfLength);
+//
+// A sheet of the rows added to the first on which the outline's ink does
+// not fall, and which lies outside the outline, has nothing to cut: it is
+// left out (its crosses would join it only to its neighbours). Where
+// `skipEmpty`, such sheets of the first row are left out too; otherwise
+// the first row is the one the print has always had.
+SheetGrid LayOutSheets(Outline& printPoints, int32_t pageWidth, int32_t pageHeight, bool halfLength,
+                       bool skipEmpty = false);

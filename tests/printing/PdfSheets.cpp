@@ -161,7 +161,14 @@ LaidTogether LayTogether(const QString& pdf, const QRect& printable, int pageWid
                          int rows, const QString& scratch, bool stations)
 {
     const auto failed = [](const QString& fault) { return LaidTogether{0, 0, fault, {}}; };
-    const auto fileFor = [&](QPoint sheet) { return (sheet.y() - 1) * columns + columns - sheet.x() + 1; };
+    // The page of the file that holds each sheet, by its label: sheets with
+    // nothing to cut are not in the file.
+    std::map<std::pair<int, int>, int> pages;
+    const QRegularExpression label(QStringLiteral("Page (\\d+)(?:, row (\\d+))?"));
+    for (int page = 1, count = PageCount(pdf); page <= count; ++page)
+        if (const QRegularExpressionMatch m = label.match(PageText(pdf, page)); m.hasMatch())
+            pages[{m.captured(1).toInt(), m.hasCaptured(2) ? m.captured(2).toInt() : 1}] = page;
+    const auto fileFor = [&](QPoint sheet) { return pages.at({sheet.x(), sheet.y()}); };
     const int overlap = pageWidth / 20;
     const int strip = pageWidth / 16; // the overlap and a little more
     const QRect left(printable.left(), printable.top(), strip, printable.height());

@@ -229,15 +229,23 @@ private slots:
         if (!dir.autoRemove())
             qInfo("kept %s", qPrintable(pdf));
 
-        // Row by row from the top, each from Page 11 down to Page 1.
+        // Row by row from the top, each from Page 11 down to Page 1, less
+        // the two ends of row 2, which have nothing to cut; the others keep
+        // their numbers, and Page 1 of row 1 says which were left out.
         constexpr int columns = 11, rows = 2;
-        QCOMPARE(PageCount(pdf), rows * columns);
-        const auto fileFor = [&](QPoint sheet) { return (sheet.y() - 1) * columns + columns - sheet.x() + 1; };
+        const QList<QPoint> leftOut{{1, 2}, {11, 2}};
+        QStringList expected, printed;
         for (int row = 1; row <= rows; ++row)
-            for (int page = 1; page <= columns; ++page) {
-                const QString label = QStringLiteral("Page %1, row %2").arg(page).arg(row);
-                QVERIFY2(PageText(pdf, fileFor({page, row})).contains(label), qPrintable(label));
-            }
+            for (int page = columns; page >= 1; --page)
+                if (!leftOut.contains(QPoint(page, row)))
+                    expected << QStringLiteral("Page %1, row %2").arg(page).arg(row);
+        const QRegularExpression label(QStringLiteral("Page \\d+, row \\d+"));
+        for (int page = 1, count = PageCount(pdf); page <= count; ++page)
+            printed << label.match(PageText(pdf, page)).captured();
+        QCOMPARE(printed, expected);
+        const QString page1 = PageText(pdf, int(expected.indexOf(QStringLiteral("Page 1, row 1"))) + 1).simplified();
+        QVERIFY2(page1.contains(QStringLiteral("Pages 1 and 11 of row 2 are not printed: nothing to cut.")),
+                 qPrintable(page1));
 
         const LaidTogether laid = LayTogether(pdf, printer.PageLayout().paintRectPixels(kDotsPerInch),
                                               printer.PageWidth(), printer.PageHeight(), columns, rows, dir.path());

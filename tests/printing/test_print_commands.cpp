@@ -511,7 +511,7 @@ private slots:
     }
 
     // The preview of a board that needs two rows of sheets counts every
-    // sheet in its title and shows above the pages how they lie: a box for
+    // sheet that prints in its title and shows above the pages how they lie: a box for
     // each sheet, rows top to bottom and pages left to right, each telling
     // where it comes in the job.
     void previewOfTwoRowsShowsTheirMap()
@@ -523,15 +523,43 @@ private slots:
 
         Controls->PreviewCommand->trigger();
 
-        // 1881 mm long on A4 portrait: two rows of eleven.
-        QCOMPARE(user.seen, QStringList{"Print preview: 22 sheets in 2 rows of 11: 22 pages"});
-        QCOMPARE(user.assembly, QStringLiteral("Lay the 22 sheets in 2 rows of 11: Page 1 at the left to Page 11 at "
-                                               "the right, row 1 at the top to row 2 at the bottom."));
+        // 1881 mm long on A4 portrait: two rows of eleven, the second with
+        // nothing to cut at either end.
+        QCOMPARE(user.seen, QStringList{"Print preview: 20 sheets in 2 rows of 11, 2 left out: 20 pages"});
+        QCOMPARE(user.assembly,
+                 QStringLiteral("Lay the 20 sheets in 2 rows of 11, 2 left out: Page 1 at the left to Page 11 at "
+                                "the right, row 1 at the top to row 2 at the bottom. Pages 1 and 11 of row 2 are "
+                                "not printed: nothing to cut."));
         QCOMPARE(user.sheets.size(), 22);
-        QCOMPARE(user.sheets.first(), QStringLiteral("Page 1, row 1\nprinted 11th of 22"));
-        QCOMPARE(user.sheets[10], QStringLiteral("Page 11, row 1\nprinted 1st of 22"));
-        QCOMPARE(user.sheets[11], QStringLiteral("Page 1, row 2\nprinted 22nd of 22"));
-        QCOMPARE(user.sheets.last(), QStringLiteral("Page 11, row 2\nprinted 12th of 22"));
+        QCOMPARE(user.sheets.first(), QStringLiteral("Page 1, row 1\nprinted 11th of 20"));
+        QCOMPARE(user.sheets[10], QStringLiteral("Page 11, row 1\nprinted 1st of 20"));
+        QCOMPARE(user.sheets[11], QStringLiteral("Page 1, row 2\nnot printed: nothing to cut"));
+        QCOMPARE(user.sheets[12], QStringLiteral("Page 2, row 2\nprinted 20th of 20"));
+        QCOMPARE(user.sheets.last(), QStringLiteral("Page 11, row 2\nnot printed: nothing to cut"));
+    }
+
+    // "Skip empty sheets" (Ctrl+Shift+B), off at first: checked, the first
+    // row leaves out its sheets with nothing to cut, and the choice is kept
+    // from one run to the next.
+    void skipEmptySheetsCommand()
+    {
+        QVERIFY(Controls->CommandMenu->actions().contains(SkipEmptySheets()));
+        QVERIFY(!SkipEmptySheets()->isChecked());
+        // The start-up board on A4 portrait: one row, its last sheet past the right end.
+        const QStringList every = PrintedLabels();
+        QCOMPARE(every.size(), 8);
+
+        PressOnForm1(Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(SkipEmptySheets()->isChecked());
+        QCOMPARE(PrintedLabels(), every.mid(1));
+        Restart();
+        QVERIFY(SkipEmptySheets()->isChecked());
+        QCOMPARE(PrintedLabels(), every.mid(1));
+
+        PressOnForm1(Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+        Restart();
+        QVERIFY(!SkipEmptySheets()->isChecked());
+        QCOMPARE(PrintedLabels(), every);
     }
 
     // "Construction lines" (Ctrl+Shift+L), on at start: unchecked, the
@@ -846,6 +874,18 @@ private:
     // The kinds of stroke on the sheets the window would print now, drawn
     // into a recording printer of A4's printable area: "line pen 4" and the
     // like, in the order drawn.
+    QAction* SkipEmptySheets() const { return NamedChild<QAction>(*Form1, "SkipEmptySheetsCommand"); }
+
+    QStringList PrintedLabels()
+    {
+        RecordingPrinter printer(9583, 13699);
+        ScriptedDialogs dialogs(printer, true, 9583, 13699);
+        Outline printPoints{};
+        PrintCommands::printOutline(printer, dialogs, windows_->View(),
+                                    PrintCommands::boardShown(*Session, windows_->View()), printPoints);
+        return printer.labels();
+    }
+
     QStringList PrintedStrokes()
     {
         RecordingPrinter printer(9583, 13699);

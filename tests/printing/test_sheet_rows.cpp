@@ -8,6 +8,7 @@
 
 #include "printing/AssemblyMap.h"
 
+#include <QPolygonF>
 #include <QTest>
 
 Q_DECLARE_METATYPE(Sliders)
@@ -88,30 +89,33 @@ private slots:
         QTest::addColumn<int>("columns");
         QTest::addColumn<int>("ownRow");   // the row the outline was laid out for, as the print always has
         QTest::addColumn<QPoint>("page1"); // P0 on Page 1 of that row: PageWidth - (e + 1) x overlap
+        // The sheets of the added rows with nothing to cut, as (page, row).
+        QTest::addColumn<QList<QPoint>>("leftOut");
 
         const Paper workedExample{4800, 6800, QStringLiteral("203"), QStringLiteral("282")};
         QTest::newRow("default board, one row")
-            << workedExample << Sliders{} << false << 1 << 8 << 1 << QPoint(3120, 4967);
+            << workedExample << Sliders{} << false << 1 << 8 << 1 << QPoint(3120, 4967) << QList<QPoint>{};
         // Centre line 3124 dots down; the sides' lowest point 15117.25, past 13698.
         QTest::newRow("6'2\" shortboard, A4 portrait")
-            << A4Portrait() << Shortboard() << false << 2 << 11 << 1 << QPoint(4793, 11296);
+            << A4Portrait() << Shortboard() << false << 2 << 11 << 1 << QPoint(4793, 11296)
+            << QList<QPoint>{{1, 2}, {10, 2}, {11, 2}};
         // 6.49 sheets of 13015 across; the lowest point 16427.25, past 9582.
         QTest::newRow("6'2\" shortboard, A4 landscape")
-            << A4Landscape() << Shortboard() << false << 2 << 8 << 1 << QPoint(8911, 12618);
+            << A4Landscape() << Shortboard() << false << 2 << 8 << 1 << QPoint(8911, 12618) << QList<QPoint>{};
         QTest::newRow("6'2\" shortboard, half-length, A4 portrait")
-            << A4Portrait() << Shortboard() << true << 2 << 6 << 1 << QPoint(4793, 11296);
+            << A4Portrait() << Shortboard() << true << 2 << 6 << 1 << QPoint(4793, 11296) << QList<QPoint>{{1, 2}};
         // The lowest point 15140.75 on portrait, 16450.75 on landscape.
-        QTest::newRow("500 mm board, A4 portrait")
-            << A4Portrait() << FiveHundredWide() << false << 2 << 11 << 1 << QPoint(4793, 12257);
+        QTest::newRow("500 mm board, A4 portrait") << A4Portrait() << FiveHundredWide() << false << 2 << 11 << 1
+                                                   << QPoint(4793, 12257) << QList<QPoint>{{1, 2}, {11, 2}};
         QTest::newRow("500 mm board, A4 landscape")
-            << A4Landscape() << FiveHundredWide() << false << 2 << 8 << 1 << QPoint(8911, 13576);
+            << A4Landscape() << FiveHundredWide() << false << 2 << 8 << 1 << QPoint(8911, 13576) << QList<QPoint>{};
         // The lowest point 34179.5: 2.76 rows of 8899 below the first.
-        QTest::newRow("800 mm board, A4 landscape")
-            << A4Landscape() << VeryWide() << false << 4 << 6 << 1 << QPoint(10279, 19805);
+        QTest::newRow("800 mm board, A4 landscape") << A4Landscape() << VeryWide() << false << 4 << 6 << 1
+                                                    << QPoint(10279, 19805) << QList<QPoint>{{1, 4}, {6, 4}};
         // The centre line at 945 + (14173 - 945) div 2 - 9354 = -1795, above
         // the paper: a row is added above the one laid out.
         QTest::newRow("default board, A2 portrait")
-            << A2Portrait() << Sliders{} << false << 2 << 5 << 2 << QPoint(15875, 4819);
+            << A2Portrait() << Sliders{} << false << 2 << 5 << 2 << QPoint(15875, 4819) << QList<QPoint>{{5, 1}};
     }
     void layout()
     {
@@ -122,16 +126,19 @@ private slots:
         QFETCH(int, columns);
         QFETCH(int, ownRow);
         QFETCH(QPoint, page1);
+        QFETCH(QList<QPoint>, leftOut);
         const Job job = Print(paper, sliders, halfLength);
 
-        // Row by row from the top, each from its last page down to Page 1.
+        // Row by row from the top, each from its last page down to Page 1,
+        // but for the sheets with nothing to cut.
         QStringList labels;
         for (int row = 1; row <= rows; ++row)
             for (int page = columns; page >= 1; --page)
-                labels << (rows > 1 ? QStringLiteral("Page %1, row %2").arg(page).arg(row)
-                                    : QStringLiteral("Page %1").arg(page));
+                if (!leftOut.contains(QPoint(page, row)))
+                    labels << (rows > 1 ? QStringLiteral("Page %1, row %2").arg(page).arg(row)
+                                        : QStringLiteral("Page %1").arg(page));
         QCOMPARE(job.printer->labels(), labels);
-        QCOMPARE(job.printer->pages.size(), size_t(rows * columns));
+        QCOMPARE(job.printer->pages.size(), size_t(rows * columns - leftOut.size()));
 
         const std::vector<TPoint> outline = OutlineOf(job.printer->pages[IndexOf(job, QPoint(1, ownRow))]);
         QCOMPARE(QPoint(outline[0].X, outline[0].Y), page1);
@@ -158,6 +165,9 @@ private slots:
         QFETCH(Paper, paper);
         QFETCH(Sliders, sliders);
         QFETCH(bool, halfLength);
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        QFETCH(QList<QPoint>, leftOut);
         const Job job = Print(paper, sliders, halfLength);
         const auto& pages = job.printer->pages;
 
@@ -202,9 +212,115 @@ private slots:
                 QVERIFY2(onA == onB, qPrintable(LabelOf(pages[a]) + " and " + LabelOf(pages[b])));
             }
         }
-        // Every pair of neighbours: rows x (columns - 1) across, (rows - 1) x columns down.
-        const int rows = job.places.back().y(), columns = int(pages.size()) / rows;
-        QCOMPARE(pairs, rows * (columns - 1) + (rows - 1) * columns);
+        // Every pair of printed neighbours.
+        int neighbours = 0;
+        for (int row = 1; row <= rows; ++row)
+            for (int page = 1; page <= columns; ++page)
+                for (const QPoint next : {QPoint(page + 1, row), QPoint(page, row + 1)})
+                    neighbours += next.x() <= columns && next.y() <= rows && !leftOut.contains(QPoint(page, row)) &&
+                                  !leftOut.contains(next);
+        QCOMPARE(pairs, neighbours);
+    }
+
+    // The sheets printed are those on which, sampled 20000 times a segment,
+    // the outline's ink or the centre line's falls, or whose middle lies
+    // inside the outline, and in the first row every sheet unless empty
+    // sheets are skipped.
+    void sheetsWithNothingToCut_data() { layout_data(); }
+    void sheetsWithNothingToCut()
+    {
+        QFETCH(Paper, paper);
+        QFETCH(Sliders, sliders);
+        QFETCH(bool, halfLength);
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        QFETCH(int, ownRow);
+        for (const bool skip : {false, true}) {
+            PrintOptions options;
+            options.skipEmptySheets = skip;
+            const Job job = Print(paper, sliders, halfLength, options);
+            const std::vector<TPoint> first = OutlineOf(job.printer->pages.front());
+            const int centre = CentreLineOf(job.printer->pages.front()).value();
+            const int across = paper.width - paper.width / 20, down = paper.height - paper.width / 20;
+            const int reach = 4; // half the outline's pen
+            QPolygonF outline;
+            for (int segment = 0; segment < 4; ++segment)
+                for (int i = 0; i < 20000; ++i)
+                    outline << PointOf(first, segment, i / 20000.0);
+            for (double x = first[0].X; x <= first[3].X; x += 10)
+                outline << QPointF(x, centre);
+            std::vector<QPoint> expected;
+            for (int row = 1; row <= rows; ++row)
+                for (int page = columns; page >= 1; --page) {
+                    // This sheet in the first printed sheet's dots.
+                    const QPoint place = QPoint(page, row) - job.places.front();
+                    const QRectF area(place.x() * across - reach, place.y() * down - reach, paper.width + 2 * reach,
+                                      paper.height + 2 * reach);
+                    bool carries = false;
+                    for (const QPointF& p : outline)
+                        carries = carries || area.contains(p);
+                    QPolygonF closed = outline.mid(0, 80000);
+                    carries = carries || closed.containsPoint(area.center(), Qt::OddEvenFill);
+                    if (carries || (row == ownRow && !skip))
+                        expected.push_back(QPoint(page, row));
+                }
+            QCOMPARE(job.places, expected);
+        }
+    }
+
+    // What the job tells of the sheets left out: the question before a
+    // large job and the preview count the printed sheets, and Page 1 of the
+    // top row names those left out by the numbers they would have had.
+    void leftOutAreTold_data()
+    {
+        QTest::addColumn<Paper>("paper");
+        QTest::addColumn<Sliders>("sliders");
+        QTest::addColumn<bool>("skip");
+        QTest::addColumn<int>("sheets");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("6'2\", A4 portrait")
+            << A4Portrait() << Shortboard() << false << 19 << "Print preview: 19 sheets in 2 rows of 11, 3 left out"
+            << "Pages 1, 10 and 11 of row 2 are not printed: nothing to cut.";
+        // The sheet past the right end of the one row.
+        QTest::newRow("default board, one row, skipping empty sheets")
+            << Paper{4800, 6800, QStringLiteral("203"), QStringLiteral("282")} << Sliders{} << true << 7
+            << "Print preview: 7 sheets, 1 left out"
+            << "Page 8 is not printed: nothing to cut.";
+        // The row added above the first, and the first itself, end on Page 4.
+        QTest::newRow("default board, A2 portrait, skipping empty sheets")
+            << A2Portrait() << Sliders{} << true << 8 << "Print preview: 8 sheets in 2 rows of 5, 2 left out"
+            << "Page 5 of row 1 is not printed: nothing to cut. Page 5 of row 2 is not printed: nothing to cut.";
+    }
+    void leftOutAreTold()
+    {
+        QFETCH(Paper, paper);
+        QFETCH(Sliders, sliders);
+        QFETCH(bool, skip);
+        QFETCH(int, sheets);
+        QFETCH(QString, title);
+        QFETCH(QString, told);
+        PrintOptions options;
+        options.skipEmptySheets = skip;
+        options.assemblyMap = true;
+        const Job job = Print(paper, sliders, false, options);
+        QCOMPARE(int(job.printer->pages.size()), sheets);
+        QStringList texts;
+        for (const Drawn& d : job.printer->pages[size_t(IndexOf(job, QPoint(1, 1)))])
+            if (d.kind == Drawn::Text)
+                texts << d.text;
+        QVERIFY2(texts.contains(told), qPrintable(texts.join(u'\n')));
+        QVERIFY2(texts.join(u'\n').contains(QStringLiteral("Lay the %1 sheets").arg(sheets)),
+                 qPrintable(texts.join(u'\n')));
+
+        PrintedBoard board{ComputeOutline(sliders), sliders, {}, false, options};
+        MemoryView boxes(paper.widthMm, paper.heightMm);
+        Outline printPoints{};
+        RecordingPrinter printer(paper.width, paper.height);
+        ScriptedDialogs dialogs(printer, true, paper.width, paper.height);
+        PrintCommands::previewOutline(printer, dialogs, boxes, board, printPoints);
+        QCOMPARE(dialogs.titles, QStringList{title});
+        QCOMPARE(int(printer.pages.size()), sheets);
     }
 
     // The rows below the first are the first row's sheets moved up: the
@@ -213,10 +329,10 @@ private slots:
     {
         const Job job = Print(A4Portrait(), Shortboard(), false);
         const auto& pages = job.printer->pages;
-        QCOMPARE(LabelOf(pages[0]), QStringLiteral("Page 11, row 1"));
-        QCOMPARE(LabelOf(pages[11]), QStringLiteral("Page 11, row 2"));
+        QCOMPARE(LabelOf(pages[2]), QStringLiteral("Page 9, row 1"));
+        QCOMPARE(LabelOf(pages[11]), QStringLiteral("Page 9, row 2"));
         const int down = 13699 - 9583 / 20;
-        QStringList moved = SheetDrawing(pages[0]);
+        QStringList moved = SheetDrawing(pages[2]);
         QStringList lower = SheetDrawing(pages[11]);
         QVERIFY(moved.size() > 60);
         for (QString& line : moved) {
@@ -232,7 +348,7 @@ private slots:
     }
 
     // The question before a large job and the preview count every sheet
-    // of every row. 4800 x 6800 dots at 203 x 282 mm: the 1800 mm board is
+    // that prints, of every row. 4800 x 6800 dots at 203 x 282 mm: the 1800 mm board is
     // R(900 x 2 x 4800 / 203) = 42562 dots, e = 9, 11 sheets a row; its
     // sides bow 100 units below corners 250 units down, to 13407.25 dots
     // after the lift, three rows of 6560. The half-length template is the
@@ -243,10 +359,12 @@ private slots:
         QTest::addColumn<bool>("halfLength");
         QTest::addColumn<QString>("asked");
         QTest::addColumn<QString>("title");
-        QTest::newRow("whole") << false << "Printing this outline takes 33 sheets of paper, in 3 rows of 11."
-                               << "Print preview: 33 sheets in 3 rows of 11";
+        // Of the 33 places 8 have nothing to cut: 25 sheets print, which is
+        // not asked about.
+        QTest::newRow("whole") << false << ""
+                               << "Print preview: 25 sheets in 3 rows of 11, 8 left out";
         QTest::newRow("half-length") << true << ""
-                                     << "Print preview: 18 sheets in 3 rows of 6, half-length template";
+                                     << "Print preview: 15 sheets in 3 rows of 6, 3 left out, half-length template";
     }
     void everySheetIsCounted()
     {

@@ -261,17 +261,21 @@ private slots:
         QTest::addColumn<Paper>("paper");
         QTest::addColumn<Sliders>("sliders");
         QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("notPrinted"); // under the tape's line
         QTest::newRow("one row") << A4Portrait() << Sliders{}
-                                 << "Lay the 8 sheets side by side: Page 1 at the left to Page 8 at the right.";
+                                 << "Lay the 8 sheets side by side: Page 1 at the left to Page 8 at the right."
+                                 << "";
         QTest::newRow("two rows") << A4Portrait() << Shortboard()
-                                  << "Lay the 22 sheets in 2 rows of 11: Page 1 at the left to Page 11 at the "
-                                     "right, row 1 at the top to row 2 at the bottom.";
+                                  << "Lay the 19 sheets in 2 rows of 11, 3 left out: Page 1 at the left to Page 11 "
+                                     "at the right, row 1 at the top to row 2 at the bottom."
+                                  << "Pages 1, 10 and 11 of row 2 are not printed: nothing to cut.";
     }
     void assemblyLineOnPage1()
     {
         QFETCH(Paper, paper);
         QFETCH(Sliders, sliders);
         QFETCH(QString, line);
+        QFETCH(QString, notPrinted);
         PrintOptions withMap;
         withMap.assemblyMap = true;
         const auto plain = RecordJob(paper, sliders);
@@ -284,8 +288,13 @@ private slots:
                 added.removeOne(d);
             const QPoint place = PlaceOf(LabelOf(plain->pages[i]));
             // The label at (100, 100) is 100 dots high.
-            QCOMPARE(added, place == QPoint(1, 1) ? QStringList{QStringLiteral("text (100,250) \"%1\"").arg(line)}
-                                                  : QStringList{});
+            QStringList expected;
+            if (place == QPoint(1, 1)) {
+                expected << QStringLiteral("text (100,250) \"%1\"").arg(line);
+                if (!notPrinted.isEmpty())
+                    expected << QStringLiteral("text (100,550) \"%1\"").arg(notPrinted);
+            }
+            QCOMPARE(added, expected);
             QCOMPARE(Describe(mapped->pages[i]).size(), Describe(plain->pages[i]).size() + added.size());
         }
     }
