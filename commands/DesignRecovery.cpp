@@ -21,10 +21,12 @@ QString DesignRecovery::path()
 QString DesignRecovery::keep(const BoardRecord& design, const QStringList& catalogueFiles)
 {
     const QString file = path();
-    if (const QString refused = ResolveWriteTarget(file, catalogueFiles).refused; !refused.isEmpty())
-        return refused;
+    // The folder first: a path is resolved, and so checked, only where it
+    // exists.
     if (!QDir().mkpath(QFileInfo(file).path()))
         return QStringLiteral("the folder %1 could not be made").arg(QFileInfo(file).path());
+    if (const QString refused = ResolveWriteTarget(file, catalogueFiles).refused; !refused.isEmpty())
+        return refused;
     try {
         ExportFile::write(file, QByteArray(reinterpret_cast<const char*>(design.data()), BoardRecord::Size),
                           catalogueFiles);
