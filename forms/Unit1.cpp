@@ -432,7 +432,7 @@ void TForm1::addTemplateCommands()
     SkipEmptySheetsCommand =
         addCommand("SkipEmptySheetsCommand", "Skip empty sheets", QKeySequence(QStringLiteral("Ctrl+Shift+B")));
     SkipEmptySheetsCommand->setCheckable(true);
-    session_.PrintSkipEmptySheets = Settings.value(SkipEmptySheetsKey, false).toBool();
+    session_.PrintSkipEmptySheets = Settings.settings().value(SkipEmptySheetsKey, false).toBool();
     SkipEmptySheetsCommand->setChecked(session_.PrintSkipEmptySheets);
     CalibrationStripCommand =
         addCommand("CalibrationStripCommand", "Calibration strip...", QKeySequence(QStringLiteral("Ctrl+Shift+C")));
@@ -715,8 +715,8 @@ void TForm1::constructionLinesClick()
 void TForm1::skipEmptySheetsClick()
 {
     session_.PrintSkipEmptySheets = SkipEmptySheetsCommand->isChecked();
-    Settings.setValue(SkipEmptySheetsKey, session_.PrintSkipEmptySheets);
-    Settings.sync();
+    Settings.settings().setValue(SkipEmptySheetsKey, session_.PrintSkipEmptySheets);
+    keepSettings();
 }
 
 // The strip is printed, then the question waits while the user lays it
