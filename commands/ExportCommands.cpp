@@ -7,13 +7,10 @@
 #include "commands/DesignSession.h"
 #include "design/BoardCurve.h"
 #include "platform/UserError.h"
-#include "printing/DxfExport.h"
 #include "printing/ExportDrawing.h"
 #include "printing/ExportFile.h"
 #include "printing/OffsetsTable.h"
 #include "printing/OutlineExport.h"
-#include "printing/PdfExport.h"
-#include "printing/SvgExport.h"
 
 #include <QFile>
 #include <cerrno>
@@ -89,18 +86,6 @@ QByteArray offsetsCsv(const Outline& outline, double stepMm, Units units)
 {
     return OffsetsTable::csv(OffsetsTable::stations(BoardCurve(outline), stepMm), units);
 }
-
-// The encoders of the formats fileTypes() offers, by suffix, for an export
-// that has no file name to take the format from.
-struct Encoder {
-    const char* suffix;
-    QByteArray (*encode)(const ExportDrawing&);
-};
-constexpr Encoder Encoders[] = {
-    {"svg", SvgExport::encode},
-    {"dxf", DxfExport::encode},
-    {"pdf", PdfExport::encode},
-};
 
 // A name or description line as one line of the list: a backslash, a tab,
 // a line break or any other control character another program stored is
@@ -180,11 +165,8 @@ ExportCommands::Encoded ExportCommands::encodeDesign(const QString& format, cons
 {
     const NamedDesign design = namedDesign(designName, cataloguePath);
     const Outline outline = ComputeOutline(design.positions);
-    for (const Encoder& encoder : Encoders) {
-        if (format.compare(QLatin1String(encoder.suffix), Qt::CaseInsensitive) == 0)
-            return {encoder.encode(ExportDrawing(outline, design.description)),
-                    FaultText(MeasureOutline(outline).check, Units::Millimetres)};
-    }
+    if (std::optional<QByteArray> bytes = OutlineExport::encode(format, ExportDrawing(outline, design.description)))
+        return {std::move(*bytes), FaultText(MeasureOutline(outline).check, Units::Millimetres)};
     throw UserError(QStringLiteral("The outline was not exported: there is no format \"%1\".").arg(format));
 }
 

@@ -34,14 +34,20 @@ QList<OutlineExport::FileType> OutlineExport::fileTypes()
     return types;
 }
 
+std::optional<QByteArray> OutlineExport::encode(const QString& suffix, const ExportDrawing& drawing)
+{
+    for (const Format& format : Formats) {
+        if (suffix.compare(QLatin1String(format.suffix), Qt::CaseInsensitive) == 0)
+            return format.encode(drawing);
+    }
+    return std::nullopt;
+}
+
 void OutlineExport::save(const QString& fileName, const ExportDrawing& drawing, const QStringList& keep)
 {
-    const QString suffix = QFileInfo(fileName).suffix();
-    for (const Format& format : Formats) {
-        if (suffix.compare(QLatin1String(format.suffix), Qt::CaseInsensitive) == 0) {
-            ExportFile::write(fileName, format.encode(drawing), keep);
-            return;
-        }
+    if (const std::optional<QByteArray> bytes = encode(QFileInfo(fileName).suffix(), drawing)) {
+        ExportFile::write(fileName, *bytes, keep);
+        return;
     }
     throw UserError(QStringLiteral("The outline was not exported to \"%1\": the name must end in .svg, .dxf or "
                                    ".pdf, which chooses the format.")

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class ExportDrawing;
 
@@ -16,6 +18,10 @@ struct FileType {
 
 // The three formats, SVG first.
 QList<FileType> fileTypes();
+
+// The drawing's bytes in the format named by its suffix ("svg", "dxf" or
+// "pdf", in any letter case); none for another name.
+std::optional<QByteArray> encode(const QString& suffix, const ExportDrawing& drawing);
 
 // Exports the drawing to `fileName` in the format its extension names
 // (.svg, .dxf or .pdf, in any letter case). A name without one of them is
