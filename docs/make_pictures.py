@@ -77,12 +77,18 @@ def lay_together(pdf, work, target):
     tiles = []
     for row in range(1, rows + 1):
         for column in range(1, columns + 1):
-            if (row, column) not in where:
-                tiles.append("null:")  # a sheet with nothing to cut, not printed
-                continue
-            tile = os.path.join(work, f"tile-{row}-{column}")
-            render(pdf, where[(row, column)], 12, tile + ".png")
-            tiles.append(tile + ".png")
+            tile = os.path.join(work, f"tile-{row}-{column}.png")
+            if (row, column) in where:
+                render(pdf, where[(row, column)], 12, tile)
+            tiles.append(tile)
+    # A sheet with nothing to cut, not printed: an empty place of a sheet's
+    # size (montage leaves no place for a "null:" tile at a row's start).
+    printed = next(tile for tile in tiles if os.path.exists(tile))
+    size = subprocess.run(["identify", "-format", "%wx%h", printed], check=True, capture_output=True,
+                          text=True).stdout
+    for tile in tiles:
+        if not os.path.exists(tile):
+            subprocess.run(["convert", "-size", size, "xc:gray70", tile], check=True)
     subprocess.run(["montage", *tiles, "-tile", f"{columns}x{rows}", "-geometry", "+1+1", "-background", "gray70",
                     target], check=True)
     return where
