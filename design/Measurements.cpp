@@ -68,8 +68,10 @@ double widestStation(const BoardCurve& curve)
 }
 
 // Stations this far apart see every dip in the width a shaper could
-// measure; the narrowest is then found between its neighbours.
-constexpr double WaistStepMm = 1.0;
+// measure (a board's waist spans hundreds of millimetres); the narrowest is
+// then found between its neighbours. A millimetre's step cost 1-3 ms an
+// outline, at every slider step.
+constexpr double WaistStepMm = 10.0;
 // A dip shallower than this is no waist: the sides run straight there.
 constexpr double WaistDepthMm = 0.05;
 
