@@ -138,7 +138,7 @@ TdataResult Tdata::failure(TdataResult::Status status, int error) const
         message += " " + std::to_string(error) + " (" + std::strerror(error) + ")";
     if (!path_.empty())
         message += " on " + path_;
-    return {status, error, -1, message};
+    return TdataResult::failed(status, error, std::move(message));
 }
 
 void Tdata::setFilename(const std::string& value)
@@ -192,7 +192,7 @@ TdataResult Tdata::writeAccess() const
     // this one would not look.
     if (held.names > 1)
         return failure(TdataResult::SecondName);
-    return {};
+    return TdataResult::done();
 }
 
 TdataResult Tdata::claimWriteAccess()
@@ -319,7 +319,7 @@ TdataResult Tdata::startEmpty(std::unique_ptr<File> file, bool makeAnew)
     h.keySize = keySize_;
     Layout layout{h, true};
     adopt(std::move(file), layout, Loaded(keyList_.collation()));
-    return {};
+    return TdataResult::done();
 }
 
 // What lies at the journal's place is dealt with before the file is read.
@@ -419,7 +419,7 @@ TdataResult Tdata::openFile(std::unique_ptr<File> file)
     if (int err = loadSlots(*file, size, layout, loaded))
         return refuse(err == EFBIG ? TdataResult::TooLarge : TdataResult::IoError, err);
     adopt(std::move(file), layout, std::move(loaded));
-    return {};
+    return TdataResult::done();
 }
 
 // One pass over the slots, front to back: every key goes to the index, and
@@ -509,14 +509,7 @@ TdataResult Tdata::close()
     indexDup_ = dupError;
     isOpen_ = false;
     readOnly_ = TdataResult::Done;
-    return {};
-}
-
-bool Tdata::Close()
-{
-    if (TdataResult closed = close(); !closed.ok())
-        raise(closed);
-    return true;
+    return TdataResult::done();
 }
 
 // --- lookup and cursor ---------------------------------------------------------
@@ -582,7 +575,7 @@ TdataResult Tdata::store(const std::vector<Change>& changes, int64_t fileSize)
 {
     if (int err = journal_->apply(*file_, fileSize, changes))
         return failure(TdataResult::IoError, err);
-    return {};
+    return TdataResult::done();
 }
 
 // The slot for a new record: the head of the free chain when it is free on
@@ -601,13 +594,13 @@ TdataResult Tdata::chooseSlot(int32_t& slot, int32_t& nextFree, int64_t& fileSiz
         if (store::isFree(mark.data())) { // else the chain names a live record: drop it, append
             slot = freeHead_;
             nextFree = store::freeMarkNext(mark.data());
-            return {};
+            return TdataResult::done();
         }
     }
     if (store::slotOffset(0, dataSize_) + (whole + 1) * dataSize_ > store::kMaxOffset + 1)
         return failure(TdataResult::TooLarge, EFBIG);
     slot = int32_t(whole);
-    return {};
+    return TdataResult::done();
 }
 
 TdataResult Tdata::insert(const void* record)
@@ -649,15 +642,7 @@ TdataResult Tdata::insert(const void* record)
     freeHead_ = nextFree;
     slotCount_ = slotCount;
     currIndex_ = at.index;
-    return {TdataResult::Done, 0, at.index, {}};
-}
-
-int32_t Tdata::Add(const void* record)
-{
-    const TdataResult r = insert(record);
-    if (r.ok())
-        return r.index;
-    return r.status == TdataResult::KeyTooLong ? -2 : -1;
+    return TdataResult::done(at.index);
 }
 
 bool Tdata::sharesItsKey(int32_t index) const
@@ -686,7 +671,7 @@ TdataResult Tdata::replace(int32_t index, const void* record)
     if (TdataResult stored = store(changes, fileSize); !stored.ok())
         return stored;
     currIndex_ = index;
-    return {TdataResult::Done, 0, index, {}};
+    return TdataResult::done(index);
 }
 
 TdataResult Tdata::rename(int32_t index, const void* record)
@@ -725,29 +710,7 @@ TdataResult Tdata::rename(int32_t index, const void* record)
     keyList_.insertAt(moved, key, slot);
     currIndex_ = moved;
     key_.assign(key);
-    return {TdataResult::Done, 0, moved, {}};
-}
-
-// The file error of a refusal, as Put, Get, GetCurrent and Close raise it.
-void Tdata::raise(const TdataResult& refused) const
-{
-    switch (refused.status) {
-    case TdataResult::IoError:
-        throw EInOutError(refused);
-    case TdataResult::HeldByAnotherCopy:
-        throw EInOutError(failure(TdataResult::IoError, EWOULDBLOCK));
-    case TdataResult::NoWriteAccess:
-        throw EInOutError(failure(TdataResult::IoError, EROFS));
-    default:
-        throw EInOutError(failure(TdataResult::IoError, EBADF));
-    }
-}
-
-void Tdata::Put(int32_t index, const void* record)
-{
-    const TdataResult r = replace(index, record);
-    if (!r.ok() && r.status != TdataResult::NoSuchIndex)
-        raise(r);
+    return TdataResult::done(moved);
 }
 
 TdataResult Tdata::read(int32_t index, void* buffer)
@@ -756,7 +719,7 @@ TdataResult Tdata::read(int32_t index, void* buffer)
         return r;
     currIndex_ = index;
     key_.assign(keyList_.keyAt(index));
-    return {TdataResult::Done, 0, index, {}};
+    return TdataResult::done(index);
 }
 
 TdataResult Tdata::look(int32_t index, void* buffer) const
@@ -768,25 +731,12 @@ TdataResult Tdata::look(int32_t index, void* buffer) const
     const int64_t where = store::slotOffset(keyList_.slotAt(index), dataSize_);
     if (int err = file_->readAt(where, buffer, size_t(dataSize_)))
         return failure(TdataResult::IoError, err);
-    return {TdataResult::Done, 0, index, {}};
+    return TdataResult::done(index);
 }
 
 int64_t Tdata::fieldsOffset() const
 {
     return store::slotOffset(0, dataSize_);
-}
-
-bool Tdata::Get(int32_t index, void* buffer)
-{
-    const TdataResult r = read(index, buffer);
-    if (!r.ok() && r.status != TdataResult::NoSuchIndex)
-        raise(r);
-    return r.ok();
-}
-
-bool Tdata::GetCurrent(void* buffer)
-{
-    return Get(currIndex_, buffer);
 }
 
 TdataResult Tdata::remove(int32_t index)
@@ -816,10 +766,62 @@ TdataResult Tdata::remove(int32_t index)
     keyList_.eraseAt(index);
     --currIndex_;
     --count_;
-    return {};
+    return TdataResult::done();
+}
+
+// --- the original interface, over the forms above ----------------------------
+
+bool Tdata::Close()
+{
+    if (TdataResult closed = close(); !closed.ok())
+        raise(closed);
+    return true;
+}
+
+int32_t Tdata::Add(const void* record)
+{
+    const TdataResult r = insert(record);
+    if (r.ok())
+        return r.index;
+    return r.status == TdataResult::KeyTooLong ? -2 : -1;
+}
+
+void Tdata::Put(int32_t index, const void* record)
+{
+    const TdataResult r = replace(index, record);
+    if (!r.ok() && r.status != TdataResult::NoSuchIndex)
+        raise(r);
+}
+
+bool Tdata::Get(int32_t index, void* buffer)
+{
+    const TdataResult r = read(index, buffer);
+    if (!r.ok() && r.status != TdataResult::NoSuchIndex)
+        raise(r);
+    return r.ok();
+}
+
+bool Tdata::GetCurrent(void* buffer)
+{
+    return Get(currIndex_, buffer);
 }
 
 int32_t Tdata::Delete(int32_t index)
 {
     return remove(index).ok() ? 0 : -1;
+}
+
+// The file error of a refusal, as Put, Get, GetCurrent and Close raise it.
+void Tdata::raise(const TdataResult& refused) const
+{
+    switch (refused.status) {
+    case TdataResult::IoError:
+        throw EInOutError(refused);
+    case TdataResult::HeldByAnotherCopy:
+        throw EInOutError(failure(TdataResult::IoError, EWOULDBLOCK));
+    case TdataResult::NoWriteAccess:
+        throw EInOutError(failure(TdataResult::IoError, EROFS));
+    default:
+        throw EInOutError(failure(TdataResult::IoError, EBADF));
+    }
 }

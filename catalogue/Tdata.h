@@ -93,6 +93,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace store {
@@ -141,6 +142,12 @@ struct TdataResult {
     int32_t index = -1;  // the entry stored (insert, replace)
     std::string message; // what went wrong, naming the file; empty when Done
 
+    // Done, at entry `index` where there is one; or why not.
+    static TdataResult done(int32_t index = -1) { return {Done, 0, index, {}}; }
+    static TdataResult failed(Status status, int error = 0, std::string message = {})
+    {
+        return {status, error, -1, std::move(message)};
+    }
     bool ok() const { return status == Done; }
 };
 
@@ -186,9 +193,11 @@ public:
     const std::string& path() const { return path_; }
     void setPath(const std::string& value);
 
+    // --- the original interface, over the forms below ---------------------
+    // Kept for the callers of the original interface and its tests; the
+    // program itself calls the forms below, which say what each came to.
     bool Open() { return open().ok(); }
     bool Close(); // throws EInOutError
-    int32_t Find(const std::string& key);
     // The index of the new entry, -2 for a key too long, -1 for any other
     // refusal; insert() tells which.
     int32_t Add(const void* record);
@@ -196,10 +205,15 @@ public:
     bool Get(int32_t index, void* buffer);       // throws EInOutError
     bool GetCurrent(void* buffer);               // throws EInOutError
     int32_t Delete(int32_t index);               // 0, or -1; remove() tells why
+    // ----------------------------------------------------------------------
+
+    int32_t Find(const std::string& key);
     bool Next();
     bool Prior();
 
-    // The same with what each came to.
+    // The program's forms, each saying what it came to: open (Open), close
+    // (Close), insert (Add), replace (Put), read (Get, GetCurrent on
+    // curr_index()), remove (Delete).
     TdataResult open(OpenMode mode = OpenMode::ReadWrite);
     TdataResult close();
     TdataResult insert(const void* record);
@@ -297,5 +311,5 @@ TdataResult Tdata::readFields(int32_t fieldAt, int32_t fieldBytes, Take&& take) 
     const catalogue::FieldReader::Shape shape{fieldsOffset(), slotCount_, dataSize_, fieldAt, fieldBytes};
     if (int err = catalogue::FieldReader::forEach(*file_, shape, take))
         return failure(TdataResult::IoError, err);
-    return {TdataResult::Done, 0, -1, {}};
+    return TdataResult::done();
 }

@@ -5,6 +5,7 @@
 #include "commands/DesignCatalogue.h"
 #include "commands/DesignView.h"
 #include "platform/Ansi.h"
+#include "platform/UserError.h"
 
 #include <algorithm>
 
@@ -28,7 +29,8 @@ void CatalogueCommands::TellStanding()
 
 void CatalogueCommands::ShutDown()
 {
-    catalogue_.Close();
+    if (const TdataResult closed = catalogue_.close(); !closed.ok())
+        throw UserError(DesignCatalogue::fileError(closed));
 }
 
 void CatalogueCommands::TellNotice()
@@ -115,16 +117,15 @@ std::optional<BoardRecord> CatalogueCommands::Remove(const BoardRecord& naming)
     if (index < 0) {
         if (!catalogue_.isOpen())
             ShowFailure(Naming(naming), QStringLiteral("was not deleted from"),
-                        TdataResult{TdataResult::Closed, 0, -1, {}});
+                        TdataResult::failed(TdataResult::Closed));
         else
             view_.ShowNotStored(QStringLiteral("%1 is not stored in %2, so there is nothing to delete.")
-                                    .arg(Naming(naming), QString::fromStdString(catalogue_.path())));
+                                    .arg(Naming(naming), DesignCatalogue::pathText(catalogue_.path())));
         return std::nullopt;
     }
     // Kept for undo: what the catalogue holds may differ from the sliders.
     BoardRecord stored;
-    if (!catalogue_.Get(index, stored.data()))
-        return std::nullopt;
+    ReadStored(index, stored);
     const TdataResult deleted = catalogue_.remove(index);
     if (!deleted.ok()) {
         ShowFailure(Naming(naming), QStringLiteral("was not deleted from"), deleted);
@@ -145,8 +146,9 @@ bool CatalogueCommands::Restore(const BoardRecord& record)
 bool CatalogueCommands::Browse(int button)
 {
     const bool moved = button == 0 ? catalogue_.Next() : catalogue_.Prior();
-    if (!moved || !catalogue_.GetCurrent(current_.data()))
+    if (!moved)
         return false;
+    ReadStored(catalogue_.curr_index(), current_);
     SetSliders(current_.Positions());
     ShowDescription();
     return true;
@@ -235,7 +237,7 @@ std::optional<QString> CatalogueCommands::Rename()
     if (current_.Name().isEmpty() || self < 0) {
         view_.ShowNotStored(QStringLiteral("%1 is not stored in %2, so it has no name to change: store it with "
                                            "Add, Save or Add as.")
-                                .arg(Naming(current_), QString::fromStdString(catalogue_.path())));
+                                .arg(Naming(current_), DesignCatalogue::pathText(catalogue_.path())));
         return std::nullopt;
     }
     const QString before = current_.Name();
@@ -254,7 +256,7 @@ bool CatalogueCommands::RenameStored(const QString& from, const QString& to)
     BoardRecord record;
     if (index < 0 || !catalogue_.look(index, record.data()).ok()) {
         view_.ShowNotStored(QStringLiteral("The design \"%1\" is not stored in %2, so it was not renamed.")
-                                .arg(from, QString::fromStdString(catalogue_.path())));
+                                .arg(from, DesignCatalogue::pathText(catalogue_.path())));
         return false;
     }
     record.SetName(to);
@@ -353,6 +355,12 @@ void CatalogueCommands::ShowDescription()
     view_.ShowDescription(current_.Descriptions());
 }
 
+void CatalogueCommands::ReadStored(int32_t index, BoardRecord& record)
+{
+    if (const TdataResult read = catalogue_.read(index, record.data()); !read.ok())
+        throw UserError(DesignCatalogue::fileError(read));
+}
+
 QString CatalogueCommands::Reason(const TdataResult& result) const
 {
     if (result.status == TdataResult::Closed && !closedBecause_.isEmpty())
@@ -362,6 +370,6 @@ QString CatalogueCommands::Reason(const TdataResult& result) const
 
 void CatalogueCommands::ShowFailure(const QString& naming, const QString& what, const TdataResult& result)
 {
-    view_.ShowNotStored(
-        QStringLiteral("%1 %2 %3: %4.").arg(naming, what, QString::fromStdString(catalogue_.path()), Reason(result)));
+    view_.ShowNotStored(QStringLiteral("%1 %2 %3: %4.")
+                            .arg(naming, what, DesignCatalogue::pathText(catalogue_.path()), Reason(result)));
 }

@@ -82,6 +82,9 @@ private:
     void SetSliders(const Sliders& positions);
     void ShowDescription();
     QString Reason(const TdataResult& result) const;
+    // Reads entry `index` into `record`, the cursor then on it; a file
+    // error is raised as the error box shows it.
+    void ReadStored(int32_t index, BoardRecord& record);
     // Asks for a name until it is one the catalogue can take; empty when
     // the user closed the dialog.
     QString AskName(const QString& title, QString name, int32_t self);

@@ -3,23 +3,20 @@
 
 #include "catalogue/Tdata.h"
 #include "platform/Ansi.h"
+#include "platform/SystemReason.h"
+#include "platform/UserError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <stdexcept>
 
-namespace {
-
-QString systemReason(int error)
+QString DesignCatalogue::pathText(const std::string& path)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return QFile::decodeName(QByteArray::fromStdString(path));
 }
-
-} // namespace
 
 std::string DesignCatalogue::defaultPath()
 {
@@ -61,18 +58,14 @@ QString keepOnlyDesigns(Tdata& catalogue)
     if (catalogue.DataSize() == BoardRecord::Size && catalogue.keyPos() == 0)
         return {};
     const QString why = QStringLiteral("it holds records of %1 bytes, not board designs").arg(catalogue.DataSize());
-    catalogue.Close();
+    if (const TdataResult closed = catalogue.close(); !closed.ok())
+        throw UserError(DesignCatalogue::fileError(closed));
     return why;
-}
-
-QString pathText(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 QString folderOf(const std::string& path)
 {
-    return QFileInfo(pathText(path)).absolutePath();
+    return QFileInfo(DesignCatalogue::pathText(path)).absolutePath();
 }
 
 // The journal's name, the catalogue's and a suffix, is more than a folder
@@ -87,7 +80,7 @@ QString journalNameRefusal(const std::string& path)
 {
     return QStringLiteral("the name %1 is too long to keep its rollback journal beside it, so no design can be "
                           "stored safely; give the file a shorter name")
-        .arg(QFileInfo(pathText(path)).fileName());
+        .arg(QFileInfo(DesignCatalogue::pathText(path)).fileName());
 }
 
 // What could not be done with what lay at the journal's place, and what the
@@ -96,7 +89,7 @@ QString journalTrouble(const JournalReport& report, const std::string& catalogue
 {
     if (report.error == ENAMETOOLONG && journalNameTooLong(cataloguePath))
         return journalNameRefusal(cataloguePath);
-    const QString journal = pathText(report.path);
+    const QString journal = DesignCatalogue::pathText(report.path);
     const QString cause = systemReason(report.error);
     const bool folderRefuses = report.error == EACCES || report.error == EROFS || report.error == EPERM;
     const QString remedy =
@@ -123,6 +116,14 @@ QString journalTrouble(const JournalReport& report, const std::string& catalogue
     }
 }
 
+// The record and key sizes of a design, then Open in `mode`.
+TdataResult openDesigns(Tdata& catalogue, OpenMode mode)
+{
+    catalogue.setDataSize(BoardRecord::Size);
+    catalogue.setKeySize(BoardRecord::NameCapacity + 1);
+    return catalogue.open(mode);
+}
+
 // Why Open failed.
 QString openFailure(const Tdata& catalogue, const TdataResult& why)
 {
@@ -133,16 +134,30 @@ QString openFailure(const Tdata& catalogue, const TdataResult& why)
 
 } // namespace
 
-QString DesignCatalogue::open(Tdata& catalogue, OpenMode mode, TdataResult* opened)
+QString DesignCatalogue::open(Tdata& catalogue, OpenMode mode)
 {
-    catalogue.setDataSize(BoardRecord::Size);
-    catalogue.setKeySize(BoardRecord::NameCapacity + 1);
-    const TdataResult result = catalogue.open(mode);
-    if (opened)
-        *opened = result;
+    const TdataResult result = openDesigns(catalogue, mode);
     if (!result.ok())
         return openFailure(catalogue, result);
     return keepOnlyDesigns(catalogue);
+}
+
+QString DesignCatalogue::openForReading(Tdata& catalogue, const QString& missing)
+{
+    const TdataResult result = openDesigns(catalogue, OpenMode::ReadOnly);
+    if (result.status == TdataResult::IoError && result.error == ENOENT)
+        return missing;
+    if (const QString closedBecause = result.ok() ? keepOnlyDesigns(catalogue) : openFailure(catalogue, result);
+        !closedBecause.isEmpty())
+        return notRead(catalogue, closedBecause);
+    // What the rollback of a journal that cannot be read would leave is not
+    // known; the window, which writes, deals with it.
+    const JournalReport& journal = catalogue.journalReport();
+    if (journal.found == catalogue::JournalFinding::Unreadable)
+        return notRead(catalogue, QStringLiteral("its rollback journal %1 could not be read (%2); start the program "
+                                                 "once to put the catalogue in order")
+                                      .arg(pathText(journal.path), systemReason(journal.error)));
+    return {};
 }
 
 QString DesignCatalogue::claimWriteAccess(Tdata& catalogue)
@@ -227,7 +242,7 @@ DesignCatalogue::Standing DesignCatalogue::standing(const Tdata& catalogue, cons
 QString DesignCatalogue::notice(const Tdata& catalogue)
 {
     const JournalReport& report = catalogue.journalReport();
-    const QString file = QString::fromStdString(catalogue.path());
+    const QString file = pathText(catalogue.path());
     const QString journal = pathText(report.path);
     const QString aside = pathText(report.asidePath);
     if (report.action == JournalReport::Failed)
@@ -263,9 +278,11 @@ std::optional<BoardRecord> DesignCatalogue::find(Tdata& catalogue, const QString
         ansi::fromQString(name).size() > size_t(BoardRecord::NameCapacity))
         return std::nullopt;
     const int32_t index = catalogue.Find(ansi::fromQString(name));
-    BoardRecord design;
-    if (index < 0 || !catalogue.Get(index, design.data()))
+    if (index < 0)
         return std::nullopt;
+    BoardRecord design;
+    if (const TdataResult read = catalogue.read(index, design.data()); !read.ok())
+        throw UserError(notRead(catalogue, fileError(read)));
     return design;
 }
 
@@ -274,4 +291,14 @@ QStringList DesignCatalogue::files(const std::string& path)
     if (path.empty())
         return {};
     return {pathText(path), pathText(catalogue::RollbackJournal::pathFor(catalogue::FileSystem::posix(), path))};
+}
+
+QString DesignCatalogue::notRead(const Tdata& catalogue, const QString& why)
+{
+    return QStringLiteral("The catalogue %1 was not read: %2.").arg(pathText(catalogue.path()), why);
+}
+
+QString DesignCatalogue::fileError(const TdataResult& failed)
+{
+    return QString::fromStdString(failed.message);
 }

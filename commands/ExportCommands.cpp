@@ -12,37 +12,15 @@
 #include "printing/OffsetsTable.h"
 #include "printing/OutlineExport.h"
 
-#include <QFile>
-#include <cerrno>
-#include <cstring>
-
 namespace {
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // Opens the catalogue at `cataloguePath` only for reading, as the exports
 // read it; `missing` is what to say when there is no catalogue there.
 void openForReading(Tdata& catalogue, const std::string& cataloguePath, const QString& missing)
 {
     DesignCatalogue::setUp(catalogue, cataloguePath);
-    const QString path = QFile::decodeName(QByteArray::fromStdString(cataloguePath));
-    TdataResult opened;
-    const QString closedBecause = DesignCatalogue::open(catalogue, OpenMode::ReadOnly, &opened);
-    if (opened.status == TdataResult::IoError && opened.error == ENOENT)
-        throw UserError(missing);
-    if (!closedBecause.isEmpty())
-        throw UserError(QStringLiteral("The catalogue %1 was not read: %2.").arg(path, closedBecause));
-    // What the rollback of a journal that cannot be read would leave is not
-    // known; the window, which writes, deals with it.
-    const JournalReport& journal = catalogue.journalReport();
-    if (journal.found == catalogue::JournalFinding::Unreadable)
-        throw UserError(
-            QStringLiteral("The catalogue %1 was not read: its rollback journal %2 could not be read "
-                           "(%3); start the program once to put the catalogue in order.")
-                .arg(path, QFile::decodeName(QByteArray::fromStdString(journal.path)), systemReason(journal.error)));
+    if (const QString refused = DesignCatalogue::openForReading(catalogue, missing); !refused.isEmpty())
+        throw UserError(refused);
 }
 
 // The stored design `name`, read from the catalogue as the main window
@@ -50,17 +28,12 @@ void openForReading(Tdata& catalogue, const std::string& cataloguePath, const QS
 BoardRecord storedDesign(const QString& name, const std::string& cataloguePath)
 {
     Tdata catalogue;
-    const QString path = QFile::decodeName(QByteArray::fromStdString(cataloguePath));
+    const QString path = DesignCatalogue::pathText(cataloguePath);
     openForReading(catalogue, cataloguePath,
                    QStringLiteral("There is no catalogue %1 to take the design \"%2\" from.").arg(path, name));
-    std::optional<BoardRecord> design;
-    try {
-        design = DesignCatalogue::find(catalogue, name);
-        catalogue.Close();
-    } catch (const EInOutError& error) {
-        throw UserError(
-            QStringLiteral("The catalogue %1 was not read: %2.").arg(path, QString::fromLocal8Bit(error.what())));
-    }
+    const std::optional<BoardRecord> design = DesignCatalogue::find(catalogue, name);
+    if (const TdataResult closed = catalogue.close(); !closed.ok())
+        throw UserError(DesignCatalogue::notRead(catalogue, DesignCatalogue::fileError(closed)));
     if (!design)
         throw UserError(QStringLiteral("There is no design \"%1\" in %2.").arg(name, path));
     return *design;
@@ -187,17 +160,17 @@ ExportCommands::Measured ExportCommands::measureDesign(const std::optional<QStri
 QStringList ExportCommands::listDesigns(const std::string& cataloguePath)
 {
     Tdata catalogue;
-    const QString path = QFile::decodeName(QByteArray::fromStdString(cataloguePath));
-    openForReading(catalogue, cataloguePath, QStringLiteral("There is no catalogue %1 to list.").arg(path));
+    openForReading(catalogue, cataloguePath,
+                   QStringLiteral("There is no catalogue %1 to list.").arg(DesignCatalogue::pathText(cataloguePath)));
     QStringList lines;
     lines.reserve(catalogue.entries());
     BoardRecord design;
     for (int32_t entry = 0; entry < catalogue.entries(); ++entry) {
         if (const TdataResult read = catalogue.look(entry, design.data()); !read.ok())
-            throw UserError(
-                QStringLiteral("The catalogue %1 was not read: %2.").arg(path, QString::fromStdString(read.message)));
+            throw UserError(DesignCatalogue::notRead(catalogue, DesignCatalogue::fileError(read)));
         lines << listed(design.Name()) + ListSeparator + listed(design.Description(0));
     }
-    catalogue.Close();
+    if (const TdataResult closed = catalogue.close(); !closed.ok())
+        throw UserError(DesignCatalogue::fileError(closed));
     return lines;
 }

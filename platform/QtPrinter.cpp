@@ -2,6 +2,7 @@
 #include "platform/QtPrinter.h"
 
 #include "platform/PainterCanvas.h"
+#include "platform/SystemReason.h"
 #include "platform/UserError.h"
 #include "platform/WriteTarget.h"
 
@@ -15,7 +16,6 @@
 #include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 #include <utility>
 
@@ -216,7 +216,7 @@ void QtPrinter::CommitPdfFile(std::unique_ptr<PdfFile> file)
     };
     // QSaveFile::commit passes over a failed flush to the disk.
     if (::fsync(file->handle()) != 0)
-        throw failed(QString::fromLocal8Bit(std::strerror(errno)));
+        throw failed(systemReason(errno));
     // A file not committed is removed when it goes.
     if (!file->writeFailure().isEmpty())
         throw failed(file->writeFailure());

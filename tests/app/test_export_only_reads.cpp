@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -447,6 +449,38 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(read("o.svg"), SvgOf(Design(2)));
         QCOMPARE(Describe(at("board2.TDA-journal")), QString("FIFO"));
+    }
+
+    // A journal that cannot be read (here a link to itself) leaves what the
+    // catalogue holds unknown: every command that reads it refuses, in the
+    // one sentence that names the journal and the system's reason, status
+    // 1, nothing written.
+    void aJournalThatCannotBeReadStopsEveryReader_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("--export a design") << QStringList{"--export", "o.svg", "--design", "Board nr 2"};
+        QTest::newRow("--list") << QStringList{"--list"};
+        QTest::newRow("--measure a design") << QStringList{"--measure", "--design", "Board nr 1"};
+    }
+    void aJournalThatCannotBeReadStopsEveryReader()
+    {
+        QFETCH(QStringList, arguments);
+        write("board2.TDA", ToQt(leftover::catalogueOf(Designs(3))));
+        QVERIFY(QFile::link("board2.TDA-journal", at("board2.TDA-journal")));
+        const QStringList before = snapshot();
+
+        const BoardRun run = board(arguments);
+
+        // The journal lies beside the file itself, its path resolved.
+        const QString journal = QFileInfo(at("board2.TDA")).canonicalFilePath() + "-journal";
+        const QString expected = QStringLiteral("board: The catalogue ./board2.TDA was not read: its rollback journal "
+                                                "%1 could not be read (%2); start the program once to put the "
+                                                "catalogue in order.\n")
+                                     .arg(journal, QString::fromLocal8Bit(strerror(ELOOP)));
+        QCOMPARE(run.err, expected);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(snapshot(), before);
     }
 
     // A name with characters the catalogue cannot spell: no design, even

@@ -4,7 +4,8 @@
 // failed Add leaves the design shown as it was, Delete of a design not
 // stored says so, names and descriptions the catalogue cannot spell, a
 // catalogue replaced under the window, a browsing copy that takes the
-// catalogue over, and a journal set aside told once.
+// catalogue over, a record that cannot be read, and a journal set aside
+// told once.
 #include "commands/CatalogueCommands.h"
 #include "commands/DesignCatalogue.h"
 #include "commands/DesignHistory.h"
@@ -12,6 +13,9 @@
 #include "tests/support/MemoryView.h"
 
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 using testutil::Bytes;
 
@@ -265,6 +269,39 @@ private slots:
         QCOMPARE(browsing.data.Count(), 4);
         QCOMPARE(browsing.controls.notStored.size(), 1);
         QVERIFY(browsing.controls.notices.isEmpty());
+    }
+
+    // A record the disk fails to give back, as the arrows browse to it or
+    // Delete keeps it for undo: the error box tells the file's error in its
+    // own words (code, the system's reason, the file), and Delete deletes
+    // nothing it could not keep.
+    void aRecordThatCannotBeReadIsToldAsTheFilesError_data()
+    {
+        QTest::addColumn<bool>("deleting"); // or browsing
+        QTest::newRow("browsing") << false;
+        QTest::newRow("deleting") << true;
+    }
+    void aRecordThatCannotBeReadIsToldAsTheFilesError()
+    {
+        QFETCH(bool, deleting);
+        fake::MemoryFileSystem fs;
+        fs.put(testutil::kPath, designsFile(3));
+        Window w(fs);
+        QVERIFY(w.browseTo("Board nr 1"));
+        w.fs.readFault.arm(0, EIO);
+        QString raised;
+        try {
+            if (deleting)
+                w.history.deleteDesign();
+            else
+                w.commands.Browse(0);
+        } catch (const std::exception& error) {
+            raised = QString::fromLocal8Bit(error.what());
+        }
+        QCOMPARE(raised, QStringLiteral("I/O error %1 (%2) on ./board2.TDA").arg(EIO).arg(strerror(EIO)));
+        QCOMPARE(w.controls.notStored, QStringList());
+        QCOMPARE(w.data.Count(), 3);
+        QVERIFY(w.stored("Board nr 1"));
     }
 
     // A journal that does not fit the catalogue is set aside at start-up,
