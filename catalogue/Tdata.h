@@ -78,8 +78,8 @@
 //  - A command that fails changes nothing, in the file or in memory.
 //
 // Every call that can fail answers with a TdataResult: what it came to, the
-// system's error code and a message naming the file. The specified
-// operations keep their own forms over it: Open a bool, Add an index or
+// system's error code and a message naming the file. The original
+// interface keeps its own forms over it: Open a bool, Add an index or
 // -1 / -2, Delete 0 or -1, Put, Get, GetCurrent and Close raise the file
 // error (EInOutError).
 

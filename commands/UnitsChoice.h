@@ -4,7 +4,7 @@
 
 class QSettings;
 
-// The units of every measurement the program adds to the specified ones
+// The units of every measurement the program adds to the original readouts
 // ("Inches", Ctrl+I): kept in the user's settings from one run to the next,
 // so that the window, the print's stations and the exports agree.
 namespace UnitsChoice {
