@@ -357,8 +357,12 @@ void CatalogueCommands::ShowDescription()
 
 void CatalogueCommands::ReadStored(int32_t index, BoardRecord& record)
 {
-    if (const TdataResult read = catalogue_.read(index, record.data()); !read.ok())
-        throw UserError(DesignCatalogue::fileError(read));
+    // Read aside: a read cut short must not leave the design shown half
+    // overwritten.
+    BoardRecord read;
+    if (const TdataResult result = catalogue_.read(index, read.data()); !result.ok())
+        throw UserError(DesignCatalogue::fileError(result));
+    record = read;
 }
 
 QString CatalogueCommands::Reason(const TdataResult& result) const

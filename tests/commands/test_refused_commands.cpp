@@ -302,6 +302,7 @@ private slots:
         QCOMPARE(w.controls.notStored, QStringList());
         QCOMPARE(w.data.Count(), 3);
         QVERIFY(w.stored("Board nr 1"));
+        QCOMPARE(w.current.Name(), QStringLiteral("Board nr 1")); // the design shown stays whole
     }
 
     // A journal that does not fit the catalogue is set aside at start-up,
