@@ -3,10 +3,12 @@
 """The layers as the code must keep them.
 
 Each folder of the program is a layer and may include headers only from the
-layers below it that it uses (LAYERS). Each library links exactly the
-libraries whose headers its sources include, and so no library above it;
-a test or benchmark includes only headers that its links make visible, not
-ones it reaches through the root include directory alone.
+layers below it that it uses (LAYERS), however the include is spelt: quotes
+or angle brackets, from the root or from the including file's own folder.
+Each library links exactly the libraries whose headers its sources include,
+and so no library above it; a test or benchmark includes only headers that
+its links make visible, not ones it reaches through the root include
+directory alone.
 
 The targets come from the build tree: CMake writes, for each target, its
 source directory, its sources, what it links and what it passes on to
@@ -33,7 +35,9 @@ LAYERS = {
 # any layer.
 TOP = ("tests", "bench", "docs")
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+# Every spelling the compiler takes: "name" and <name>, with or without
+# spaces around the directive.
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"\n]+)[>"]', re.MULTILINE)
 
 
 class Target:
@@ -78,7 +82,17 @@ def includes_of(root, path):
             text = source.read()
     except OSError:
         return []
-    return [name for name in INCLUDE.findall(text) if os.path.isfile(os.path.join(root, name))]
+    found = []
+    for quote, name in INCLUDE.findall(text):
+        # As the compiler looks: "name" first beside the including file, then
+        # both spellings from the root, the one include directory of ours.
+        places = [os.path.dirname(path), ""] if quote == '"' else [""]
+        for place in places:
+            header = relative(root, os.path.join(root, place, name))
+            if not (header == ".." or header.startswith("../")) and os.path.isfile(os.path.join(root, header)):
+                found.append(header)
+                break
+    return found
 
 
 def layer_files(root):

@@ -75,6 +75,37 @@ class CheckLayersTest(unittest.TestCase):
         self.assertCaught("forms/Unit1.h includes catalogue/Tdata.h: forms/ may not use catalogue/",
                           files={"forms/Unit1.h": '#include "commands/Commands.h"\n#include "catalogue/Tdata.h"\n'})
 
+    def test_every_spelling_of_an_include(self):
+        # Each spelling the compiler takes, in a tree that breaks the layers
+        # only through it: what it is, the file, its text, what the check says.
+        spellings = [
+            ("angle brackets", "forms/Unit1.h", '#include "commands/Commands.h"\n#include <catalogue/Tdata.h>\n',
+             "forms/Unit1.h includes catalogue/Tdata.h: forms/ may not use catalogue/"),
+            ("spaces in the directive", "forms/Unit1.h",
+             '#include "commands/Commands.h"\n  #  include"catalogue/Tdata.h"\n',
+             "forms/Unit1.h includes catalogue/Tdata.h: forms/ may not use catalogue/"),
+            ("up from the including file", "design/Outline.h", '#include "../commands/Commands.h"\n',
+             "design/Outline.h includes commands/Commands.h: design/ may not use commands/"),
+            ("from its own folder, then up", "forms/Unit1.h",
+             '#include "commands/Commands.h"\n#include "./../catalogue/Tdata.h"\n',
+             "forms/Unit1.h includes catalogue/Tdata.h: forms/ may not use catalogue/"),
+            ("the header beside it, of a library not linked", "platform/Canvas.h", '#include "Ansi.h"\n',
+             "board_platform includes headers of board_codepage but does not link it"),
+            ("./ beside it, of a library not linked", "platform/Canvas.h", '#include "./Ansi.h"\n',
+             "board_platform includes headers of board_codepage but does not link it"),
+            ("a test reaching up out of its folder", "tests/test_unit1.cpp",
+             '#include "forms/Unit1.h"\n#include "../catalogue/Tdata.h"\n',
+             "test_unit1 includes catalogue/Tdata.h but nothing it links passes on board_catalogue"),
+        ]
+        # The commands keep the catalogue to themselves: only a test that
+        # does reach it is caught.
+        commands_alone = {"board_commands": ("commands", ["Commands.h"], ["board_catalogue", "board_printing"],
+                                             ["board_printing"])}
+        for what, path, text, expected in spellings:
+            with self.subTest(what):
+                self.assertCaught(expected, files={path: text},
+                                  targets=commands_alone if path.startswith("tests/") else None)
+
     def test_the_catalogue_may_use_the_code_page_alone(self):
         self.assertCaught("catalogue/Tdata.h includes platform/Canvas.h",
                           files={"catalogue/Tdata.h": '#include "platform/Ansi.h"\n#include "platform/Canvas.h"\n'})
