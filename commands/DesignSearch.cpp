@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/DesignSearch.h"
 
+#include "catalogue/LargeMemory.h"
 #include "catalogue/Tdata.h"
 #include "platform/Ansi.h"
 
@@ -44,9 +45,78 @@ int64_t nanoseconds(const timespec& t)
     return int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
+// Arrays of a million designs in large pages: a first touch of each small
+// page would cost more than the search itself.
+template <class T>
+using Array = std::vector<T, catalogue::memory::LargeAllocator<T>>;
+
 } // namespace
 
-DesignSearch::DesignSearch(const Tdata& catalogue) : catalogue_(catalogue) {}
+struct DesignSearch::Lists {
+    // The folded texts of every slot, one after another, each line ended by
+    // a newline; slotAt[s] to slotAt[s + 1] is slot s, empty when free.
+    catalogue::memory::Bytes texts;
+    size_t textsRoom = 0;
+    size_t textsUsed = 0;
+    Array<uint32_t> slotAt;
+    Array<int32_t> entrySlots; // the slot of each entry, in name order
+    Array<int32_t> narrowed;   // what an earlier filter found, looked through anew
+    Array<int32_t> found;
+
+    void reserveTexts(size_t bytes)
+    {
+        if (bytes <= textsRoom)
+            return;
+        catalogue::memory::Bytes room = catalogue::memory::allocateBytes(bytes);
+        if (textsUsed > 0)
+            std::memcpy(room.get(), texts.get(), textsUsed);
+        texts = std::move(room);
+        textsRoom = bytes;
+    }
+
+    // The name and the description lines of `record`, folded, each ended by
+    // a newline; nothing for a free slot, whose key is empty.
+    void append(const uint8_t* record)
+    {
+        if (record[0] != 0) {
+            if (textsUsed + TextBytes + 5 > textsRoom) // more records than entries: keys Open left out
+                reserveTexts(std::max(textsUsed + TextBytes + 5, textsRoom + textsRoom / 2));
+            const std::array<char, 256>& fold = foldTable();
+            char* to = reinterpret_cast<char*>(texts.get()) + textsUsed;
+            auto put = [&](const uint8_t* field, int capacity) {
+                const int length = std::min<int>(field[0], capacity);
+                for (int i = 1; i <= length; ++i)
+                    *to++ = fold[field[i]];
+                *to++ = '\n';
+            };
+            put(record, BoardRecord::NameCapacity);
+            for (int line = 0; line < BoardRecord::DescriptionLines; ++line)
+                put(record + 1 + BoardRecord::NameCapacity + line * (1 + BoardRecord::DescriptionCapacity),
+                    BoardRecord::DescriptionCapacity);
+            textsUsed = size_t(to - reinterpret_cast<char*>(texts.get()));
+        }
+        slotAt.push_back(uint32_t(textsUsed));
+    }
+};
+
+DesignSearch::DesignSearch(const Tdata& catalogue) : catalogue_(catalogue), lists_(std::make_unique<Lists>()) {}
+
+DesignSearch::~DesignSearch() = default;
+
+int32_t DesignSearch::designs() const
+{
+    return int32_t(lists_->entrySlots.size());
+}
+
+int32_t DesignSearch::matches() const
+{
+    return int32_t(lists_->found.size());
+}
+
+int32_t DesignSearch::entryAt(int32_t row) const
+{
+    return lists_->found[size_t(row)];
+}
 
 std::optional<std::string> DesignSearch::folded(const QString& text)
 {
@@ -57,41 +127,6 @@ std::optional<std::string> DesignSearch::folded(const QString& text)
     for (char& c : bytes)
         c = fold[uchar(c)];
     return bytes;
-}
-
-void DesignSearch::reserveTexts(size_t bytes)
-{
-    if (bytes <= textsRoom_)
-        return;
-    catalogue::memory::Bytes room = catalogue::memory::allocateBytes(bytes);
-    if (textsUsed_ > 0)
-        std::memcpy(room.get(), texts_.get(), textsUsed_);
-    texts_ = std::move(room);
-    textsRoom_ = bytes;
-}
-
-// The name and the description lines of `record`, folded, each ended by a
-// newline; nothing for a free slot, whose key is empty.
-void DesignSearch::append(const uint8_t* record)
-{
-    if (record[0] != 0) {
-        if (textsUsed_ + TextBytes + 5 > textsRoom_) // more records than entries: keys Open left out
-            reserveTexts(std::max(textsUsed_ + TextBytes + 5, textsRoom_ + textsRoom_ / 2));
-        const std::array<char, 256>& fold = foldTable();
-        char* to = reinterpret_cast<char*>(texts_.get()) + textsUsed_;
-        auto put = [&](const uint8_t* field, int capacity) {
-            const int length = std::min<int>(field[0], capacity);
-            for (int i = 1; i <= length; ++i)
-                *to++ = fold[field[i]];
-            *to++ = '\n';
-        };
-        put(record, BoardRecord::NameCapacity);
-        for (int line = 0; line < BoardRecord::DescriptionLines; ++line)
-            put(record + 1 + BoardRecord::NameCapacity + line * (1 + BoardRecord::DescriptionCapacity),
-                BoardRecord::DescriptionCapacity);
-        textsUsed_ = size_t(to - reinterpret_cast<char*>(texts_.get()));
-    }
-    slotAt_.push_back(uint32_t(textsUsed_));
 }
 
 std::optional<DesignSearch::FileStamp> DesignSearch::stampOf(const std::string& path)
@@ -116,32 +151,32 @@ QString DesignSearch::load()
     clock_gettime(CLOCK_REALTIME, &now);
     racy_ = read_ && nanoseconds(now) - read_->modified < CoarseTimesNs;
 
-    texts_.reset();
-    textsRoom_ = textsUsed_ = 0;
-    slotAt_.assign(1, 0);
-    entrySlots_.clear();
+    lists_->texts.reset();
+    lists_->textsRoom = lists_->textsUsed = 0;
+    lists_->slotAt.assign(1, 0);
+    lists_->entrySlots.clear();
     // Room for the longest texts of every entry: only what is written is
     // touched, the rest stays address space.
     const size_t entries = size_t(std::max(0, catalogue_.entries()));
-    reserveTexts(entries * (TextBytes + 5) + 1);
-    slotAt_.reserve(entries + 2);
+    lists_->reserveTexts(entries * (TextBytes + 5) + 1);
+    lists_->slotAt.reserve(entries + 2);
     const TdataResult read =
-        catalogue_.readFields(0, TextBytes, [this](int32_t, const uint8_t* field) { append(field); });
+        catalogue_.readFields(0, TextBytes, [this](int32_t, const uint8_t* field) { lists_->append(field); });
     if (read.ok()) {
         const catalogue::KeyIndex& keys = catalogue_.keyIndex();
-        entrySlots_.resize(size_t(keys.size()));
+        lists_->entrySlots.resize(size_t(keys.size()));
         for (int32_t e = 0; e < keys.size(); ++e)
-            entrySlots_[size_t(e)] = keys.slotAt(e);
+            lists_->entrySlots[size_t(e)] = keys.slotAt(e);
     } else {
-        textsUsed_ = 0;
-        slotAt_.assign(1, 0);
+        lists_->textsUsed = 0;
+        lists_->slotAt.assign(1, 0);
     }
     filter_.clear();
     needle_ = std::string();
-    narrowed_.clear();
+    lists_->narrowed.clear();
     narrowing_ = false;
     next_ = 0;
-    found_.clear();
+    lists_->found.clear();
     if (read.ok() || read.status == TdataResult::Closed)
         return {};
     return QString::fromStdString(read.message);
@@ -161,11 +196,11 @@ void DesignSearch::setFilter(const QString& text)
     // found needs looking at again.
     const bool narrows = needle && needle_ && finished() && needle->find(*needle_) != std::string::npos;
     if (narrows)
-        narrowed_.swap(found_);
+        lists_->narrowed.swap(lists_->found);
     else
-        narrowed_.clear();
+        lists_->narrowed.clear();
     narrowing_ = narrows;
-    found_.clear();
+    lists_->found.clear();
     filter_ = text;
     needle_ = std::move(needle);
     next_ = 0;
@@ -177,24 +212,24 @@ bool DesignSearch::holds(int32_t entry) const
         return false;
     if (needle_->empty())
         return true;
-    const int32_t slot = entrySlots_[size_t(entry)];
-    const char* text = reinterpret_cast<const char*>(texts_.get()) + slotAt_[size_t(slot)];
-    const size_t length = slotAt_[size_t(slot) + 1] - slotAt_[size_t(slot)];
+    const int32_t slot = lists_->entrySlots[size_t(entry)];
+    const char* text = reinterpret_cast<const char*>(lists_->texts.get()) + lists_->slotAt[size_t(slot)];
+    const size_t length = lists_->slotAt[size_t(slot) + 1] - lists_->slotAt[size_t(slot)];
     return memmem(text, length, needle_->data(), needle_->size()) != nullptr;
 }
 
 int64_t DesignSearch::candidates() const
 {
-    return narrowing_ ? int64_t(narrowed_.size()) : int64_t(entrySlots_.size());
+    return narrowing_ ? int64_t(lists_->narrowed.size()) : int64_t(lists_->entrySlots.size());
 }
 
 bool DesignSearch::advance(int64_t designs)
 {
     const int64_t end = std::min<int64_t>(next_ + designs, candidates());
     for (; next_ < end; ++next_) {
-        const int32_t entry = narrowing_ ? narrowed_[size_t(next_)] : int32_t(next_);
+        const int32_t entry = narrowing_ ? lists_->narrowed[size_t(next_)] : int32_t(next_);
         if (holds(entry))
-            found_.push_back(entry);
+            lists_->found.push_back(entry);
     }
     return finished();
 }
@@ -218,5 +253,6 @@ std::optional<BoardRecord> DesignSearch::recordAt(int32_t row) const
 
 size_t DesignSearch::memoryBytes() const
 {
-    return textsUsed_ + 4 * (slotAt_.capacity() + entrySlots_.capacity() + narrowed_.capacity() + found_.capacity());
+    return lists_->textsUsed + 4 * (lists_->slotAt.capacity() + lists_->entrySlots.capacity() +
+                                    lists_->narrowed.capacity() + lists_->found.capacity());
 }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include "catalogue/LargeMemory.h"
 #include "commands/BoardRecord.h"
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,11 +27,12 @@ class Tdata;
 class DesignSearch {
 public:
     explicit DesignSearch(const Tdata& catalogue);
+    ~DesignSearch();
 
     // Reads the texts of every record anew, the filter starting over; why
     // they could not be read, or empty. A closed catalogue has no designs.
     QString load();
-    int32_t designs() const { return int32_t(entrySlots_.size()); }
+    int32_t designs() const;
 
     // Starts the search for `text`, the texts read anew first when the file
     // may have changed since they were read.
@@ -45,9 +46,9 @@ public:
     void findFirst(int32_t matches);
     bool finished() const { return next_ >= candidates(); }
     // Designs found so far, in name order.
-    int32_t matches() const { return int32_t(found_.size()); }
+    int32_t matches() const;
     // The catalogue entry of the match at `row`.
-    int32_t entryAt(int32_t row) const { return found_[size_t(row)]; }
+    int32_t entryAt(int32_t row) const;
     // The record of the match at `row`, read from the catalogue.
     std::optional<BoardRecord> recordAt(int32_t row) const;
 
@@ -69,30 +70,19 @@ private:
     static std::optional<FileStamp> stampOf(const std::string& path);
     bool changedUnderUs() const;
 
-    // Arrays of a million designs in large pages: a first touch of each
-    // small page would cost more than the search itself.
-    template <class T>
-    using Array = std::vector<T, catalogue::memory::LargeAllocator<T>>;
+    // The texts and the lists of designs, in memory of the catalogue's own
+    // kind (DesignSearch.cpp), which the window need not know.
+    struct Lists;
 
     bool holds(int32_t entry) const;
     int64_t candidates() const;
-    void append(const uint8_t* record);
-    void reserveTexts(size_t bytes);
 
     const Tdata& catalogue_;
     std::optional<FileStamp> read_; // the file as its texts were read
     bool racy_ = false;             // written too close to the reading to tell by its times
-    // The folded texts of every slot, one after another, each line ended by
-    // a newline; slotAt_[s] to slotAt_[s + 1] is slot s, empty when free.
-    catalogue::memory::Bytes texts_;
-    size_t textsRoom_ = 0;
-    size_t textsUsed_ = 0;
-    Array<uint32_t> slotAt_;
-    Array<int32_t> entrySlots_; // the slot of each entry, in name order
+    std::unique_ptr<Lists> lists_;
     QString filter_;
     std::optional<std::string> needle_;
-    Array<int32_t> narrowed_; // what an earlier filter found, looked through anew
-    bool narrowing_ = false;  // looking through narrowed_, not every design
-    int64_t next_ = 0;        // the next candidate to look at
-    Array<int32_t> found_;
+    bool narrowing_ = false; // looking through what an earlier filter found, not every design
+    int64_t next_ = 0;       // the next candidate to look at
 };

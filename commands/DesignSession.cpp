@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/DesignSession.h"
 
+#include "catalogue/Tdata.h"
 #include "commands/DesignCatalogue.h"
 #include "commands/DesignView.h"
 
 DesignSession::DesignSession(const std::string& cataloguePath)
+    : catalogue_(std::make_unique<Tdata>()), data2(*catalogue_)
 {
     DesignCatalogue::setUp(data2, cataloguePath);
+}
+
+DesignSession::~DesignSession() = default;
+
+QStringList DesignSession::catalogueFiles() const
+{
+    return DesignCatalogue::files(data2.path());
 }
 
 void DesignSession::redraw(DesignView& view)

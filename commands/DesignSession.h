@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include "catalogue/Tdata.h"
 #include "commands/BoardRecord.h"
 #include "commands/Comparison.h"
 #include "design/Redraw.h"
 #include "design/TrueFigures.h"
 #include "design/Units.h"
 
+#include <QStringList>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 class DesignView;
+class Tdata;
 
 // What one run of the program keeps besides its windows, the values that
 // live for the whole run: the catalogue `data2` and the design shown,
@@ -23,8 +25,17 @@ public:
     // The catalogue at `cataloguePath`, set up as the main window holds it;
     // FormCreate opens it.
     explicit DesignSession(const std::string& cataloguePath);
+    ~DesignSession();
+    DesignSession(const DesignSession&) = delete;
+    DesignSession& operator=(const DesignSession&) = delete;
 
-    Tdata data2;
+private:
+    // Held apart, so that the windows that hold the session need not know
+    // the catalogue's workings; data2 is bound to it.
+    std::unique_ptr<Tdata> catalogue_;
+
+public:
+    Tdata& data2;
     BoardRecord CurrentBoard;
     Redraw Drawing;
     Outline PrintPoints{};
@@ -50,6 +61,10 @@ public:
     // shown beside them, the zoom window shown; with a comparison, its
     // outline behind and its differences.
     void redraw(DesignView& view);
+
+    // The catalogue file and its journal, which no export, setting or kept
+    // design may overwrite.
+    QStringList catalogueFiles() const;
 
 private:
     // The true figures of the outline last measured: a paint or "Refresh"

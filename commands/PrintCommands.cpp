@@ -36,7 +36,7 @@ bool PrintCommands::printOutline(Printer& printer, Dialogs& dialogs, const Desig
 
 QStringList PrintCommands::keptFiles(const DesignSession& session)
 {
-    return DesignCatalogue::files(session.data2.path());
+    return session.catalogueFiles();
 }
 
 bool PrintCommands::previewOutline(Printer& printer, Dialogs& dialogs, const DesignView& view,

@@ -2,7 +2,6 @@
 #include "forms/Unit1.h"
 
 #include "commands/ClosingQuestion.h"
-#include "commands/DesignCatalogue.h"
 #include "commands/DesignSession.h"
 #include "commands/ExportCommands.h"
 #include "commands/OutlineWarning.h"
@@ -161,7 +160,7 @@ QSlider* addSlider(QWidget* parent, const char* name, const QRect& bounds, int n
 
 TForm1::TForm1(DesignSession& session, QWidget* parent)
     : PictureWindow(parent), session_(session),
-      Settings(KeptSettings::userFile(QStringLiteral("board")), DesignCatalogue::files(session.data2.path())),
+      Settings(KeptSettings::userFile(QStringLiteral("board")), session.catalogueFiles()),
       Commands(session.data2, session.CurrentBoard, *this), History(Commands, session.CurrentBoard, *this, this)
 {
     layOut();

@@ -3,7 +3,6 @@
 // browser, the names and the comparison with a second design.
 #include "forms/Unit1.h"
 
-#include "commands/DesignCatalogue.h"
 #include "commands/DesignRecovery.h"
 #include "commands/DesignSearch.h"
 #include "commands/DesignSession.h"
@@ -137,8 +136,7 @@ void TForm1::keepForRecovery()
     BoardRecord design = session_.CurrentBoard;
     design.SetPositions(SliderPositions());
     // Nobody is there to be told: the reason goes to the session's log.
-    if (const QString failed = DesignRecovery::keep(design, DesignCatalogue::files(session_.data2.path()));
-        !failed.isEmpty())
+    if (const QString failed = DesignRecovery::keep(design, session_.catalogueFiles()); !failed.isEmpty())
         qWarning("The design on screen was not kept at logout: %s", qPrintable(failed));
 }
 

@@ -8,14 +8,15 @@
 #include "catalogue/Tdata.h"
 #include "tests/catalogue/Leftovers.h"
 #include "tests/support/SmallFileSystem.h"
+#include "tests/support/WorkingDirectory.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
+#include <memory>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -73,21 +74,11 @@ Tdata* opened(Tdata& t, bool readOnly)
 class TestJournalFiles : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    QString oldDir_;
+    std::unique_ptr<WorkingDirectory> workingDirectory_;
 
 private slots:
-    void init()
-    {
-        QVERIFY(dir_.isValid());
-        oldDir_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_.path()));
-        for (const QString& entry : QDir().entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-            QFileInfo info(entry);
-            QVERIFY(info.isDir() && !info.isSymLink() ? QDir(entry).removeRecursively() : QFile::remove(entry));
-        }
-    }
-    void cleanup() { QDir::setCurrent(oldDir_); }
+    void init() { workingDirectory_ = std::make_unique<WorkingDirectory>(); }
+    void cleanup() { workingDirectory_.reset(); }
 
     // A FIFO at the journal's place would keep a reader waiting for a
     // writer: it is never opened. The window sets it aside; an export

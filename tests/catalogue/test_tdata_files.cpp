@@ -8,15 +8,16 @@
 #include "tests/catalogue/KillCycles.h"
 #include "tests/catalogue/TestUtil.h"
 #include "tests/support/SmallFileSystem.h"
+#include "tests/support/WorkingDirectory.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <random>
@@ -191,18 +192,11 @@ std::string browseReadOnly(catalogue::FileSystem& files, const std::function<boo
 class TestTdataFiles : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir_;
-    QString oldDir_;
+    std::unique_ptr<WorkingDirectory> workingDirectory_;
 
 private slots:
-    void init()
-    {
-        QVERIFY(dir_.isValid());
-        oldDir_ = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir_.path()));
-        QFile::remove("board2.TDA");
-    }
-    void cleanup() { QDir::setCurrent(oldDir_); }
+    void init() { workingDirectory_ = std::make_unique<WorkingDirectory>(); }
+    void cleanup() { workingDirectory_.reset(); }
 
     void createsInCurrentDirectory()
     {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue commands through the real main window: buttons, arrows and
 // the description dialog pressed as a user would, on the offscreen platform.
+#include "catalogue/Tdata.h"
 #include "tests/support/CatalogueFile.h"
 #include "tests/support/CloseQuestion.h"
 #include "tests/support/ErrorBoxWatcher.h"

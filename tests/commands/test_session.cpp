@@ -2,10 +2,9 @@
 // The redraw command of a session: the outline of the view's sliders drawn
 // on its windows, the readouts written and the zoom window shown, at every
 // run.
-#include "commands/DesignSession.h"
 #include "design/BoardCurve.h"
 #include "tests/support/MemoryView.h"
-#include "tests/support/WorkingDirectory.h"
+#include "tests/support/TemporarySession.h"
 
 #include <QtTest>
 
@@ -15,8 +14,8 @@ class TestSession : public QObject {
 private slots:
     void redrawWritesTheReadoutsAndShowsTheZoomWindow()
     {
-        WorkingDirectory directory;
-        DesignSession session("./board2.TDA");
+        TemporarySession temporary;
+        DesignSession& session = temporary.session;
         MemoryView view;
 
         session.redraw(view);
@@ -43,8 +42,8 @@ private slots:
     // it draws one it drew before or draws the same one again.
     void redrawShowsTheTrueFiguresOfWhatItDrew()
     {
-        WorkingDirectory directory;
-        DesignSession session("./board2.TDA");
+        TemporarySession temporary;
+        DesignSession& session = temporary.session;
         MemoryView view;
         const int lengths[] = {100, 300, 300, 100, 0};
         QList<QPair<double, double>> expected;

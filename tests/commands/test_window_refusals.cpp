@@ -3,6 +3,7 @@
 // names the characters the catalogue cannot store and opens again, and a
 // journal set aside at start-up is told once the window is up. The real
 // windows, on the offscreen platform, pressed as a user would.
+#include "catalogue/Tdata.h"
 #include "tests/catalogue/Leftovers.h"
 #include "tests/support/CloseQuestion.h"
 #include "tests/support/Windows.h"

@@ -3,6 +3,7 @@
 // opened, or that opens for browsing only, is named in the caption and on
 // a line of the measurements area from the start, with what the user can
 // do, and not only at the first store. The real main window, offscreen.
+#include "catalogue/Tdata.h"
 #include "tests/support/CatalogueFile.h"
 #include "tests/support/Windows.h"
 #include "tests/support/WorkingDirectory.h"

@@ -5,6 +5,7 @@
 // one that another copy holds.
 #include "forms/DesignBrowser.h"
 
+#include "catalogue/Tdata.h"
 #include "tests/support/CatalogueFile.h"
 #include "tests/support/CloseQuestion.h"
 #include "tests/support/ErrorBoxWatcher.h"

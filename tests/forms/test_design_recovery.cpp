@@ -5,6 +5,7 @@
 // onto the catalogue. The real windows, offscreen.
 #include "commands/DesignRecovery.h"
 
+#include "catalogue/Tdata.h"
 #include "tests/support/CatalogueFile.h"
 #include "tests/support/Windows.h"
 #include "tests/support/WorkingDirectory.h"

@@ -4,6 +4,7 @@
 // readers and tooltips tell, the "Inches" command kept across a restart
 // (in a settings folder of the test's own), and the question before Print,
 // Export and Add of an outline that is no board.
+#include "catalogue/Tdata.h"
 #include "tests/design/ShaperBoards.h"
 #include "tests/support/CatalogueFile.h"
 #include "tests/support/DxfOutline.h"

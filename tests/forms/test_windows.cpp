@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The three windows as the program builds them, driven with real input
 // events on the offscreen platform.
+#include "catalogue/Tdata.h"
 #include "tests/support/ErrorBoxWatcher.h"
 #include "tests/support/RedrawSpy.h"
 #include "tests/support/Windows.h"

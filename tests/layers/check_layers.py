@@ -3,10 +3,16 @@
 """The layers as the code must keep them.
 
 Each folder of the program is a layer and may include headers only from the
-layers below it that it uses (LAYERS). Each library links exactly the
-libraries whose headers its sources include, and so no library above it;
-a test or benchmark includes only headers that its links make visible, not
-ones it reaches through the root include directory alone.
+layers below it that it uses (LAYERS), however the include is spelt: quotes
+or angle brackets, from the root or from the including file's own folder.
+Each library links exactly the libraries whose headers its sources include,
+and so no library above it; a test or benchmark includes only headers that
+its links make visible, not ones it reaches through the root include
+directory alone.
+
+Some layers may not reach a layer even through the headers of the layers
+they use (UNREACHABLE): the compiler, run as the build runs it, tells
+every header each of their sources reads.
 
 The targets come from the build tree: CMake writes, for each target, its
 source directory, its sources, what it links and what it passes on to
@@ -16,6 +22,7 @@ exits 1 when there is one.
 import argparse
 import os
 import re
+import subprocess
 import sys
 
 # folder: the folders its files may include besides its own. A name with a
@@ -29,11 +36,19 @@ LAYERS = {
     "forms": {"commands", "design", "platform"},
     "app": {"forms", "commands"},
 }
+# folder: the folders whose headers its translation units may not reach
+# even through the headers of the layers it uses. The windows hold the
+# catalogue only behind the commands' forward declarations.
+UNREACHABLE = {
+    "forms": {"catalogue"},
+}
 # Folders whose targets include what they test, measure or picture, from
 # any layer.
 TOP = ("tests", "bench", "docs")
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+# Every spelling the compiler takes: "name" and <name>, with or without
+# spaces around the directive.
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"\n]+)[>"]', re.MULTILINE)
 
 
 class Target:
@@ -78,7 +93,17 @@ def includes_of(root, path):
             text = source.read()
     except OSError:
         return []
-    return [name for name in INCLUDE.findall(text) if os.path.isfile(os.path.join(root, name))]
+    found = []
+    for quote, name in INCLUDE.findall(text):
+        # As the compiler looks: "name" first beside the including file, then
+        # both spellings from the root, the one include directory of ours.
+        places = [os.path.dirname(path), ""] if quote == '"' else [""]
+        for place in places:
+            header = relative(root, os.path.join(root, place, name))
+            if not (header == ".." or header.startswith("../")) and os.path.isfile(os.path.join(root, header)):
+                found.append(header)
+                break
+    return found
 
 
 def layer_files(root):
@@ -191,10 +216,66 @@ def check_targets(root, targets):
     return breaches
 
 
+def read_compile(path, implicit):
+    """For each target, what its sources are compiled with: include
+    directories, definitions and options, as CMake wrote them. The
+    compiler's own include directories stay its own: named again with -I,
+    they would come before its C++ headers."""
+    flags = {}
+    with open(path, encoding="utf-8") as manifest:
+        for line in manifest:
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) != 4:
+                continue
+            name, includes, definitions, options = fields
+            flags[name] = (["-I" + item for item in split_list(includes) if item not in implicit] +
+                           ["-D" + item for item in split_list(definitions)] + split_list(options))
+    return flags
+
+
+def headers_reached(compiler, flags, source):
+    """Every file the compiler reads for `source`, through every header; an
+    error when it cannot tell."""
+    done = subprocess.run([compiler, *flags, "-M", source], capture_output=True, text=True, check=False)
+    if done.returncode != 0:
+        raise OSError(done.stderr.strip() or f"{compiler} -M failed")
+    rule = done.stdout.replace("\\\n", " ").split(":", 1)[-1]
+    return [path.replace("\\ ", " ") for path in re.split(r"(?<!\\)\s+", rule) if path]
+
+
+def check_reached(root, targets, compiler, compile_flags):
+    """No translation unit of a layer reaches, through any header, a layer
+    that UNREACHABLE keeps from it."""
+    breaches = []
+    for target in sorted(targets.values(), key=lambda t: t.name):
+        sources = [path for path in project_sources(root, target) if path.endswith(".cpp")]
+        folders = {folder_of(path) for path in sources}
+        if len(folders) != 1 or not UNREACHABLE.get(next(iter(folders))) or is_copy(root, target):
+            continue
+        folder = folders.pop()
+        if target.name not in compile_flags:
+            breaches.append(f"{target.name}: how its sources are compiled was not written")
+            continue
+        for path in sorted(sources):
+            try:
+                reached = headers_reached(compiler, compile_flags[target.name], os.path.join(root, path))
+            except OSError as error:
+                breaches.append(f"{path}: what it includes could not be read: {error}")
+                continue
+            for header in sorted({relative(root, name) for name in reached}):
+                if folder_of(header) in UNREACHABLE[folder]:
+                    breaches.append(f"{path} reaches {header} through the headers it includes: "
+                                    f"{folder}/ may not reach {folder_of(header)}/ even so")
+    return breaches
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", required=True, help="the source tree")
     parser.add_argument("--targets", required=True, help="the targets CMake wrote for this build")
+    parser.add_argument("--compile", help="how CMake compiles each target's sources, for the headers reached")
+    parser.add_argument("--compiler", default="c++", help="the compiler that tells which headers a source reaches")
+    parser.add_argument("--implicit", default="", help="the compiler's own include directories, separated by ':'")
     arguments = parser.parse_args(argv)
     root = os.path.abspath(arguments.root)
     targets = read_targets(arguments.targets)
@@ -202,6 +283,9 @@ def main(argv):
         print(f"{arguments.targets}: no targets", file=sys.stderr)
         return 1
     breaches = check_includes(root) + check_targets(root, targets)
+    if arguments.compile:
+        breaches += check_reached(root, targets, arguments.compiler,
+                                  read_compile(arguments.compile, set(arguments.implicit.split(":"))))
     for breach in breaches:
         print(breach, file=sys.stderr)
     if breaches:

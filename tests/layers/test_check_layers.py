@@ -37,9 +37,10 @@ TARGETS = {
 }
 
 
-def run_check(files=None, targets=None):
+def run_check(files=None, targets=None, compiled=False):
     """The check's exit status and what it printed, on the tree above
-    changed by `files` and `targets`."""
+    changed by `files` and `targets`; with `compiled`, the compiler tells
+    which headers each source reaches."""
     tree = dict(FILES, **(files or {}))
     libraries = dict(TARGETS, **(targets or {}))
     with tempfile.TemporaryDirectory() as root:
@@ -52,14 +53,20 @@ def run_check(files=None, targets=None):
             for name, (folder, sources, links, passed) in libraries.items():
                 fields = [name, os.path.join(root, folder), ";".join(sources), ";".join(links), ";".join(passed)]
                 file.write("\t".join(fields) + "\n")
-        done = subprocess.run([sys.executable, CHECK, "--root", root, "--targets", manifest],
-                              capture_output=True, text=True, check=False)
+        arguments = [sys.executable, CHECK, "--root", root, "--targets", manifest]
+        if compiled:
+            compile_manifest = os.path.join(root, "compile.tsv")
+            with open(compile_manifest, "w", encoding="utf-8") as file:
+                for name in libraries:
+                    file.write(f"{name}\t{root}\t\t-std=c++20\n")
+            arguments += ["--compile", compile_manifest, "--compiler", os.environ.get("CXX", "c++")]
+        done = subprocess.run(arguments, capture_output=True, text=True, check=False)
         return done.returncode, done.stderr
 
 
 class CheckLayersTest(unittest.TestCase):
-    def assertCaught(self, expected, files=None, targets=None):
-        status, said = run_check(files, targets)
+    def assertCaught(self, expected, files=None, targets=None, compiled=False):
+        status, said = run_check(files, targets, compiled)
         self.assertEqual(status, 1, said)
         self.assertIn(expected, said)
 
@@ -74,6 +81,68 @@ class CheckLayersTest(unittest.TestCase):
     def test_the_window_reaching_the_catalogue_past_the_commands(self):
         self.assertCaught("forms/Unit1.h includes catalogue/Tdata.h: forms/ may not use catalogue/",
                           files={"forms/Unit1.h": '#include "commands/Commands.h"\n#include "catalogue/Tdata.h"\n'})
+
+    def test_every_spelling_of_an_include(self):
+        # Each spelling the compiler takes, in a tree that breaks the layers
+        # only through it: what it is, the file, its text, what the check says.
+        spellings = [
+            ("angle brackets", "forms/Unit1.h", '#include "commands/Commands.h"\n#include <catalogue/Tdata.h>\n',
+             "forms/Unit1.h includes catalogue/Tdata.h: forms/ may not use catalogue/"),
+            ("spaces in the directive", "forms/Unit1.h",
+             '#include "commands/Commands.h"\n  #  include"catalogue/Tdata.h"\n',
+             "forms/Unit1.h includes catalogue/Tdata.h: forms/ may not use catalogue/"),
+            ("up from the including file", "design/Outline.h", '#include "../commands/Commands.h"\n',
+             "design/Outline.h includes commands/Commands.h: design/ may not use commands/"),
+            ("from its own folder, then up", "forms/Unit1.h",
+             '#include "commands/Commands.h"\n#include "./../catalogue/Tdata.h"\n',
+             "forms/Unit1.h includes catalogue/Tdata.h: forms/ may not use catalogue/"),
+            ("the header beside it, of a library not linked", "platform/Canvas.h", '#include "Ansi.h"\n',
+             "board_platform includes headers of board_codepage but does not link it"),
+            ("./ beside it, of a library not linked", "platform/Canvas.h", '#include "./Ansi.h"\n',
+             "board_platform includes headers of board_codepage but does not link it"),
+            ("a test reaching up out of its folder", "tests/test_unit1.cpp",
+             '#include "forms/Unit1.h"\n#include "../catalogue/Tdata.h"\n',
+             "test_unit1 includes catalogue/Tdata.h but nothing it links passes on board_catalogue"),
+        ]
+        # The commands keep the catalogue to themselves: only a test that
+        # does reach it is caught.
+        commands_alone = {"board_commands": ("commands", ["Commands.h"], ["board_catalogue", "board_printing"],
+                                             ["board_printing"])}
+        for what, path, text, expected in spellings:
+            with self.subTest(what):
+                self.assertCaught(expected, files={path: text},
+                                  targets=commands_alone if path.startswith("tests/") else None)
+
+    def test_a_window_source_reaching_the_catalogue_through_other_headers(self):
+        # The window's source includes only the commands, whose header
+        # includes the catalogue; or includes a header the compiler cannot
+        # find, so that what it reaches cannot be told.
+        cases = [
+            ("through the commands", '#include "forms/Unit1.h"\n',
+             "forms/Unit1.cpp reaches catalogue/Tdata.h through the headers it includes: "
+             "forms/ may not reach catalogue/ even so"),
+            ("a header not found", '#include "forms/Unit1.h"\n#include "forms/Gone.h"\n',
+             "forms/Unit1.cpp: what it includes could not be read"),
+        ]
+        window = {"board_forms": ("forms", ["Unit1.h", "Unit1.cpp"], ["board_commands"], ["board_commands"])}
+        for what, text, expected in cases:
+            with self.subTest(what):
+                self.assertCaught(expected, files={"forms/Unit1.cpp": text}, targets=window, compiled=True)
+
+    def test_commands_that_keep_the_catalogue_behind_a_declaration_pass(self):
+        status, said = run_check(
+            files={
+                "commands/Commands.h": 'class Tdata;\n#include "printing/Print.h"\n',
+                "commands/Commands.cpp": '#include "commands/Commands.h"\n#include "catalogue/Tdata.h"\n',
+                "forms/Unit1.cpp": '#include "forms/Unit1.h"\n',
+            },
+            targets={
+                "board_commands": ("commands", ["Commands.h", "Commands.cpp"], ["board_catalogue", "board_printing"],
+                                   ["board_catalogue", "board_printing"]),
+                "board_forms": ("forms", ["Unit1.h", "Unit1.cpp"], ["board_commands"], ["board_commands"]),
+            },
+            compiled=True)
+        self.assertEqual(status, 0, said)
 
     def test_the_catalogue_may_use_the_code_page_alone(self):
         self.assertCaught("catalogue/Tdata.h includes platform/Canvas.h",
