@@ -106,7 +106,7 @@ QList<OutlineExport::FileType> ExportCommands::fileTypes()
 void ExportCommands::exportShown(const QString& fileName, const Sliders& shown, const DesignSession& session)
 {
     OutlineExport::save(fileName, ExportDrawing(ComputeOutline(shown), session.CurrentBoard.Descriptions()),
-                        DesignCatalogue::files(session.data2.path()));
+                        session.catalogueFiles());
 }
 
 QString ExportCommands::exportDesign(const QString& fileName, const std::optional<QString>& designName,
@@ -122,7 +122,7 @@ void ExportCommands::exportOffsetsShown(const QString& fileName, const Sliders& 
                                         Units units)
 {
     ExportFile::write(fileName, offsetsCsv(ComputeOutline(shown), OffsetsTable::defaultStepMm(units), units),
-                      DesignCatalogue::files(session.data2.path()));
+                      session.catalogueFiles());
 }
 
 QString ExportCommands::exportOffsets(const QString& fileName, const std::optional<QString>& designName,
