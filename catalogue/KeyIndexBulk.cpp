@@ -29,7 +29,14 @@ public:
 private:
     Block newBlock() const;
     void finishBlock();
-    void append(Entry entry, uint64_t word);
+    // Inline: it is the whole work of the loop over a million keys.
+    void append(Entry entry, uint64_t word)
+    {
+        block_.entries.push_back(entry);
+        block_.words.push_back(word);
+        if (block_.size() == kFillBlock)
+            finishBlock();
+    }
     void skip(uint32_t text, uint32_t slot);
     void take(uint32_t text, uint32_t slot, bool slowKey, bool equal, uint64_t word);
     void takeFast(const RankItem& item);
@@ -76,14 +83,6 @@ void KeyIndex::BlockFill::finishBlock()
     index_.heads_.push_back(index_.makeHead(block_.entries[0].text));
     index_.blocks_.push_back(std::move(block_));
     block_ = newBlock();
-}
-
-void KeyIndex::BlockFill::append(Entry entry, uint64_t word)
-{
-    block_.entries.push_back(entry);
-    block_.words.push_back(word);
-    if (block_.size() == kFillBlock)
-        finishBlock();
 }
 
 void KeyIndex::BlockFill::skip(uint32_t text, uint32_t slot)
