@@ -7,6 +7,7 @@
 #include "commands/DesignRecovery.h"
 #include "commands/DesignSearch.h"
 #include "commands/DesignSession.h"
+#include "forms/ComparisonLine.h"
 #include "forms/DesignBrowser.h"
 
 #include <QAction>
@@ -30,10 +31,7 @@ void TForm1::addDesignCommands()
     StopCompareCommand = addCommand("StopCompareCommand", "Stop comparing", QKeySequence(Qt::Key_Escape));
     StopCompareCommand->setEnabled(false);
     wireCommand(StopCompareCommand, &TForm1::stopComparing);
-    CompareLabel = new QLabel(this);
-    CompareLabel->setObjectName("CompareLabel");
-    CompareLabel->setGeometry(Panel1->x(), 0, Panel1->width(), 20); // placed by stackAdditions()
-    CompareLabel->hide();
+    CompareLine1 = new ComparisonLine(*Panel1, this);
 }
 
 int32_t TForm1::chooseDesign(const QString& title)
@@ -69,7 +67,7 @@ void TForm1::compareWith()
     session_.Compare = Comparison{other->Name(), other->Positions()};
     CompareCommand->setChecked(true);
     StopCompareCommand->setEnabled(true);
-    showCompareLabel(true);
+    showCompareLine(true);
     Button1Click(this);
 }
 
@@ -80,20 +78,20 @@ void TForm1::stopComparing()
     session_.Compare.reset();
     CompareCommand->setChecked(false);
     StopCompareCommand->setEnabled(false);
-    showCompareLabel(false);
+    showCompareLine(false);
     Button1Click(this);
 }
 
 void TForm1::ShowComparison(const QString& differences)
 {
-    CompareLabel->setText(differences);
+    CompareLine1->showDifferences(differences);
 }
 
 // The window grows downward by the label while it shows; before the redraw,
 // which then draws on the surface of the new size.
-void TForm1::showCompareLabel(bool show)
+void TForm1::showCompareLine(bool show)
 {
-    CompareLabel->setVisible(show);
+    CompareLine1->setVisible(show);
     stackAdditions();
 }
 
