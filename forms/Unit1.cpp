@@ -88,8 +88,6 @@ TForm1::TForm1(DesignSession& session, QWidget* parent)
     layOut();
     addPanels();
     addCommands();
-    addTemplateCommands();
-    addMeasureCommands();
     recallCalibration();
     openMenuFromKeyboard();
     describeControls();
@@ -213,6 +211,7 @@ void TForm1::addPanels()
 {
     MeasurementsArea1 = new MeasurementsArea({Panel1->x(), 601}, Panel1->palette(), this);
     TailPanel1 = new TailPanel(*Panel1, this);
+    CompareLine1 = new ComparisonLine(*Panel1, this);
     stackAdditions();
     const auto& fields = MeasurementsArea1->fields();
     setTabOrder(ListBox1, fields[0]);
@@ -230,27 +229,65 @@ void TForm1::addCommands()
 {
     CommandMenu = new QMenu(this);
     CommandMenu->setObjectName("CommandMenu");
-    UndoCommand = addCommand("UndoCommand", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
-    RedoCommand = addCommand("RedoCommand", "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    struct Entry {
+        QAction* TForm1::*command; // none: a separator
+        const char* name;
+        const char* text;
+        QKeySequence shortcut;
+    };
+    // The menu's one order; the commands are wired once the windows are in.
+    const Entry menu[] = {
+        {&TForm1::UndoCommand, "UndoCommand", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {&TForm1::RedoCommand, "RedoCommand", "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+        {},
+        // The design at true size as an SVG, DXF or one-sheet PDF file.
+        {&TForm1::ExportCommand, "ExportCommand", "Export outline...", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {&TForm1::PreviewCommand, "PreviewCommand", "Print preview...", QKeySequence(QStringLiteral("Ctrl+Shift+P"))},
+        // The outline print and its preview give only the sheets up to the
+        // outline's mid-length; kept until the program ends.
+        {&TForm1::HalfLengthCommand, "HalfLengthCommand", "Half-length template",
+         QKeySequence(QStringLiteral("Ctrl+Shift+H"))},
+        // TailPanel shown below Panel1.
+        {&TForm1::EndsApartCommand, "EndsApartCommand", "Nose and tail apart", QKeySequence(Qt::CTRL | Qt::Key_T)},
+        // Unchecked, the sheets carry only the outline, the centre line, the
+        // labels and the marks: a clean template to cut along.
+        {&TForm1::ConstructionLinesCommand, "ConstructionLinesCommand", "Construction lines",
+         QKeySequence(QStringLiteral("Ctrl+Shift+L"))},
+        // Checked, the first row leaves out its sheets with nothing to cut too.
+        {&TForm1::SkipEmptySheetsCommand, "SkipEmptySheetsCommand", "Skip empty sheets",
+         QKeySequence(QStringLiteral("Ctrl+Shift+B"))},
+        {&TForm1::CalibrationStripCommand, "CalibrationStripCommand", "Calibration strip...",
+         QKeySequence(QStringLiteral("Ctrl+Shift+C"))},
+        {},
+        // Every measurement the program adds in feet and inches; the readouts
+        // stay in millimetres. Kept from one run to the next.
+        {&TForm1::InchesCommand, "InchesCommand", "Inches", QKeySequence(Qt::CTRL | Qt::Key_I)},
+        // The half-widths at stations along the board as a CSV table.
+        {&TForm1::OffsetsCommand, "OffsetsCommand", "Export offsets...", QKeySequence(QStringLiteral("Ctrl+Shift+E"))},
+        {},
+        {&TForm1::DesignsCommand, "DesignsCommand", "Designs...", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {&TForm1::AddAsCommand, "AddAsCommand", "Add as...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
+        {&TForm1::RenameCommand, "RenameCommand", "Rename...", QKeySequence(Qt::Key_F2)},
+        {&TForm1::CompareCommand, "CompareCommand", "Compare with...", QKeySequence(Qt::CTRL | Qt::Key_K)},
+        {&TForm1::StopCompareCommand, "StopCompareCommand", "Stop comparing", QKeySequence(Qt::Key_Escape)},
+    };
+    for (const Entry& entry : menu) {
+        if (entry.command)
+            this->*entry.command = addCommand(entry.name, entry.text, entry.shortcut);
+        else
+            CommandMenu->addSeparator();
+    }
     RedoCommand->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    CommandMenu->addSeparator();
-    // "Export outline..." (Ctrl+E): the design at true size as an SVG, DXF
-    // or one-sheet PDF file.
-    ExportCommand = addCommand("ExportCommand", "Export outline...", QKeySequence(Qt::CTRL | Qt::Key_E));
+    for (QAction* command : {HalfLengthCommand, EndsApartCommand, ConstructionLinesCommand, SkipEmptySheetsCommand,
+                             InchesCommand, CompareCommand})
+        command->setCheckable(true);
+    ConstructionLinesCommand->setChecked(session_.PrintConstructionLines);
+    session_.PrintSkipEmptySheets = Settings.settings().value(SkipEmptySheetsKey, false).toBool();
+    SkipEmptySheetsCommand->setChecked(session_.PrintSkipEmptySheets);
+    session_.ShownUnits = UnitsChoice::load(Settings.settings());
+    InchesCommand->setChecked(session_.ShownUnits == Units::Inches);
+    StopCompareCommand->setEnabled(false);
     ExportDialog1 = new ExportDialog(this);
-    PreviewCommand = addCommand("PreviewCommand", "Print preview...", QKeySequence(QStringLiteral("Ctrl+Shift+P")));
-    // The outline print and its preview give only the sheets up to the
-    // outline's mid-length; kept until the program ends.
-    HalfLengthCommand =
-        addCommand("HalfLengthCommand", "Half-length template", QKeySequence(QStringLiteral("Ctrl+Shift+H")));
-    HalfLengthCommand->setCheckable(true);
-    addEndsApart();
-}
-
-void TForm1::addEndsApart()
-{
-    EndsApartCommand = addCommand("EndsApartCommand", "Nose and tail apart", QKeySequence(Qt::CTRL | Qt::Key_T));
-    EndsApartCommand->setCheckable(true);
 }
 
 // What the window adds below Panel1 lies in one column: the measurements
@@ -261,44 +298,12 @@ void TForm1::stackAdditions()
 {
     int top = MeasurementsArea1->geometry().bottom() + 1 + AdditionsGap;
     for (QWidget* added : {static_cast<QWidget*>(TailPanel1), static_cast<QWidget*>(CompareLine1)}) {
-        if (!added || !added->isVisibleTo(this)) // FormCreate runs before the window is wired
+        if (!added->isVisibleTo(this))
             continue;
         added->move(added->x(), top);
         top = added->geometry().bottom() + 1 + AdditionsGap;
     }
     resize(width(), top);
-}
-
-void TForm1::addTemplateCommands()
-{
-    // Unchecked, the sheets carry only the outline, the centre line, the
-    // labels and the marks: a clean template to cut along.
-    ConstructionLinesCommand =
-        addCommand("ConstructionLinesCommand", "Construction lines", QKeySequence(QStringLiteral("Ctrl+Shift+L")));
-    ConstructionLinesCommand->setCheckable(true);
-    ConstructionLinesCommand->setChecked(session_.PrintConstructionLines);
-    // Checked, the first row leaves out its sheets with nothing to cut too.
-    SkipEmptySheetsCommand =
-        addCommand("SkipEmptySheetsCommand", "Skip empty sheets", QKeySequence(QStringLiteral("Ctrl+Shift+B")));
-    SkipEmptySheetsCommand->setCheckable(true);
-    session_.PrintSkipEmptySheets = Settings.settings().value(SkipEmptySheetsKey, false).toBool();
-    SkipEmptySheetsCommand->setChecked(session_.PrintSkipEmptySheets);
-    CalibrationStripCommand =
-        addCommand("CalibrationStripCommand", "Calibration strip...", QKeySequence(QStringLiteral("Ctrl+Shift+C")));
-}
-
-void TForm1::addMeasureCommands()
-{
-    CommandMenu->addSeparator();
-    // Every measurement the program adds in feet and inches; the readouts
-    // stay in millimetres. Kept from one run to the next.
-    InchesCommand = addCommand("InchesCommand", "Inches", QKeySequence(Qt::CTRL | Qt::Key_I));
-    InchesCommand->setCheckable(true);
-    session_.ShownUnits = UnitsChoice::load(Settings.settings());
-    InchesCommand->setChecked(session_.ShownUnits == Units::Inches);
-    // "Export offsets..." (Ctrl+Shift+E): the half-widths at stations along
-    // the board as a CSV table.
-    OffsetsCommand = addCommand("OffsetsCommand", "Export offsets...", QKeySequence(QStringLiteral("Ctrl+Shift+E")));
 }
 
 // The Menu key and Shift+F10 open the right-click menu at the focused
@@ -356,7 +361,11 @@ void TForm1::wire()
     wireCommand(ConstructionLinesCommand, &TForm1::constructionLinesClick);
     wireCommand(SkipEmptySheetsCommand, &TForm1::skipEmptySheetsClick);
     wireCommand(CalibrationStripCommand, &TForm1::calibrationStrip);
-    addDesignCommands();
+    wireCommand(DesignsCommand, &TForm1::openDesigns);
+    wireCommand(AddAsCommand, &TForm1::addAs);
+    wireCommand(RenameCommand, &TForm1::renameDesign);
+    wireCommand(CompareCommand, &TForm1::compareWith);
+    wireCommand(StopCompareCommand, &TForm1::stopComparing);
     wireCommand(InchesCommand, &TForm1::inchesClick);
     wireCommand(OffsetsCommand, &TForm1::exportOffsets);
     wireCommand(EndsApartCommand, &TForm1::endsApartClick);

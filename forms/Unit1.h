@@ -110,22 +110,16 @@ private:
     // The panels below Panel1, each a widget of its own, in the tab order
     // after the controls of the layout.
     void addPanels();
-    // The commands of CommandMenu, the window's right-click menu, each also
-    // on a keyboard shortcut that works whether the menu is shown or not.
+    // Every command of CommandMenu, the window's right-click menu, in its
+    // order, each also on a keyboard shortcut that works whether the menu is
+    // shown or not.
     void addCommands();
     void openMenuFromKeyboard();
     QAction* addCommand(const char* name, const QString& text, const QKeySequence& shortcut);
-    // "Inches" and "Export offsets...".
-    void addMeasureCommands();
-    // "Nose and tail apart" (Ctrl+T): TailPanel shown below Panel1.
-    void addEndsApart();
     void stackAdditions();
     // Connects every event to its handler, each through the error guard.
     void wire();
     void wireCommand(QAction* action, void (TForm1::*handler)());
-    // The commands of the full-size template: "Construction lines", "Skip
-    // empty sheets".
-    void addTemplateCommands();
     std::array<QSlider*, 7> trackBars() const; // TrackBar1 to TrackBar7
     // TrackBar<control> for 1 to 7, else the tail's slider of `control`
     // (ShapeControl).
@@ -169,9 +163,7 @@ private:
     // user stored the design or chose to discard it.
     bool mayClose();
 
-    // The commands on stored designs ("Designs...") in CommandMenu, wired;
-    // in Unit1Designs.cpp.
-    void addDesignCommands();
+    // The commands on stored designs ("Designs..."); in Unit1Designs.cpp.
     void openDesigns();
     void addAs();
     void renameDesign();
@@ -225,22 +217,22 @@ private:
     QMenu* CommandMenu;
     QAction* UndoCommand;
     QAction* RedoCommand;
-    QAction* ExportCommand;                 // "Export outline..."
-    QAction* PreviewCommand;                // "Print preview..."
-    QAction* HalfLengthCommand;             // "Half-length template", checkable, off at start
-    QAction* ConstructionLinesCommand;      // "Construction lines", checkable, on at start
-    QAction* SkipEmptySheetsCommand;        // "Skip empty sheets", checkable, kept in the settings
-    QAction* CalibrationStripCommand;       // "Calibration strip...": the Width box from a tape
-    ExportDialog* ExportDialog1;            // the file dialog of "Export outline..."
-    QAction* DesignsCommand;                // "Designs...": the design browser
-    QAction* AddAsCommand;                  // "Add as...": Add under a name the user types
-    QAction* RenameCommand;                 // "Rename...": the design shown
-    QAction* CompareCommand;                // "Compare with...": a second design behind
-    QAction* StopCompareCommand;            // Escape: the second design taken away
-    ComparisonLine* CompareLine1 = nullptr; // below Panel1 while comparing (made when wired)
-    QAction* InchesCommand;                 // "Inches", checkable, kept in the user's settings
-    QAction* OffsetsCommand;                // "Export offsets..."
-    MeasurementsArea* MeasurementsArea1;    // below Panel1
+    QAction* ExportCommand;              // "Export outline..."
+    QAction* PreviewCommand;             // "Print preview..."
+    QAction* HalfLengthCommand;          // "Half-length template", checkable, off at start
+    QAction* ConstructionLinesCommand;   // "Construction lines", checkable, on at start
+    QAction* SkipEmptySheetsCommand;     // "Skip empty sheets", checkable, kept in the settings
+    QAction* CalibrationStripCommand;    // "Calibration strip...": the Width box from a tape
+    ExportDialog* ExportDialog1;         // the file dialog of "Export outline..."
+    QAction* DesignsCommand;             // "Designs...": the design browser
+    QAction* AddAsCommand;               // "Add as...": Add under a name the user types
+    QAction* RenameCommand;              // "Rename...": the design shown
+    QAction* CompareCommand;             // "Compare with...": a second design behind
+    QAction* StopCompareCommand;         // Escape: the second design taken away
+    ComparisonLine* CompareLine1;        // below Panel1 while comparing
+    QAction* InchesCommand;              // "Inches", checkable, kept in the user's settings
+    QAction* OffsetsCommand;             // "Export offsets..."
+    MeasurementsArea* MeasurementsArea1; // below Panel1
     QString standingCaption_;
     bool recovering_ = false;  // the design kept at logout shown, not yet stored
     void forgetRecovered();    // the caption's word for it: "browse only", "no catalogue"

@@ -16,24 +16,6 @@
 #include <QMenu>
 #include <QMessageBox>
 
-void TForm1::addDesignCommands()
-{
-    CommandMenu->addSeparator();
-    DesignsCommand = addCommand("DesignsCommand", "Designs...", QKeySequence(Qt::CTRL | Qt::Key_O));
-    wireCommand(DesignsCommand, &TForm1::openDesigns);
-    AddAsCommand = addCommand("AddAsCommand", "Add as...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
-    wireCommand(AddAsCommand, &TForm1::addAs);
-    RenameCommand = addCommand("RenameCommand", "Rename...", QKeySequence(Qt::Key_F2));
-    wireCommand(RenameCommand, &TForm1::renameDesign);
-    CompareCommand = addCommand("CompareCommand", "Compare with...", QKeySequence(Qt::CTRL | Qt::Key_K));
-    CompareCommand->setCheckable(true);
-    wireCommand(CompareCommand, &TForm1::compareWith);
-    StopCompareCommand = addCommand("StopCompareCommand", "Stop comparing", QKeySequence(Qt::Key_Escape));
-    StopCompareCommand->setEnabled(false);
-    wireCommand(StopCompareCommand, &TForm1::stopComparing);
-    CompareLine1 = new ComparisonLine(*Panel1, this);
-}
-
 int32_t TForm1::chooseDesign(const QString& title)
 {
     DesignSearch search(session_.data2);

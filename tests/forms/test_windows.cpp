@@ -28,6 +28,15 @@ QColor PixelAt(const QImage& image, int x, int y)
     return image.pixelColor(x, y);
 }
 
+// The right-click menu's entries as the user reads them, "-" for a separator.
+QStringList MenuEntries(const TForm1& form)
+{
+    QStringList entries;
+    for (const QAction* action : NamedChild<QMenu>(form, "CommandMenu")->actions())
+        entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return entries;
+}
+
 // Counts the close events that reach a window.
 class CloseCounter : public QObject {
 public:
@@ -82,6 +91,7 @@ private slots:
     void menuOpensFromKeyboard_data();
     void menuOpensFromKeyboard();
     void everyMenuCommandHasItsOwnShortcut();
+    void menuIsWholeBeforeTheWindowsAttach();
     void firstPaintRedrawsAndShowsZoom();
     void sliderChangeRunsOneRedraw_data();
     void sliderChangeRunsOneRedraw();
@@ -362,6 +372,42 @@ void WindowsTest::everyMenuCommandHasItsOwnShortcut()
             owner.insert(shortcut, action->text());
         }
     }
+}
+
+// The menu is built whole with the window, in its one order: handing in
+// the zoom window and the description dialog wires it and adds nothing.
+void WindowsTest::menuIsWholeBeforeTheWindowsAttach()
+{
+    windows_.reset();
+    TestSettings settings;
+    DesignSession session(DesignCatalogue::defaultPath());
+    TForm1 form(session);
+    const QStringList built = MenuEntries(form);
+    TForm2 zoom;
+    TForm3 description;
+    form.attachWindows(zoom, description);
+
+    QCOMPARE(MenuEntries(form), built);
+    const QStringList shown = {"Undo",
+                               "Redo",
+                               "-",
+                               "Export outline...",
+                               "Print preview...",
+                               "Half-length template",
+                               "Nose and tail apart",
+                               "Construction lines",
+                               "Skip empty sheets",
+                               "Calibration strip...",
+                               "-",
+                               "Inches",
+                               "Export offsets...",
+                               "-",
+                               "Designs...",
+                               "Add as...",
+                               "Rename...",
+                               "Compare with...",
+                               "Stop comparing"};
+    QCOMPARE(built, shown);
 }
 
 void WindowsTest::firstPaintRedrawsAndShowsZoom()
