@@ -615,7 +615,7 @@ void TForm1::endsApartClick()
     EndsApartCommand->setChecked(endsApart_);
 }
 
-void TForm1::showEndsApart(bool apart)
+void TForm1::SetEndsApart(bool apart)
 {
     if (apart == endsApart_)
         return;
@@ -627,7 +627,7 @@ void TForm1::showEndsApart(bool apart)
     TailPanel1->setVisible(apart);
     stackAdditions();
     HandlerGuard::run([this] { Button1Click(this); });
-    History.sliderMoved(EndsApartControl, apart ? 1 : 0);
+    History.endsApartShown(apart);
 }
 
 void TForm1::exportOutline()
@@ -717,10 +717,7 @@ Sliders TForm1::SliderPositions() const
 
 void TForm1::SetSliderPosition(int trackBar, int32_t position)
 {
-    if (trackBar == EndsApartControl)
-        showEndsApart(position != 0);
-    else
-        shapeSlider(trackBar)->setValue(position);
+    shapeSlider(trackBar)->setValue(position);
 }
 
 RedrawSurfaces TForm1::Surfaces()

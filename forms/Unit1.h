@@ -88,6 +88,9 @@ private:
     // The window as its commands see it.
     Sliders SliderPositions() const override;
     void SetSliderPosition(int trackBar, int32_t position) override;
+    // The panel, the command's check and the half-length command's text;
+    // a change redraws.
+    void SetEndsApart(bool apart) override;
     RedrawSurfaces Surfaces() override;
     void SetReadouts(const Measures& measures) override;
     void ShowComparison(const QString& differences) override;
@@ -149,9 +152,6 @@ private:
     // the user says so; `going` asks it ("Print it anyway?").
     bool mayGoOn(const QString& going);
     void endsApartClick();
-    // Shows the design's ends apart or together: the panel, the command's
-    // check and the half-length command's text; a change redraws.
-    void showEndsApart(bool apart);
     // The undo and redo commands naming their steps, and the caption naming
     // the design and marking it changed.
     void showHistory();
