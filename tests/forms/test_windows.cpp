@@ -3,8 +3,7 @@
 // events on the offscreen platform.
 #include "tests/support/ErrorBoxWatcher.h"
 #include "tests/support/RedrawSpy.h"
-#include "tests/support/Windows.h"
-#include "tests/support/WorkingDirectory.h"
+#include "tests/support/WindowFixture.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -75,7 +74,7 @@ private:
 
 } // namespace
 
-class WindowsTest : public QObject {
+class WindowsTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -121,31 +120,17 @@ private:
     void ShowMain();
 
     QWidget* Find(const QString& name) const { return Form1->findChild<QWidget*>(name); }
-
-    std::unique_ptr<WorkingDirectory> workingDirectory_; // where the catalogue opens
-    std::unique_ptr<Windows> windows_;
-    TForm1* Form1 = nullptr;
-    const Form1Controls* Controls = nullptr;
-    DesignSession* Session = nullptr;
-    TForm2* Form2 = nullptr;
-    TForm3* Form3 = nullptr;
 };
 
 void WindowsTest::init()
 {
-    workingDirectory_ = std::make_unique<WorkingDirectory>();
-    windows_ = std::make_unique<Windows>();
-    Form1 = &windows_->Form1;
-    Controls = &windows_->Controls;
-    Session = &windows_->Session;
-    Form2 = &windows_->Form2;
-    Form3 = &windows_->Form3;
+    enterWorkingDirectory();
+    buildWindows();
 }
 
 void WindowsTest::cleanup()
 {
-    windows_.reset();
-    workingDirectory_.reset();
+    closeAll();
 }
 
 void WindowsTest::ShowMain()
