@@ -320,7 +320,7 @@ void CatalogueCommands::SetSliders(const Sliders& positions)
     if (target.Tail.Apart)
         for (int control = TailWidthSlider; control <= WidePointSlider; ++control)
             view_.SetSliderPosition(control, ControlPosition(target, control));
-    view_.SetSliderPosition(EndsApartControl, ControlPosition(target, EndsApartControl));
+    view_.SetEndsApart(target.Tail.Apart);
 }
 
 // The dialog opens again, with what was typed, until every character can

@@ -67,6 +67,27 @@ private:
     int run_;
 };
 
+// "Nose and tail apart" or "together": the tail's controls and the ends'
+// state, as the command found and left them.
+class DesignHistory::EndsApartStep : public DoneStep {
+public:
+    EndsApartStep(DesignHistory& history, const TailEnd& from, const TailEnd& to)
+        : DoneStep(to.Apart ? QStringLiteral("Nose and tail apart") : QStringLiteral("Nose and tail together")),
+          history_(history), from_(from), to_(to)
+    {
+    }
+
+    void undo() override { history_.showTail(from_); }
+
+protected:
+    void redoAgain() override { history_.showTail(to_); }
+
+private:
+    DesignHistory& history_;
+    TailEnd from_;
+    TailEnd to_;
+};
+
 // Browsing: undo and redo each show the design the other left.
 class DesignHistory::BrowseStep : public DoneStep {
 public:
@@ -310,20 +331,23 @@ void DesignHistory::sliderMoved(int trackBar, int32_t position)
     emit changed();
 }
 
+void DesignHistory::endsApartShown(bool apart)
+{
+    positions_.Tail.Apart = apart;
+    emit changed();
+}
+
 // One step: the tail's sliders moved to where the nose is, so that nothing
 // moves, then the ends set apart; or the ends put together again.
 void DesignHistory::setEndsApart(bool apart)
 {
     endRun();
     if (apart != positions_.Tail.Apart) {
-        stack_.beginMacro(apart ? QStringLiteral("Nose and tail apart") : QStringLiteral("Nose and tail together"));
-        if (apart) {
-            const Sliders start = EndsApart(positions_);
-            for (int control = TailWidthSlider; control <= WidePointSlider; ++control)
-                view_.SetSliderPosition(control, ControlPosition(start, control));
-        }
-        view_.SetSliderPosition(EndsApartControl, apart ? 1 : 0);
-        stack_.endMacro();
+        const TailEnd from = positions_.Tail;
+        TailEnd to = apart ? EndsApart(positions_).Tail : from;
+        to.Apart = apart;
+        showTail(to);
+        stack_.push(new EndsApartStep(*this, from, to));
     }
     endRun();
     emit changed();
@@ -406,6 +430,21 @@ void DesignHistory::moveSlider(int trackBar, int32_t position)
 {
     const QScopedValueRollback byStep(applying_, true);
     view_.SetSliderPosition(trackBar, position);
+}
+
+// Apart, the tail is shaped before the ends come apart; together, the ends
+// come together before the hidden tail's controls move.
+void DesignHistory::showTail(const TailEnd& tail)
+{
+    const QScopedValueRollback byStep(applying_, true);
+    if (!tail.Apart)
+        view_.SetEndsApart(false);
+    Sliders target = positions_;
+    target.Tail = tail;
+    for (int control = TailWidthSlider; control <= WidePointSlider; ++control)
+        view_.SetSliderPosition(control, ControlPosition(target, control));
+    if (tail.Apart)
+        view_.SetEndsApart(true);
 }
 
 DesignHistory::Shown DesignHistory::shown() const

@@ -59,6 +59,9 @@ public:
     // `position`, moved by the user or by code; every change of a slider's
     // position must be reported here.
     void sliderMoved(int trackBar, int32_t position);
+    // The ends are now shown apart or together, set by the user, by code or
+    // by a step; every change must be reported here.
+    void endsApartShown(bool apart);
     // "Nose and tail apart" set on or off by the user: on, the tail starts
     // at the nose's values and the wide point at the middle.
     void setEndsApart(bool apart);
@@ -89,6 +92,7 @@ private:
     class DescriptionStep;
     class DeleteStep;
     class RenameStep;
+    class EndsApartStep;
 
     // What a design is, as far as storing it goes: the six shape positions
     // (the pan left at its default), the tail while apart, and the four
@@ -118,6 +122,8 @@ private:
     void browseBy(const std::function<bool()>& load);
     // The steps' own work, each run as the user's action would run.
     void moveSlider(int trackBar, int32_t position);
+    // The tail's controls and the ends apart or together as `tail` has them.
+    void showTail(const TailEnd& tail);
     Shown shown() const;
     void show(const Shown& design);
     void setDescription(const std::array<QString, 4>& lines);

@@ -18,9 +18,12 @@ public:
     // The seven sliders, TrackBar1 to TrackBar7, and the tail's controls as
     // they stand now.
     virtual Sliders SliderPositions() const = 0;
-    // Moves TrackBar<n> (1..7), or the tail's control n (8..12, see
+    // Moves TrackBar<n> (1..7), or the tail's control n (8..11, see
     // ShapeControl), clamped to its range; a real change redraws.
     virtual void SetSliderPosition(int trackBar, int32_t position) = 0;
+    // Shows the design's ends apart or together ("Nose and tail apart");
+    // a real change redraws.
+    virtual void SetEndsApart(bool apart) = 0;
 
     // What the redraw draws on: the main window and the zoom window.
     virtual RedrawSurfaces Surfaces() = 0;

@@ -27,7 +27,6 @@ constexpr SliderMeaning SliderMeanings[] = {
     {"Tail radius", "the tail's control points out along the length (negative: in)", 0, 1},
     {"Tail Bezier points", "the tail's control points moved apart towards its corners", 0, 1},
     {"Wide point", "the sides' control points moved towards the nose (negative: towards the tail)", 0, 1},
-    {"Nose and tail apart", "1: the tail is shaped apart from the nose", 0, 1},
 };
 
 struct ReadoutMeaning {

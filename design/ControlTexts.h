@@ -13,7 +13,7 @@ struct Text {
     QString description; // the accessible description and the tooltip
 };
 
-// What TrackBar<n> (1..7), or the tail's control n (8..12), sets, in a few
+// What TrackBar<n> (1..7), or the tail's control n (8..11), sets, in a few
 // words: "Length".
 QString sliderWhat(int trackBar);
 

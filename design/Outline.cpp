@@ -27,12 +27,11 @@ Sliders ClampedToRanges(const Sliders& s)
 
 namespace {
 
-constexpr std::array<SliderRange, 5> TailRanges{{
+constexpr std::array<SliderRange, 4> TailRanges{{
     {TrackBarRanges[6]}, // TailWidthSlider, as TrackBar7
     {TrackBarRanges[5]}, // TailRadiusSlider, as TrackBar6
     {TrackBarRanges[4]}, // TailBezierSlider, as TrackBar5
     {-100, 100},         // WidePointSlider
-    {0, 1},              // EndsApartControl
 }};
 
 // One end's corners and control-point terms: B and C are the Y of its
@@ -66,8 +65,6 @@ int32_t ControlPosition(const Sliders& s, int control)
         return s.Tail.EndBezier;
     case WidePointSlider:
         return s.Tail.WidePoint;
-    case EndsApartControl:
-        return s.Tail.Apart ? 1 : 0;
     default:
         return TrackBarOrder(s)[control - 1];
     }
@@ -80,10 +77,7 @@ Sliders WithControl(const Sliders& s, int control, int32_t position)
                                &moved.ZoomPan,        &moved.EndBezier,       &moved.EndRadius,
                                &moved.WidthExtra,     &moved.Tail.WidthExtra, &moved.Tail.EndRadius,
                                &moved.Tail.EndBezier, &moved.Tail.WidePoint};
-    if (control == EndsApartControl)
-        moved.Tail.Apart = position != 0;
-    else
-        *fields[control - 1] = position;
+    *fields[control - 1] = position;
     return moved;
 }
 

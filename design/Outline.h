@@ -56,16 +56,15 @@ inline constexpr std::array<SliderRange, 7> TrackBarRanges{
     {{0, 500}, {-100, 200}, {0, 400}, {-200, 1000}, {0, 100}, {-60, 60}, {-100, 100}}};
 
 // The controls beyond the seven track bars, numbered on from them: the
-// tail's three sliders, the wide point and the command that sets the ends
-// apart (position 1 when apart, 0 when not).
+// tail's three sliders and the wide point. Whether the ends are apart is no
+// control: it is the design's TailEnd::Apart.
 enum ShapeControl : int {
     TailWidthSlider = 8,
     TailRadiusSlider = 9,
     TailBezierSlider = 10,
     WidePointSlider = 11,
-    EndsApartControl = 12,
 };
-inline constexpr int ShapeControlCount = 12;
+inline constexpr int ShapeControlCount = 11;
 
 // The ranges of every control, 1 to ShapeControlCount.
 SliderRange ControlRange(int control);

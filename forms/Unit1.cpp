@@ -8,8 +8,12 @@
 #include "commands/PrintCommands.h"
 #include "commands/UnitsChoice.h"
 #include "design/ControlTexts.h"
+#include "forms/ComparisonLine.h"
 #include "forms/ExportDialog.h"
+#include "forms/LayoutControls.h"
 #include "forms/LayoutFont.h"
+#include "forms/MeasurementsArea.h"
+#include "forms/TailPanel.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "platform/AccessibleRole.h"
@@ -31,10 +35,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
-#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QToolButton>
-#include <algorithm>
 
 namespace {
 
@@ -53,44 +55,6 @@ constexpr int AdditionsGap = 7;
 
 // The caption, before the design's name.
 const char* const ProgramCaption = "Board outline designer";
-
-// A control of the layout: its objectName is its layout name, and screen
-// readers call it by `accessibleName`.
-template <class Control>
-Control* addControl(QWidget* parent, const char* name, const QString& accessibleName)
-{
-    auto* control = new Control(parent);
-    control->setObjectName(name);
-    control->setAccessibleName(accessibleName);
-    return control;
-}
-
-// A label sizes itself to its text and lies beneath the controls beside it,
-// as a label drawn on its parent would.
-QLabel* addLabel(QWidget* parent, const char* name, QPoint topLeft, const QString& caption)
-{
-    auto* label = addControl<QLabel>(parent, name, caption);
-    label->setText(caption);
-    label->move(topLeft);
-    label->adjustSize();
-    label->lower();
-    return label;
-}
-
-// The hint is kept with the button and told to screen readers; hints never
-// pop up in this window.
-QPushButton* addButton(QWidget* parent, const char* name, const QRect& bounds, const QString& caption,
-                       const QString& hint = {})
-{
-    auto* button = addControl<QPushButton>(parent, name, caption);
-    button->setText(caption);
-    button->setGeometry(bounds);
-    button->setAccessibleDescription(hint);
-    // Enter presses the focused button, which is drawn as the default one
-    // while it has the focus.
-    button->setAutoDefault(true);
-    return button;
-}
 
 // What a slider or readout tells screen readers, also shown as its tooltip.
 void describe(QWidget* control, const ControlTexts::Text& text)
@@ -113,49 +77,6 @@ void addReadoutLabel(QLineEdit* readout, const char* name, const QString& captio
     label->setBuddy(readout);
 }
 
-QLineEdit* addEdit(QWidget* parent, const char* name, const QRect& bounds, const QString& text,
-                   const QString& accessibleName)
-{
-    auto* edit = addControl<QLineEdit>(parent, name, accessibleName);
-    edit->setText(text);
-    edit->setGeometry(bounds);
-    return edit;
-}
-
-// The width at which `edit` shows all of `text` at its font: the text, the
-// 2 pixels Qt's line edit keeps clear at either side, and its frame.
-int widthToShow(const QLineEdit& edit, const QString& text)
-{
-    QStyleOptionFrame option;
-    option.initFrom(&edit);
-    option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
-    const QMargins margins = edit.textMargins();
-    const int inner = QFontMetrics(edit.font()).horizontalAdvance(text) + 2 * 2 + margins.left() + margins.right();
-    return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, 21), &edit).width();
-}
-
-// TrackBar<number>: a horizontal slider with a tick mark at every unit
-// below it, moved one unit by the arrow keys and two by Page Up and Down,
-// with the range of its positions. Its change event, valueChanged, comes
-// only with a real change of position, whether the user or code moves it.
-// Screen readers are told its name with its value once the window is built.
-QSlider* addSlider(QWidget* parent, const char* name, const QRect& bounds, int number, int position)
-{
-    auto* slider = addControl<QSlider>(parent, name, {});
-    slider->setOrientation(Qt::Horizontal);
-    slider->setTickInterval(1);
-    slider->setTickPosition(QSlider::TicksBelow);
-    slider->setSingleStep(1);
-    slider->setPageStep(2);
-    // Opaque, so that drawing on the window beneath never shows through.
-    slider->setAutoFillBackground(true);
-    slider->setGeometry(bounds);
-    const SliderRange range = ControlRange(number);
-    slider->setRange(range.minimum, range.maximum);
-    slider->setValue(position);
-    return slider;
-}
-
 } // namespace
 
 TForm1::TForm1(DesignSession& session, QWidget* parent)
@@ -164,10 +85,8 @@ TForm1::TForm1(DesignSession& session, QWidget* parent)
       Commands(session.data2, session.CurrentBoard, *this), History(Commands, session.CurrentBoard, *this, this)
 {
     layOut();
-    layOutMeasurements();
+    addPanels();
     addCommands();
-    addTemplateCommands();
-    addMeasureCommands();
     recallCalibration();
     openMenuFromKeyboard();
     describeControls();
@@ -287,120 +206,87 @@ void TForm1::layOut()
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
-void TForm1::layOutMeasurements()
+void TForm1::addPanels()
 {
-    // Left of x = 850, where the zoom window, at its place on the screen,
-    // begins to cover the main window.
-    constexpr int AreaWidth = 840, Inset = 8, RowHeight = 26, LineHeight = 22;
-    MeasurementsArea = addControl<QFrame>(this, "MeasurementsArea", "Measurements");
-    MeasurementsArea->setGeometry(10, 601, AreaWidth, 0);
-    MeasurementsArea->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    MeasurementsArea->setPalette(Panel1->palette());
-    MeasurementsArea->setAutoFillBackground(true);
-    const char* const names[] = {"TrueLength", "TrueWidth", "TrueWidth12In", "TrueCornerWidth", "TrueWaist"};
-    const std::array<FigureText, FigureCount> texts = FigureTexts({}, Units::Millimetres);
-    const std::array<FigureText, FigureCount> longest[] = {FigureTexts(LongestFigures(), Units::Millimetres),
-                                                           FigureTexts(LongestFigures(), Units::Inches)};
-    // Each caption and its field, as wide as the longest figure it can show
-    // in either units, in a row; one that would reach past the area's right
-    // edge begins the next row.
-    int left = Inset, top = 6;
-    for (int i = 0; i < FigureCount; ++i) {
-        QLabel* caption = addLabel(MeasurementsArea, "", {}, texts[i].caption + ':');
-        caption->setObjectName(QStringLiteral("%1Label").arg(names[i]));
-        QLineEdit* edit = addEdit(MeasurementsArea, names[i], {}, {}, {});
-        edit->setReadOnly(true);
-        caption->setBuddy(edit);
-        TrueFigureEdits[i] = edit;
-        const int fieldWidth =
-            std::max(widthToShow(*edit, longest[0][i].value), widthToShow(*edit, longest[1][i].value));
-        const int width = caption->width() + 6 + fieldWidth;
-        if (left > Inset && left + width > AreaWidth - Inset) {
-            left = Inset;
-            top += RowHeight;
-        }
-        caption->move(left, top + 3);
-        edit->setGeometry(left + caption->width() + 6, top, fieldWidth, 21);
-        left += width + 16;
-    }
-    top += RowHeight;
-    OutlineWarningLabel = addLabel(MeasurementsArea, "OutlineWarningLabel", {Inset, top}, {});
-    OutlineWarningLabel->setAccessibleName("Outline warning");
-    OutlineWarningLabel->setFixedWidth(AreaWidth - 2 * Inset);
-    QPalette warning = OutlineWarningLabel->palette();
-    warning.setColor(QPalette::WindowText, Qt::darkRed);
-    OutlineWarningLabel->setPalette(warning);
-    // Where the board is widest, while its ends differ.
-    WidePointLabel = addLabel(MeasurementsArea, "WidePointLabel", {Inset, top + LineHeight}, {});
-    WidePointLabel->setAccessibleName("Wide point");
-    WidePointLabel->setFixedWidth(AreaWidth - 2 * Inset);
-    // Why designs cannot be stored, and what to do: a row of its own below
-    // the others, that the area grows by while it shows.
-    const int areaHeight = top + 2 * LineHeight;
-    StandingLabel = addLabel(MeasurementsArea, "StandingLabel", {Inset, areaHeight}, {});
-    StandingLabel->setAccessibleName("Catalogue");
-    StandingLabel->setFixedWidth(AreaWidth - 2 * Inset);
-    StandingLabel->setWordWrap(true);
-    StandingLabel->setPalette(warning);
-    StandingLabel->hide();
-    MeasurementsArea->resize(AreaWidth, areaHeight);
-    resize(width(), MeasurementsArea->geometry().bottom() + 1 + AdditionsGap);
-    setTabOrder(ListBox1, TrueFigureEdits[0]);
+    MeasurementsArea1 = new MeasurementsArea({Panel1->x(), 601}, Panel1->palette(), this);
+    TailPanel1 = new TailPanel(*Panel1, this);
+    CompareLine1 = new ComparisonLine(*Panel1, this);
+    stackAdditions();
+    const auto& fields = MeasurementsArea1->fields();
+    setTabOrder(ListBox1, fields[0]);
     for (int i = 1; i < FigureCount; ++i)
-        setTabOrder(TrueFigureEdits[i - 1], TrueFigureEdits[i]);
+        setTabOrder(fields[i - 1], fields[i]);
+    // The tail's sliders in the order they lie: radius, Bezier points,
+    // width, wide point.
+    QWidget* const tail[] = {fields.back(), TailPanel1->slider(TailRadiusSlider), TailPanel1->slider(TailBezierSlider),
+                             TailPanel1->slider(TailWidthSlider), TailPanel1->slider(WidePointSlider)};
+    for (size_t i = 1; i < std::size(tail); ++i)
+        setTabOrder(tail[i - 1], tail[i]);
 }
 
 void TForm1::addCommands()
 {
     CommandMenu = new QMenu(this);
     CommandMenu->setObjectName("CommandMenu");
-    UndoCommand = addCommand("UndoCommand", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
-    RedoCommand = addCommand("RedoCommand", "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    struct Entry {
+        QAction* TForm1::*command; // none: a separator
+        const char* name;
+        const char* text;
+        QKeySequence shortcut;
+    };
+    // The menu's one order; the commands are wired once the windows are in.
+    const Entry menu[] = {
+        {&TForm1::UndoCommand, "UndoCommand", "Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {&TForm1::RedoCommand, "RedoCommand", "Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+        {},
+        // The design at true size as an SVG, DXF or one-sheet PDF file.
+        {&TForm1::ExportCommand, "ExportCommand", "Export outline...", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {&TForm1::PreviewCommand, "PreviewCommand", "Print preview...", QKeySequence(QStringLiteral("Ctrl+Shift+P"))},
+        // The outline print and its preview give only the sheets up to the
+        // outline's mid-length; kept until the program ends.
+        {&TForm1::HalfLengthCommand, "HalfLengthCommand", "Half-length template",
+         QKeySequence(QStringLiteral("Ctrl+Shift+H"))},
+        // TailPanel shown below Panel1.
+        {&TForm1::EndsApartCommand, "EndsApartCommand", "Nose and tail apart", QKeySequence(Qt::CTRL | Qt::Key_T)},
+        // Unchecked, the sheets carry only the outline, the centre line, the
+        // labels and the marks: a clean template to cut along.
+        {&TForm1::ConstructionLinesCommand, "ConstructionLinesCommand", "Construction lines",
+         QKeySequence(QStringLiteral("Ctrl+Shift+L"))},
+        // Checked, the first row leaves out its sheets with nothing to cut too.
+        {&TForm1::SkipEmptySheetsCommand, "SkipEmptySheetsCommand", "Skip empty sheets",
+         QKeySequence(QStringLiteral("Ctrl+Shift+B"))},
+        {&TForm1::CalibrationStripCommand, "CalibrationStripCommand", "Calibration strip...",
+         QKeySequence(QStringLiteral("Ctrl+Shift+C"))},
+        {},
+        // Every measurement the program adds in feet and inches; the readouts
+        // stay in millimetres. Kept from one run to the next.
+        {&TForm1::InchesCommand, "InchesCommand", "Inches", QKeySequence(Qt::CTRL | Qt::Key_I)},
+        // The half-widths at stations along the board as a CSV table.
+        {&TForm1::OffsetsCommand, "OffsetsCommand", "Export offsets...", QKeySequence(QStringLiteral("Ctrl+Shift+E"))},
+        {},
+        {&TForm1::DesignsCommand, "DesignsCommand", "Designs...", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {&TForm1::AddAsCommand, "AddAsCommand", "Add as...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
+        {&TForm1::RenameCommand, "RenameCommand", "Rename...", QKeySequence(Qt::Key_F2)},
+        {&TForm1::CompareCommand, "CompareCommand", "Compare with...", QKeySequence(Qt::CTRL | Qt::Key_K)},
+        {&TForm1::StopCompareCommand, "StopCompareCommand", "Stop comparing", QKeySequence(Qt::Key_Escape)},
+    };
+    for (const Entry& entry : menu) {
+        if (entry.command)
+            this->*entry.command = addCommand(entry.name, entry.text, entry.shortcut);
+        else
+            CommandMenu->addSeparator();
+    }
     RedoCommand->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    CommandMenu->addSeparator();
-    // "Export outline..." (Ctrl+E): the design at true size as an SVG, DXF
-    // or one-sheet PDF file.
-    ExportCommand = addCommand("ExportCommand", "Export outline...", QKeySequence(Qt::CTRL | Qt::Key_E));
+    for (QAction* command : {HalfLengthCommand, EndsApartCommand, ConstructionLinesCommand, SkipEmptySheetsCommand,
+                             InchesCommand, CompareCommand})
+        command->setCheckable(true);
+    ConstructionLinesCommand->setChecked(session_.PrintConstructionLines);
+    session_.PrintSkipEmptySheets = Settings.settings().value(SkipEmptySheetsKey, false).toBool();
+    SkipEmptySheetsCommand->setChecked(session_.PrintSkipEmptySheets);
+    session_.ShownUnits = UnitsChoice::load(Settings.settings());
+    InchesCommand->setChecked(session_.ShownUnits == Units::Inches);
+    StopCompareCommand->setEnabled(false);
     ExportDialog1 = new ExportDialog(this);
-    PreviewCommand = addCommand("PreviewCommand", "Print preview...", QKeySequence(QStringLiteral("Ctrl+Shift+P")));
-    // The outline print and its preview give only the sheets up to the
-    // outline's mid-length; kept until the program ends.
-    HalfLengthCommand =
-        addCommand("HalfLengthCommand", "Half-length template", QKeySequence(QStringLiteral("Ctrl+Shift+H")));
-    HalfLengthCommand->setCheckable(true);
-    addEndsApart();
-}
-
-void TForm1::addEndsApart()
-{
-    EndsApartCommand = addCommand("EndsApartCommand", "Nose and tail apart", QKeySequence(Qt::CTRL | Qt::Key_T));
-    EndsApartCommand->setCheckable(true);
-
-    TailPanel = addControl<QFrame>(this, "TailPanel", "Tail");
-    TailPanel->setGeometry(Panel1->x(), 0, Panel1->width(), 84); // placed by stackAdditions()
-    TailPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    TailPanel->setPalette(Panel1->palette());
-    TailPanel->setAutoFillBackground(true);
-    // The nose's sliders lie at 364 in Panel1; the tail's take the same
-    // widths and order: radius, Bezier points, width.
-    addLabel(TailPanel, "TailRadiusLabel", {10, 10}, "Tail radius :");
-    TailRadiusBar = addSlider(TailPanel, "TailRadiusBar", {130, 10, 179, 21}, TailRadiusSlider, 0);
-    addLabel(TailPanel, "TailBezierLabel", {10, 49}, "Tail Bezier points :");
-    TailBezierBar = addSlider(TailPanel, "TailBezierBar", {130, 49, 179, 21}, TailBezierSlider, 0);
-    addLabel(TailPanel, "TailWidthLabel", {330, 10}, "Tail width :");
-    TailWidthBar = addSlider(TailPanel, "TailWidthBar", {430, 10, 179, 21}, TailWidthSlider, 0);
-    addLabel(TailPanel, "WidePointLabel", {330, 49}, "Wide point :");
-    WidePointBar = addSlider(TailPanel, "WidePointBar", {430, 49, 179, 21}, WidePointSlider, 0);
-    addLabel(TailPanel, "TailNote", {640, 10},
-             "Tail: the left end; nose: the right end (above).\n"
-             "Wide point: + towards the nose, - towards the tail.\n"
-             "The half-length template prints the whole length.");
-    TailPanel->hide();
-    // After everything before it in the window's tab order.
-    setTabOrder(TrueFigureEdits.back(), TailRadiusBar);
-    setTabOrder(TailRadiusBar, TailBezierBar);
-    setTabOrder(TailBezierBar, TailWidthBar);
-    setTabOrder(TailWidthBar, WidePointBar);
 }
 
 // What the window adds below Panel1 lies in one column: the measurements
@@ -409,46 +295,14 @@ void TForm1::addEndsApart()
 // hold what shows, and gives the room back.
 void TForm1::stackAdditions()
 {
-    int top = MeasurementsArea->geometry().bottom() + 1 + AdditionsGap;
-    for (QWidget* added : {static_cast<QWidget*>(TailPanel), static_cast<QWidget*>(CompareLabel)}) {
-        if (!added || !added->isVisibleTo(this)) // FormCreate runs before the window is wired
+    int top = MeasurementsArea1->geometry().bottom() + 1 + AdditionsGap;
+    for (QWidget* added : {static_cast<QWidget*>(TailPanel1), static_cast<QWidget*>(CompareLine1)}) {
+        if (!added->isVisibleTo(this))
             continue;
         added->move(added->x(), top);
         top = added->geometry().bottom() + 1 + AdditionsGap;
     }
     resize(width(), top);
-}
-
-void TForm1::addTemplateCommands()
-{
-    // Unchecked, the sheets carry only the outline, the centre line, the
-    // labels and the marks: a clean template to cut along.
-    ConstructionLinesCommand =
-        addCommand("ConstructionLinesCommand", "Construction lines", QKeySequence(QStringLiteral("Ctrl+Shift+L")));
-    ConstructionLinesCommand->setCheckable(true);
-    ConstructionLinesCommand->setChecked(session_.PrintConstructionLines);
-    // Checked, the first row leaves out its sheets with nothing to cut too.
-    SkipEmptySheetsCommand =
-        addCommand("SkipEmptySheetsCommand", "Skip empty sheets", QKeySequence(QStringLiteral("Ctrl+Shift+B")));
-    SkipEmptySheetsCommand->setCheckable(true);
-    session_.PrintSkipEmptySheets = Settings.settings().value(SkipEmptySheetsKey, false).toBool();
-    SkipEmptySheetsCommand->setChecked(session_.PrintSkipEmptySheets);
-    CalibrationStripCommand =
-        addCommand("CalibrationStripCommand", "Calibration strip...", QKeySequence(QStringLiteral("Ctrl+Shift+C")));
-}
-
-void TForm1::addMeasureCommands()
-{
-    CommandMenu->addSeparator();
-    // Every measurement the program adds in feet and inches; the readouts
-    // stay in millimetres. Kept from one run to the next.
-    InchesCommand = addCommand("InchesCommand", "Inches", QKeySequence(Qt::CTRL | Qt::Key_I));
-    InchesCommand->setCheckable(true);
-    session_.ShownUnits = UnitsChoice::load(Settings.settings());
-    InchesCommand->setChecked(session_.ShownUnits == Units::Inches);
-    // "Export offsets..." (Ctrl+Shift+E): the half-widths at stations along
-    // the board as a CSV table.
-    OffsetsCommand = addCommand("OffsetsCommand", "Export offsets...", QKeySequence(QStringLiteral("Ctrl+Shift+E")));
 }
 
 // The Menu key and Shift+F10 open the right-click menu at the focused
@@ -489,8 +343,6 @@ void TForm1::wire()
 {
     HandlerGuard::connect(this, &PictureWindow::exposed, this, &TForm1::Button1Click);
     HandlerGuard::connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    for (QSlider* slider : shapeSliders())
-        HandlerGuard::connect(slider, &QSlider::valueChanged, this, &TForm1::Button1Click);
     HandlerGuard::connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     HandlerGuard::connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     HandlerGuard::connect(Button4, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -508,7 +360,11 @@ void TForm1::wire()
     wireCommand(ConstructionLinesCommand, &TForm1::constructionLinesClick);
     wireCommand(SkipEmptySheetsCommand, &TForm1::skipEmptySheetsClick);
     wireCommand(CalibrationStripCommand, &TForm1::calibrationStrip);
-    addDesignCommands();
+    wireCommand(DesignsCommand, &TForm1::openDesigns);
+    wireCommand(AddAsCommand, &TForm1::addAs);
+    wireCommand(RenameCommand, &TForm1::renameDesign);
+    wireCommand(CompareCommand, &TForm1::compareWith);
+    wireCommand(StopCompareCommand, &TForm1::stopComparing);
     wireCommand(InchesCommand, &TForm1::inchesClick);
     wireCommand(OffsetsCommand, &TForm1::exportOffsets);
     wireCommand(EndsApartCommand, &TForm1::endsApartClick);
@@ -516,12 +372,14 @@ void TForm1::wire()
     connect(&History, &DesignHistory::changed, this, &TForm1::showHistory);
     // A drag, or the arrow keys pressed while a slider keeps the focus, is
     // one step.
-    for (QSlider* slider : shapeSliders()) {
-        HandlerGuard::connect(slider, &QSlider::valueChanged, this, &TForm1::describeSlider);
-        HandlerGuard::connect(slider, &QSlider::valueChanged, this, &TForm1::sliderMoved);
+    for (int control = 1; control <= int(trackBars().size()); ++control) {
+        QSlider* slider = shapeSlider(control);
+        connect(slider, &QSlider::valueChanged, this, [this, control](int position) { shapeMoved(control, position); });
         connect(slider, &QSlider::sliderPressed, &History, &DesignHistory::endRun);
         connect(slider, &QSlider::sliderReleased, &History, &DesignHistory::endRun);
     }
+    connect(TailPanel1, &TailPanel::moved, this, &TForm1::shapeMoved);
+    connect(TailPanel1, &TailPanel::dragged, &History, &DesignHistory::endRun);
     connect(qApp, &QApplication::focusChanged, &History, &DesignHistory::endRun);
     History.start();
 }
@@ -559,12 +417,7 @@ void TForm1::ShowStanding(const QString& caption, const QString& line)
 {
     standingCaption_ = caption;
     showCaption();
-    StandingLabel->setText(line);
-    StandingLabel->setVisible(!line.isEmpty());
-    // The standing line sits below the area's other rows.
-    const int lineHeight = line.isEmpty() ? 0 : StandingLabel->heightForWidth(StandingLabel->width());
-    StandingLabel->setFixedHeight(lineHeight);
-    MeasurementsArea->resize(MeasurementsArea->width(), StandingLabel->y() + (line.isEmpty() ? 0 : lineHeight + 4));
+    MeasurementsArea1->showStanding(line);
     stackAdditions();
 }
 
@@ -578,36 +431,30 @@ void TForm1::redoStep()
     History.redo();
 }
 
-std::array<QSlider*, 11> TForm1::shapeSliders() const
+QSlider* TForm1::shapeSlider(int control) const
 {
-    return {TrackBar1, TrackBar2,    TrackBar3,     TrackBar4,     TrackBar5,   TrackBar6,
-            TrackBar7, TailWidthBar, TailRadiusBar, TailBezierBar, WidePointBar};
+    return control <= int(trackBars().size()) ? trackBars()[control - 1] : TailPanel1->slider(control);
 }
 
-int TForm1::trackBarNumber(const QObject* slider) const
+void TForm1::shapeMoved(int control, int position)
 {
-    const std::array<QSlider*, 11> sliders = shapeSliders();
-    return int(std::find(sliders.begin(), sliders.end(), slider) - sliders.begin()) + 1;
-}
-
-void TForm1::sliderMoved(QObject* Sender, int position)
-{
-    History.sliderMoved(trackBarNumber(Sender), position);
+    HandlerGuard::run([&] { Button1Click(shapeSlider(control)); });
+    HandlerGuard::run([&] { describeSlider(control, position); });
+    HandlerGuard::run([&] { History.sliderMoved(control, position); });
 }
 
 void TForm1::describeControls()
 {
-    for (QSlider* slider : shapeSliders())
-        describeSlider(slider, slider->value());
+    for (int control = 1; control <= WidePointSlider; ++control)
+        describeSlider(control, shapeSlider(control)->value());
     QLineEdit* const readouts[] = {Edit1, Edit2, Edit3};
     for (int i = 0; i < 3; ++i)
         describe(readouts[i], ControlTexts::readout(i + 1, readouts[i]->text()));
 }
 
-void TForm1::describeSlider(QObject* Sender, int position)
+void TForm1::describeSlider(int control, int position)
 {
-    const int trackBar = trackBarNumber(Sender);
-    describe(shapeSliders()[trackBar - 1], ControlTexts::slider(trackBar, position));
+    describe(shapeSlider(control), ControlTexts::slider(control, position));
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event)
@@ -767,7 +614,7 @@ void TForm1::endsApartClick()
     EndsApartCommand->setChecked(endsApart_);
 }
 
-void TForm1::showEndsApart(bool apart)
+void TForm1::SetEndsApart(bool apart)
 {
     if (apart == endsApart_)
         return;
@@ -776,10 +623,10 @@ void TForm1::showEndsApart(bool apart)
     HalfLengthCommand->setText(apart
                                    ? QStringLiteral("Half-length template (whole length while nose and tail are apart)")
                                    : QStringLiteral("Half-length template"));
-    TailPanel->setVisible(apart);
+    TailPanel1->setVisible(apart);
     stackAdditions();
     HandlerGuard::run([this] { Button1Click(this); });
-    History.sliderMoved(EndsApartControl, apart ? 1 : 0);
+    History.endsApartShown(apart);
 }
 
 void TForm1::exportOutline()
@@ -863,17 +710,13 @@ Sliders TForm1::SliderPositions() const
 {
     Sliders s{TrackBar1->value(), TrackBar2->value(), TrackBar3->value(), TrackBar4->value(),
               TrackBar5->value(), TrackBar6->value(), TrackBar7->value()};
-    s.Tail = TailEnd{endsApart_, TailWidthBar->value(), TailRadiusBar->value(), TailBezierBar->value(),
-                     WidePointBar->value()};
+    s.Tail = TailPanel1->tail(endsApart_);
     return s;
 }
 
 void TForm1::SetSliderPosition(int trackBar, int32_t position)
 {
-    if (trackBar == EndsApartControl)
-        showEndsApart(position != 0);
-    else
-        shapeSliders()[trackBar - 1]->setValue(position);
+    shapeSlider(trackBar)->setValue(position);
 }
 
 RedrawSurfaces TForm1::Surfaces()
@@ -907,21 +750,11 @@ void TForm1::showFigures()
 {
     if (!figures_)
         return;
-    const std::array<FigureText, FigureCount> texts = FigureTexts(figures_->measured, units());
-    for (int i = 0; i < FigureCount; ++i) {
-        QLineEdit* edit = TrueFigureEdits[i];
-        edit->setText(texts[i].value);
-        edit->setCursorPosition(0);
-        edit->setAccessibleName(texts[i].caption);
-        edit->setAccessibleDescription(texts[i].description);
-        edit->setToolTip(texts[i].description + QStringLiteral(": ") + texts[i].value);
-    }
-    OutlineWarningLabel->setText(FaultText(figures_->check, units()));
-    OutlineWarningLabel->setToolTip(OutlineWarningLabel->text());
-    WidePointLabel->setText(WidePointText(figures_->measured, units()));
+    MeasurementsArea1->showFigures(*figures_, units());
     // The readouts measure the drawing; the true figures go beside them.
     const QString trueTexts[] = {FormatLength(figures_->measured.length, units()),
-                                 FormatWidth(figures_->middleWidth, units()), texts[3].value};
+                                 FormatWidth(figures_->middleWidth, units()),
+                                 FigureTexts(figures_->measured, units())[3].value};
     QLineEdit* const readouts[] = {Edit1, Edit2, Edit3};
     for (int i = 0; i < 3; ++i)
         describe(readouts[i], ControlTexts::readout(i + 1, readouts[i]->text(), trueTexts[i]));

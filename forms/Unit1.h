@@ -15,8 +15,10 @@
 #include <array>
 #include <optional>
 
+class ComparisonLine;
 class DesignSession;
 class ExportDialog;
+class MeasurementsArea;
 class QAction;
 class QCheckBox;
 class QCloseEvent;
@@ -30,6 +32,7 @@ class QMenu;
 class QMessageBox;
 class QPushButton;
 class QSlider;
+class TailPanel;
 class TForm2;
 class TForm3;
 
@@ -85,6 +88,9 @@ private:
     // The window as its commands see it.
     Sliders SliderPositions() const override;
     void SetSliderPosition(int trackBar, int32_t position) override;
+    // The panel, the command's check and the half-length command's text;
+    // a change redraws.
+    void SetEndsApart(bool apart) override;
     RedrawSurfaces Surfaces() override;
     void SetReadouts(const Measures& measures) override;
     void ShowComparison(const QString& differences) override;
@@ -104,32 +110,23 @@ private:
     void ShowStanding(const QString& caption, const QString& line) override;
 
     void layOut();
-    // The measurements area below Panel1, out of the zoom window's way: the
-    // true figures of the outline and, for one that is no board, what is
-    // wrong with it.
-    void layOutMeasurements();
-    // The commands of CommandMenu, the window's right-click menu, each also
-    // on a keyboard shortcut that works whether the menu is shown or not.
+    // The panels below Panel1, each a widget of its own, in the tab order
+    // after the controls of the layout.
+    void addPanels();
+    // Every command of CommandMenu, the window's right-click menu, in its
+    // order, each also on a keyboard shortcut that works whether the menu is
+    // shown or not.
     void addCommands();
     void openMenuFromKeyboard();
     QAction* addCommand(const char* name, const QString& text, const QKeySequence& shortcut);
-    // "Inches" and "Export offsets...".
-    void addMeasureCommands();
-    // "Nose and tail apart" (Ctrl+T) and TailPanel, the tail's sliders below
-    // Panel1, shown while the ends are apart.
-    void addEndsApart();
     void stackAdditions();
     // Connects every event to its handler, each through the error guard.
     void wire();
     void wireCommand(QAction* action, void (TForm1::*handler)());
-    // The commands of the full-size template: "Construction lines", "Skip
-    // empty sheets".
-    void addTemplateCommands();
     std::array<QSlider*, 7> trackBars() const; // TrackBar1 to TrackBar7
-    // The track bars, then the tail's sliders, each at its control's number
-    // less one (ShapeControl).
-    std::array<QSlider*, 11> shapeSliders() const;
-    int trackBarNumber(const QObject* slider) const;
+    // TrackBar<control> for 1 to 7, else the tail's slider of `control`
+    // (ShapeControl).
+    QSlider* shapeSlider(int control) const;
 
     // CommandMenu's handlers.
     void undoStep();
@@ -155,33 +152,30 @@ private:
     // the user says so; `going` asks it ("Print it anyway?").
     bool mayGoOn(const QString& going);
     void endsApartClick();
-    // Shows the design's ends apart or together: the panel, the command's
-    // check and the half-length command's text; a change redraws.
-    void showEndsApart(bool apart);
     // The undo and redo commands naming their steps, and the caption naming
     // the design and marking it changed.
     void showHistory();
     void showCaption(); // the design's, and how the catalogue stands
-    void sliderMoved(QObject* Sender, int position);
+    // A slider at a new position: the redraw, the slider told to screen
+    // readers and the step in the history, each through the error guard.
+    void shapeMoved(int control, int position);
     // Whether closing may go on: true when nothing would be lost, or the
     // user stored the design or chose to discard it.
     bool mayClose();
 
-    // The commands on stored designs ("Designs...") in CommandMenu, wired;
-    // in Unit1Designs.cpp.
-    void addDesignCommands();
+    // The commands on stored designs ("Designs..."); in Unit1Designs.cpp.
     void openDesigns();
     void addAs();
     void renameDesign();
     void compareWith();
     void stopComparing();
-    void showCompareLabel(bool show);
+    void showCompareLine(bool show);
     // The design browser titled `title`; the catalogue entry chosen, or -1.
     int32_t chooseDesign(const QString& title);
 
     // Screen readers and tooltips tell each slider's and readout's value.
     void describeControls();
-    void describeSlider(QObject* Sender, int position);
+    void describeSlider(int control, int position);
     // The measurements area and the readouts' tooltips, in the units chosen,
     // for the outline last drawn.
     void showFigures();
@@ -223,38 +217,28 @@ private:
     QMenu* CommandMenu;
     QAction* UndoCommand;
     QAction* RedoCommand;
-    QAction* ExportCommand;            // "Export outline..."
-    QAction* PreviewCommand;           // "Print preview..."
-    QAction* HalfLengthCommand;        // "Half-length template", checkable, off at start
-    QAction* ConstructionLinesCommand; // "Construction lines", checkable, on at start
-    QAction* SkipEmptySheetsCommand;   // "Skip empty sheets", checkable, kept in the settings
-    QAction* CalibrationStripCommand;  // "Calibration strip...": the Width box from a tape
-    ExportDialog* ExportDialog1;       // the file dialog of "Export outline..."
-    QAction* DesignsCommand;           // "Designs...": the design browser
-    QAction* AddAsCommand;             // "Add as...": Add under a name the user types
-    QAction* RenameCommand;            // "Rename...": the design shown
-    QAction* CompareCommand;           // "Compare with...": a second design behind
-    QAction* StopCompareCommand;       // Escape: the second design taken away
-    QLabel* CompareLabel = nullptr;    // below Panel1 while comparing: the differences (made when wired)
-    QAction* InchesCommand;            // "Inches", checkable, kept in the user's settings
-    QAction* OffsetsCommand;           // "Export offsets..."
-    QFrame* MeasurementsArea;          // below Panel1
-    // TrueLength, TrueWidth, TrueWidth12In, TrueCornerWidth, TrueWaist: read-only, in
-    // the order of FigureTexts.
-    std::array<QLineEdit*, FigureCount> TrueFigureEdits;
-    QLabel* OutlineWarningLabel; // empty for a board
-    QLabel* WidePointLabel;      // where the board is widest, while its ends differ
-    QLabel* StandingLabel;       // why designs cannot be stored, while they cannot
+    QAction* ExportCommand;              // "Export outline..."
+    QAction* PreviewCommand;             // "Print preview..."
+    QAction* HalfLengthCommand;          // "Half-length template", checkable, off at start
+    QAction* ConstructionLinesCommand;   // "Construction lines", checkable, on at start
+    QAction* SkipEmptySheetsCommand;     // "Skip empty sheets", checkable, kept in the settings
+    QAction* CalibrationStripCommand;    // "Calibration strip...": the Width box from a tape
+    ExportDialog* ExportDialog1;         // the file dialog of "Export outline..."
+    QAction* DesignsCommand;             // "Designs...": the design browser
+    QAction* AddAsCommand;               // "Add as...": Add under a name the user types
+    QAction* RenameCommand;              // "Rename...": the design shown
+    QAction* CompareCommand;             // "Compare with...": a second design behind
+    QAction* StopCompareCommand;         // Escape: the second design taken away
+    ComparisonLine* CompareLine1;        // below Panel1 while comparing
+    QAction* InchesCommand;              // "Inches", checkable, kept in the user's settings
+    QAction* OffsetsCommand;             // "Export offsets..."
+    MeasurementsArea* MeasurementsArea1; // below Panel1
     QString standingCaption_;
-    bool recovering_ = false;    // the design kept at logout shown, not yet stored
-    void forgetRecovered();      // the caption's word for it: "browse only", "no catalogue"
-    QAction* EndsApartCommand;   // "Nose and tail apart", checkable: the design's ends apart
-    QFrame* TailPanel = nullptr; // below Panel1, while the ends are apart
-    QSlider* TailWidthBar;       // the tail's corner width, as TrackBar7
-    QSlider* TailRadiusBar;      // the tail's end radius, as TrackBar6
-    QSlider* TailBezierBar;      // the tail's end Bezier points, as TrackBar5
-    QSlider* WidePointBar;       // the wide point, -100 to 100
-    bool endsApart_ = false;     // as the history knows it; the command's check follows
+    bool recovering_ = false;  // the design kept at logout shown, not yet stored
+    void forgetRecovered();    // the caption's word for it: "browse only", "no catalogue"
+    QAction* EndsApartCommand; // "Nose and tail apart", checkable: the design's ends apart
+    TailPanel* TailPanel1;     // below Panel1, while the ends are apart
+    bool endsApart_ = false;   // as the history knows it; the command's check follows
 
     // The catalogue `data2`, the design shown `CurrentBoard` and the other
     // values of the run.

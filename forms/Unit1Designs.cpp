@@ -6,6 +6,7 @@
 #include "commands/DesignRecovery.h"
 #include "commands/DesignSearch.h"
 #include "commands/DesignSession.h"
+#include "forms/ComparisonLine.h"
 #include "forms/DesignBrowser.h"
 
 #include <QAction>
@@ -13,27 +14,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-
-void TForm1::addDesignCommands()
-{
-    CommandMenu->addSeparator();
-    DesignsCommand = addCommand("DesignsCommand", "Designs...", QKeySequence(Qt::CTRL | Qt::Key_O));
-    wireCommand(DesignsCommand, &TForm1::openDesigns);
-    AddAsCommand = addCommand("AddAsCommand", "Add as...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
-    wireCommand(AddAsCommand, &TForm1::addAs);
-    RenameCommand = addCommand("RenameCommand", "Rename...", QKeySequence(Qt::Key_F2));
-    wireCommand(RenameCommand, &TForm1::renameDesign);
-    CompareCommand = addCommand("CompareCommand", "Compare with...", QKeySequence(Qt::CTRL | Qt::Key_K));
-    CompareCommand->setCheckable(true);
-    wireCommand(CompareCommand, &TForm1::compareWith);
-    StopCompareCommand = addCommand("StopCompareCommand", "Stop comparing", QKeySequence(Qt::Key_Escape));
-    StopCompareCommand->setEnabled(false);
-    wireCommand(StopCompareCommand, &TForm1::stopComparing);
-    CompareLabel = new QLabel(this);
-    CompareLabel->setObjectName("CompareLabel");
-    CompareLabel->setGeometry(Panel1->x(), 0, Panel1->width(), 20); // placed by stackAdditions()
-    CompareLabel->hide();
-}
 
 int32_t TForm1::chooseDesign(const QString& title)
 {
@@ -68,7 +48,7 @@ void TForm1::compareWith()
     session_.Compare = Comparison{other->Name(), other->Positions()};
     CompareCommand->setChecked(true);
     StopCompareCommand->setEnabled(true);
-    showCompareLabel(true);
+    showCompareLine(true);
     Button1Click(this);
 }
 
@@ -79,20 +59,20 @@ void TForm1::stopComparing()
     session_.Compare.reset();
     CompareCommand->setChecked(false);
     StopCompareCommand->setEnabled(false);
-    showCompareLabel(false);
+    showCompareLine(false);
     Button1Click(this);
 }
 
 void TForm1::ShowComparison(const QString& differences)
 {
-    CompareLabel->setText(differences);
+    CompareLine1->showDifferences(differences);
 }
 
 // The window grows downward by the label while it shows; before the redraw,
 // which then draws on the surface of the new size.
-void TForm1::showCompareLabel(bool show)
+void TForm1::showCompareLine(bool show)
 {
-    CompareLabel->setVisible(show);
+    CompareLine1->setVisible(show);
     stackAdditions();
 }
 

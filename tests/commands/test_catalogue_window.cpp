@@ -6,8 +6,7 @@
 #include "tests/support/CloseQuestion.h"
 #include "tests/support/ErrorBoxWatcher.h"
 #include "tests/support/RedrawSpy.h"
-#include "tests/support/Windows.h"
-#include "tests/support/WorkingDirectory.h"
+#include "tests/support/WindowFixture.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -41,16 +40,12 @@ QByteArray CatalogueOf(const QList<QPair<QString, Sliders>>& designs)
 
 } // namespace
 
-class CatalogueWindowTest : public QObject {
+class CatalogueWindowTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
-    void init() { workingDirectory_ = std::make_unique<WorkingDirectory>(); }
-    void cleanup()
-    {
-        windows_.reset();
-        workingDirectory_.reset();
-    }
+    void init() { enterWorkingDirectory(); }
+    void cleanup() { closeAll(); }
 
     void addSaveDeleteLeaveTheirBytesInTheFile();
     void browsingSetsSlidersAndRedrawsOncePerMovedSlider();
@@ -70,12 +65,7 @@ private:
     // The windows on the catalogue `catalogue`, a path as --catalogue takes it.
     void Start(const QString& catalogue = "board2.TDA")
     {
-        windows_ = std::make_unique<Windows>(DesignCatalogue::pathOf(catalogue));
-        Form1 = &windows_->Form1;
-        Controls = &windows_->Controls;
-        Session = &windows_->Session;
-        Form2 = &windows_->Form2;
-        Form3 = &windows_->Form3;
+        buildWindows(DesignCatalogue::pathOf(catalogue));
         Form1->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
     }
@@ -102,14 +92,6 @@ private:
     {
         WriteCatalogue(workingDirectory_->catalogue(), CatalogueOf(designs));
     }
-
-    std::unique_ptr<WorkingDirectory> workingDirectory_;
-    std::unique_ptr<Windows> windows_;
-    TForm1* Form1 = nullptr;
-    const Form1Controls* Controls = nullptr;
-    DesignSession* Session = nullptr;
-    TForm2* Form2 = nullptr;
-    TForm3* Form3 = nullptr;
 };
 
 void CatalogueWindowTest::addSaveDeleteLeaveTheirBytesInTheFile()

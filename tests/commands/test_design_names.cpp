@@ -39,6 +39,7 @@ struct Window {
         }
         fs.put(testutil::kPath, leftover::catalogueOf(designs));
         controls.sliderMoved = [this](int trackBar, int32_t position) { history.sliderMoved(trackBar, position); };
+        controls.endsApartShown = [this](bool apart) { history.endsApartShown(apart); };
         DesignCatalogue::setUp(data);
         commands.StartUp();
         history.start();

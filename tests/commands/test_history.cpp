@@ -22,6 +22,7 @@ struct Session {
     Session()
     {
         controls.sliderMoved = [this](int trackBar, int32_t position) { history.sliderMoved(trackBar, position); };
+        controls.endsApartShown = [this](bool apart) { history.endsApartShown(apart); };
         SetUpCatalogue(data);
         commands.StartUp();
         history.start();
@@ -319,6 +320,30 @@ private slots:
         const int count = s.history.steps().count();
         s.history.setEndsApart(true);
         QCOMPARE(s.history.steps().count(), count);
+    }
+
+    // Put together, the tail's controls keep where they were, hidden; one
+    // undo shows them apart again as they were, one redo together.
+    void endsTogetherIsOneStepThatKeepsTheTail()
+    {
+        Session s;
+        s.move(7, 12);
+        const Sliders together = s.controls.sliders;
+        s.history.setEndsApart(true);
+        s.move(TailWidthSlider, 30);
+        s.move(WidePointSlider, 20);
+        const TailEnd apart = s.controls.sliders.Tail;
+        s.history.setEndsApart(false);
+        QCOMPARE(s.steps().last(), QString("Nose and tail together"));
+        QVERIFY(!s.controls.sliders.Tail.Apart);
+        QVERIFY(ComputeOutline(s.controls.sliders) == ComputeOutline(together));
+
+        s.history.undo();
+        QCOMPARE(s.controls.sliders.Tail, apart);
+        QCOMPARE(s.history.steps().undoText(), QString("Wide point"));
+        s.history.redo();
+        QVERIFY(!s.controls.sliders.Tail.Apart);
+        QCOMPARE(s.history.steps().undoText(), QString("Nose and tail together"));
     }
 
     // Stored apart, the ends come back apart when browsing to the design,

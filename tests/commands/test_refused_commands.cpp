@@ -34,6 +34,7 @@ struct Window {
     explicit Window(fake::MemoryFileSystem& fileSystem) : fs(fileSystem)
     {
         controls.sliderMoved = [this](int trackBar, int32_t position) { history.sliderMoved(trackBar, position); };
+        controls.endsApartShown = [this](bool apart) { history.endsApartShown(apart); };
         DesignCatalogue::setUp(data);
         commands.StartUp();
         history.start();

@@ -275,7 +275,6 @@ private slots:
         QTest::newRow("tail radius") << int(TailRadiusSlider) << 17 << -60 << 60;
         QTest::newRow("tail Bezier") << int(TailBezierSlider) << 9 << 0 << 100;
         QTest::newRow("wide point") << int(WidePointSlider) << -100 << -100 << 100;
-        QTest::newRow("apart") << int(EndsApartControl) << 1 << 0 << 1;
     }
     void controlsAreNumberedOnFromTheTrackBars()
     {
@@ -290,8 +289,6 @@ private slots:
         for (int other = 1; other <= ShapeControlCount; ++other)
             if (other != control)
                 QCOMPARE(ControlPosition(moved, other), ControlPosition(Sliders{}, other));
-        if (control == EndsApartControl)
-            return;
         // Held to its range from either side.
         QCOMPARE(ControlPosition(ClampedToRanges(WithControl(Sliders{}, control, maximum + 7)), control), maximum);
         QCOMPARE(ControlPosition(ClampedToRanges(WithControl(Sliders{}, control, minimum - 7)), control), minimum);

@@ -6,8 +6,7 @@
 #include "tests/commands/CatalogueFixture.h"
 #include "tests/support/CatalogueFile.h"
 #include "tests/support/CloseQuestion.h"
-#include "tests/support/Windows.h"
-#include "tests/support/WorkingDirectory.h"
+#include "tests/support/WindowFixture.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -36,7 +35,7 @@ QByteArray TwoDesigns()
 
 } // namespace
 
-class DesignWindowTest : public QObject {
+class DesignWindowTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -66,36 +65,22 @@ private:
     QList<int> LengthAndWidth() const { return {Controls->TrackBar3->value(), Controls->TrackBar7->value()}; }
     // Each stored design as "name:length", read by a second catalogue.
     QStringList Catalogue() const;
-
-    std::unique_ptr<WorkingDirectory> workingDirectory_;
-    std::unique_ptr<Windows> windows_;
-    TForm1* Form1 = nullptr;
-    const Form1Controls* Controls = nullptr;
-    DesignSession* Session = nullptr;
-    TForm2* Form2 = nullptr;
-    TForm3* Form3 = nullptr;
 };
 
 void DesignWindowTest::init()
 {
-    workingDirectory_ = std::make_unique<WorkingDirectory>();
+    enterWorkingDirectory();
     WriteCatalogue(workingDirectory_->catalogue(), TwoDesigns());
 }
 
 void DesignWindowTest::cleanup()
 {
-    windows_.reset();
-    workingDirectory_.reset();
+    closeAll();
 }
 
 void DesignWindowTest::Start()
 {
-    windows_ = std::make_unique<Windows>();
-    Form1 = &windows_->Form1;
-    Controls = &windows_->Controls;
-    Session = &windows_->Session;
-    Form2 = &windows_->Form2;
-    Form3 = &windows_->Form3;
+    buildWindows();
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     Form1->activateWindow();

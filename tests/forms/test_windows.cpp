@@ -4,8 +4,7 @@
 #include "catalogue/Tdata.h"
 #include "tests/support/ErrorBoxWatcher.h"
 #include "tests/support/RedrawSpy.h"
-#include "tests/support/Windows.h"
-#include "tests/support/WorkingDirectory.h"
+#include "tests/support/WindowFixture.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -27,6 +26,15 @@ namespace {
 QColor PixelAt(const QImage& image, int x, int y)
 {
     return image.pixelColor(x, y);
+}
+
+// The right-click menu's entries as the user reads them, "-" for a separator.
+QStringList MenuEntries(const TForm1& form)
+{
+    QStringList entries;
+    for (const QAction* action : NamedChild<QMenu>(form, "CommandMenu")->actions())
+        entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return entries;
 }
 
 // Counts the close events that reach a window.
@@ -67,7 +75,7 @@ private:
 
 } // namespace
 
-class WindowsTest : public QObject {
+class WindowsTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -83,6 +91,7 @@ private slots:
     void menuOpensFromKeyboard_data();
     void menuOpensFromKeyboard();
     void everyMenuCommandHasItsOwnShortcut();
+    void menuIsWholeBeforeTheWindowsAttach();
     void firstPaintRedrawsAndShowsZoom();
     void sliderChangeRunsOneRedraw_data();
     void sliderChangeRunsOneRedraw();
@@ -112,31 +121,17 @@ private:
     void ShowMain();
 
     QWidget* Find(const QString& name) const { return Form1->findChild<QWidget*>(name); }
-
-    std::unique_ptr<WorkingDirectory> workingDirectory_; // where the catalogue opens
-    std::unique_ptr<Windows> windows_;
-    TForm1* Form1 = nullptr;
-    const Form1Controls* Controls = nullptr;
-    DesignSession* Session = nullptr;
-    TForm2* Form2 = nullptr;
-    TForm3* Form3 = nullptr;
 };
 
 void WindowsTest::init()
 {
-    workingDirectory_ = std::make_unique<WorkingDirectory>();
-    windows_ = std::make_unique<Windows>();
-    Form1 = &windows_->Form1;
-    Controls = &windows_->Controls;
-    Session = &windows_->Session;
-    Form2 = &windows_->Form2;
-    Form3 = &windows_->Form3;
+    enterWorkingDirectory();
+    buildWindows();
 }
 
 void WindowsTest::cleanup()
 {
-    windows_.reset();
-    workingDirectory_.reset();
+    closeAll();
 }
 
 void WindowsTest::ShowMain()
@@ -363,6 +358,42 @@ void WindowsTest::everyMenuCommandHasItsOwnShortcut()
             owner.insert(shortcut, action->text());
         }
     }
+}
+
+// The menu is built whole with the window, in its one order: handing in
+// the zoom window and the description dialog wires it and adds nothing.
+void WindowsTest::menuIsWholeBeforeTheWindowsAttach()
+{
+    windows_.reset();
+    TestSettings settings;
+    DesignSession session(DesignCatalogue::defaultPath());
+    TForm1 form(session);
+    const QStringList built = MenuEntries(form);
+    TForm2 zoom;
+    TForm3 description;
+    form.attachWindows(zoom, description);
+
+    QCOMPARE(MenuEntries(form), built);
+    const QStringList shown = {"Undo",
+                               "Redo",
+                               "-",
+                               "Export outline...",
+                               "Print preview...",
+                               "Half-length template",
+                               "Nose and tail apart",
+                               "Construction lines",
+                               "Skip empty sheets",
+                               "Calibration strip...",
+                               "-",
+                               "Inches",
+                               "Export offsets...",
+                               "-",
+                               "Designs...",
+                               "Add as...",
+                               "Rename...",
+                               "Compare with...",
+                               "Stop comparing"};
+    QCOMPARE(built, shown);
 }
 
 void WindowsTest::firstPaintRedrawsAndShowsZoom()

@@ -25,6 +25,9 @@ struct MemoryView : DesignView {
     // Told of each slider whose position changes, as the window's sliders
     // tell the undo history.
     std::function<void(int trackBar, int32_t position)> sliderMoved;
+    // Told when the ends come apart or together, as the window tells the
+    // undo history.
+    std::function<void(bool apart)> endsApartShown;
 
     // The two windows at their start-up client sizes, made at the first
     // redraw; the readouts each redraw wrote, and how often the zoom window
@@ -68,6 +71,15 @@ struct MemoryView : DesignView {
         sliders = WithControl(sliders, trackBar, position);
         if (sliderMoved)
             sliderMoved(trackBar, position);
+    }
+
+    void SetEndsApart(bool apart) override
+    {
+        if (sliders.Tail.Apart == apart)
+            return;
+        sliders.Tail.Apart = apart;
+        if (endsApartShown)
+            endsApartShown(apart);
     }
 
     RedrawSurfaces Surfaces() override
