@@ -14,65 +14,65 @@ CatalogueCommands::CatalogueCommands(Tdata& catalogue, BoardRecord& currentBoard
 {
 }
 
-void CatalogueCommands::StartUp()
+void CatalogueCommands::startUp()
 {
     closedBecause_ = DesignCatalogue::open(catalogue_, OpenMode::ReadWrite);
-    TellNotice();
-    TellStanding();
+    tellNotice();
+    tellStanding();
 }
 
-void CatalogueCommands::TellStanding()
+void CatalogueCommands::tellStanding()
 {
     const DesignCatalogue::Standing standing = DesignCatalogue::standing(catalogue_, closedBecause_);
-    view_.ShowStanding(standing.caption, standing.line);
+    view_.showStanding(standing.caption, standing.line);
 }
 
-void CatalogueCommands::ShutDown()
+void CatalogueCommands::shutDown()
 {
     if (const TdataResult closed = catalogue_.close(); !closed.ok())
         throw UserError(DesignCatalogue::fileError(closed));
 }
 
-void CatalogueCommands::TellNotice()
+void CatalogueCommands::tellNotice()
 {
     if (const QString text = DesignCatalogue::notice(catalogue_); !text.isEmpty())
-        view_.ShowNotice(text);
+        view_.showNotice(text);
 }
 
-void CatalogueCommands::ClaimWriteAccess()
+void CatalogueCommands::claimWriteAccess()
 {
     if (catalogue_.writeAccess().status != TdataResult::HeldByAnotherCopy)
         return;
     if (const QString closed = DesignCatalogue::claimWriteAccess(catalogue_); !closed.isEmpty())
         closedBecause_ = closed;
     if (catalogue_.isOpen() && catalogue_.writeAccess().status != TdataResult::HeldByAnotherCopy)
-        TellNotice(); // opened anew
-    TellStanding();
+        tellNotice(); // opened anew
+    tellStanding();
 }
 
-BoardRecord CatalogueCommands::WithSliders() const
+BoardRecord CatalogueCommands::withSliders() const
 {
     BoardRecord design = current_;
-    design.SetPositions(view_.SliderPositions());
+    design.SetPositions(view_.sliderPositions());
     return design;
 }
 
-QString CatalogueCommands::Naming(const BoardRecord& design) const
+QString CatalogueCommands::nameOf(const BoardRecord& design) const
 {
     return design.Name().isEmpty() ? QStringLiteral("The design shown")
                                    : QStringLiteral("The design \"%1\"").arg(design.Name());
 }
 
-bool CatalogueCommands::Add()
+bool CatalogueCommands::add()
 {
-    ClaimWriteAccess();
-    return StoreAsNew(WithSliders());
+    claimWriteAccess();
+    return storeAsNew(withSliders());
 }
 
 // Names the design after the catalogue's count and tries the following
 // numbers while the name is taken. The design shown takes the name only
 // once it is stored under it.
-bool CatalogueCommands::StoreAsNew(BoardRecord design)
+bool CatalogueCommands::storeAsNew(BoardRecord design)
 {
     for (int k = 0;; ++k) {
         design.SetName("Board nr " + QString::number(catalogue_.Count() + k));
@@ -81,7 +81,7 @@ bool CatalogueCommands::StoreAsNew(BoardRecord design)
             continue;
         // Saying nothing here would let the user believe the design is kept.
         if (!stored.ok()) {
-            ShowFailure(Naming(current_), QStringLiteral("was not stored in"), stored);
+            showFailure(nameOf(current_), QStringLiteral("was not stored in"), stored);
             return false;
         }
         current_ = design;
@@ -89,72 +89,72 @@ bool CatalogueCommands::StoreAsNew(BoardRecord design)
     }
 }
 
-bool CatalogueCommands::Save()
+bool CatalogueCommands::save()
 {
-    ClaimWriteAccess();
-    const BoardRecord design = WithSliders();
+    claimWriteAccess();
+    const BoardRecord design = withSliders();
     const int32_t index = catalogue_.Find(design.Key());
     if (index < 0)
-        return StoreAsNew(design);
+        return storeAsNew(design);
     const TdataResult stored = catalogue_.replace(index, design.data());
     if (!stored.ok()) {
-        ShowFailure(Naming(design), QStringLiteral("was not stored in"), stored);
+        showFailure(nameOf(design), QStringLiteral("was not stored in"), stored);
         return false;
     }
     current_ = design;
     return true;
 }
 
-std::optional<BoardRecord> CatalogueCommands::Delete()
+std::optional<BoardRecord> CatalogueCommands::deleteDesign()
 {
-    return Remove(current_);
+    return remove(current_);
 }
 
-std::optional<BoardRecord> CatalogueCommands::Remove(const BoardRecord& naming)
+std::optional<BoardRecord> CatalogueCommands::remove(const BoardRecord& naming)
 {
-    ClaimWriteAccess();
+    claimWriteAccess();
     const int32_t index = catalogue_.Find(naming.Key());
     if (index < 0) {
         if (!catalogue_.isOpen())
-            ShowFailure(Naming(naming), QStringLiteral("was not deleted from"),
+            showFailure(nameOf(naming), QStringLiteral("was not deleted from"),
                         TdataResult::failed(TdataResult::Closed));
         else
-            view_.ShowNotStored(QStringLiteral("%1 is not stored in %2, so there is nothing to delete.")
-                                    .arg(Naming(naming), DesignCatalogue::pathText(catalogue_.path())));
+            view_.showNotStored(QStringLiteral("%1 is not stored in %2, so there is nothing to delete.")
+                                    .arg(nameOf(naming), DesignCatalogue::pathText(catalogue_.path())));
         return std::nullopt;
     }
     // Kept for undo: what the catalogue holds may differ from the sliders.
     BoardRecord stored;
-    ReadStored(index, stored);
+    readStored(index, stored);
     const TdataResult deleted = catalogue_.remove(index);
     if (!deleted.ok()) {
-        ShowFailure(Naming(naming), QStringLiteral("was not deleted from"), deleted);
+        showFailure(nameOf(naming), QStringLiteral("was not deleted from"), deleted);
         return std::nullopt;
     }
     return stored;
 }
 
-bool CatalogueCommands::Restore(const BoardRecord& record)
+bool CatalogueCommands::restore(const BoardRecord& record)
 {
-    ClaimWriteAccess();
+    claimWriteAccess();
     const TdataResult stored = catalogue_.insert(record.data());
     if (!stored.ok())
-        ShowFailure(Naming(record), QStringLiteral("was not put back into"), stored);
+        showFailure(nameOf(record), QStringLiteral("was not put back into"), stored);
     return stored.ok();
 }
 
-bool CatalogueCommands::Browse(int button)
+bool CatalogueCommands::browse(int button)
 {
     const bool moved = button == 0 ? catalogue_.Next() : catalogue_.Prior();
     if (!moved)
         return false;
-    ReadStored(catalogue_.curr_index(), current_);
-    SetSliders(current_.Positions());
-    ShowDescription();
+    readStored(catalogue_.curr_index(), current_);
+    setSliders(current_.Positions());
+    showDescription();
     return true;
 }
 
-QString CatalogueCommands::NameRules()
+QString CatalogueCommands::nameRules()
 {
     return QStringLiteral("A name has 1 to %1 characters. The catalogue stores letters, digits, spaces and the "
                           "signs of Western European languages (Windows-1252): characters outside them, such as "
@@ -177,7 +177,7 @@ QString NamedCharacters(const QString& refused)
 
 } // namespace
 
-QString CatalogueCommands::NameRefusal(const QString& typed, int32_t self) const
+QString CatalogueCommands::nameRefusal(const QString& typed, int32_t self) const
 {
     // Spaces around a name are no part of it.
     const QString name = typed.trimmed();
@@ -202,67 +202,67 @@ QString CatalogueCommands::NameRefusal(const QString& typed, int32_t self) const
     return {};
 }
 
-QString CatalogueCommands::AskName(const QString& title, QString name, int32_t self)
+QString CatalogueCommands::askName(const QString& title, QString name, int32_t self)
 {
     for (;;) {
-        if (!view_.EditName(title, NameRules(), name))
+        if (!view_.editName(title, nameRules(), name))
             return {};
-        const QString refused = NameRefusal(name, self);
+        const QString refused = nameRefusal(name, self);
         if (refused.isEmpty())
             return name.trimmed();
-        view_.ShowNotStored(refused + QStringLiteral(" Change the name and press Ok again, or Cancel."));
+        view_.showNotStored(refused + QStringLiteral(" Change the name and press Ok again, or Cancel."));
     }
 }
 
-bool CatalogueCommands::AddAs()
+bool CatalogueCommands::addAs()
 {
-    const QString name = AskName(QStringLiteral("Add as"), current_.Name(), -1);
+    const QString name = askName(QStringLiteral("Add as"), current_.Name(), -1);
     if (name.isEmpty())
         return false;
-    ClaimWriteAccess();
-    BoardRecord design = WithSliders();
+    claimWriteAccess();
+    BoardRecord design = withSliders();
     design.SetName(name);
     const TdataResult stored = catalogue_.insert(design.data());
     if (!stored.ok()) {
-        ShowFailure(QStringLiteral("The design \"%1\"").arg(name), QStringLiteral("was not stored in"), stored);
+        showFailure(QStringLiteral("The design \"%1\"").arg(name), QStringLiteral("was not stored in"), stored);
         return false;
     }
     current_ = design;
     return true;
 }
 
-std::optional<QString> CatalogueCommands::Rename()
+std::optional<QString> CatalogueCommands::rename()
 {
     const int32_t self = catalogue_.keyIndex().find(current_.Key());
     if (current_.Name().isEmpty() || self < 0) {
-        view_.ShowNotStored(QStringLiteral("%1 is not stored in %2, so it has no name to change: store it with "
+        view_.showNotStored(QStringLiteral("%1 is not stored in %2, so it has no name to change: store it with "
                                            "Add, Save or Add as.")
-                                .arg(Naming(current_), DesignCatalogue::pathText(catalogue_.path())));
+                                .arg(nameOf(current_), DesignCatalogue::pathText(catalogue_.path())));
         return std::nullopt;
     }
     const QString before = current_.Name();
-    const QString name = AskName(QStringLiteral("Rename"), before, self);
-    if (name.isEmpty() || name == before || !RenameStored(before, name))
+    const QString name = askName(QStringLiteral("Rename"), before, self);
+    if (name.isEmpty() || name == before || !renameStored(before, name))
         return std::nullopt;
     return before;
 }
 
-bool CatalogueCommands::RenameStored(const QString& from, const QString& to)
+bool CatalogueCommands::renameStored(const QString& from, const QString& to)
 {
-    ClaimWriteAccess();
+    claimWriteAccess();
     BoardRecord naming;
     naming.SetName(from);
     const int32_t index = catalogue_.keyIndex().find(naming.Key());
     BoardRecord record;
     if (index < 0 || !catalogue_.look(index, record.data()).ok()) {
-        view_.ShowNotStored(QStringLiteral("The design \"%1\" is not stored in %2, so it was not renamed.")
+        view_.showNotStored(QStringLiteral("The design \"%1\" is not stored in %2, so it was not renamed.")
                                 .arg(from, DesignCatalogue::pathText(catalogue_.path())));
         return false;
     }
     record.SetName(to);
     const TdataResult stored = catalogue_.rename(index, record.data());
     if (!stored.ok()) {
-        ShowFailure(QStringLiteral("The design \"%1\"").arg(from), QStringLiteral("was not renamed in"), stored);
+        showFailure(QStringLiteral("The design \"%1\"").arg(from), QStringLiteral("was not renamed in"), stored);
         return false;
     }
     if (current_.Key() == naming.Key())
@@ -270,18 +270,18 @@ bool CatalogueCommands::RenameStored(const QString& from, const QString& to)
     return true;
 }
 
-bool CatalogueCommands::ShowEntry(int32_t entry)
+bool CatalogueCommands::browseTo(int32_t entry)
 {
     BoardRecord record;
     if (!catalogue_.read(entry, record.data()).ok())
         return false;
     current_ = record;
-    SetSliders(current_.Positions());
-    ShowDescription();
+    setSliders(current_.Positions());
+    showDescription();
     return true;
 }
 
-std::optional<BoardRecord> CatalogueCommands::StoredAt(int32_t entry) const
+std::optional<BoardRecord> CatalogueCommands::storedAt(int32_t entry) const
 {
     BoardRecord record;
     if (!catalogue_.look(entry, record.data()).ok())
@@ -289,73 +289,73 @@ std::optional<BoardRecord> CatalogueCommands::StoredAt(int32_t entry) const
     return record;
 }
 
-std::optional<BoardRecord> CatalogueCommands::RemoveEntry(int32_t entry)
+std::optional<BoardRecord> CatalogueCommands::deleteEntry(int32_t entry)
 {
     BoardRecord naming;
     if (!catalogue_.look(entry, naming.data()).ok())
         return std::nullopt;
-    return Remove(naming);
+    return remove(naming);
 }
 
-void CatalogueCommands::Show(const BoardRecord& record, const Sliders& positions)
+void CatalogueCommands::show(const BoardRecord& record, const Sliders& positions)
 {
     // The arrows go on from a stored design, as after browsing to it.
     catalogue_.Find(record.Key());
     current_ = record;
-    SetSliders(positions);
-    ShowDescription();
+    setSliders(positions);
+    showDescription();
 }
 
-void CatalogueCommands::SetSliders(const Sliders& positions)
+void CatalogueCommands::setSliders(const Sliders& positions)
 {
     const std::array<int32_t, 7> inOrder = TrackBarOrder(positions);
     for (int trackBar = 1; trackBar <= 7; ++trackBar)
-        view_.SetSliderPosition(trackBar, inOrder[trackBar - 1]);
+        view_.setSliderPosition(trackBar, inOrder[trackBar - 1]);
     // The tail's controls only where the tail differs: between designs with
     // their ends together only the seven track bars move. The values go
     // first, so that the ends come apart with the tail already shaped.
     const Sliders target = Normalized(positions);
-    if (Normalized(view_.SliderPositions()).Tail == target.Tail)
+    if (Normalized(view_.sliderPositions()).Tail == target.Tail)
         return;
     if (target.Tail.Apart)
         for (int control = TailWidthSlider; control <= WidePointSlider; ++control)
-            view_.SetSliderPosition(control, ControlPosition(target, control));
-    view_.SetEndsApart(target.Tail.Apart);
+            view_.setSliderPosition(control, ControlPosition(target, control));
+    view_.setEndsApart(target.Tail.Apart);
 }
 
 // The dialog opens again, with what was typed, until every character can
 // be stored: the catalogue would keep a '?' for each of the others.
-bool CatalogueCommands::Describe()
+bool CatalogueCommands::describe()
 {
     std::array<QString, 4> lines = current_.Descriptions();
     for (;;) {
-        if (!view_.EditDescription(lines))
+        if (!view_.editDescription(lines))
             return false;
         const QString refused = ansi::unencodable(lines[0] + lines[1] + lines[2] + lines[3]);
         if (refused.isEmpty())
             break;
-        view_.ShowNotStored(QStringLiteral("The description was not changed: the catalogue cannot store %1. "
+        view_.showNotStored(QStringLiteral("The description was not changed: the catalogue cannot store %1. "
                                            "Change or remove them and press Ok again, or press Close to keep "
                                            "the description as it was.")
                                 .arg(NamedCharacters(refused)));
     }
-    SetDescription(lines);
+    setDescription(lines);
     return true;
 }
 
-void CatalogueCommands::SetDescription(const std::array<QString, 4>& lines)
+void CatalogueCommands::setDescription(const std::array<QString, 4>& lines)
 {
     for (int i = 0; i < 4; ++i)
         current_.SetDescription(i, lines[i].left(BoardRecord::DescriptionCapacity));
-    ShowDescription();
+    showDescription();
 }
 
-void CatalogueCommands::ShowDescription()
+void CatalogueCommands::showDescription()
 {
-    view_.ShowDescription(current_.Descriptions());
+    view_.showDescription(current_.Descriptions());
 }
 
-void CatalogueCommands::ReadStored(int32_t index, BoardRecord& record)
+void CatalogueCommands::readStored(int32_t index, BoardRecord& record)
 {
     // Read aside: a read cut short must not leave the design shown half
     // overwritten.
@@ -365,15 +365,15 @@ void CatalogueCommands::ReadStored(int32_t index, BoardRecord& record)
     record = read;
 }
 
-QString CatalogueCommands::Reason(const TdataResult& result) const
+QString CatalogueCommands::reason(const TdataResult& result) const
 {
     if (result.status == TdataResult::Closed && !closedBecause_.isEmpty())
         return closedBecause_;
     return DesignCatalogue::reason(catalogue_, result);
 }
 
-void CatalogueCommands::ShowFailure(const QString& naming, const QString& what, const TdataResult& result)
+void CatalogueCommands::showFailure(const QString& naming, const QString& what, const TdataResult& result)
 {
-    view_.ShowNotStored(QStringLiteral("%1 %2 %3: %4.")
-                            .arg(naming, what, DesignCatalogue::pathText(catalogue_.path()), Reason(result)));
+    view_.showNotStored(QStringLiteral("%1 %2 %3: %4.")
+                            .arg(naming, what, DesignCatalogue::pathText(catalogue_.path()), reason(result)));
 }

@@ -159,7 +159,7 @@ public:
 protected:
     void redoAgain() override
     {
-        if (!history_.removeAgain(removed_, stored_))
+        if (!history_.remove(removed_, stored_))
             setObsolete(true);
     }
 
@@ -206,19 +206,19 @@ void DesignHistory::start()
 {
     stack_.clear();
     stored_.clear();
-    positions_ = view_.SliderPositions();
+    positions_ = view_.sliderPositions();
     atStart_ = content();
     emit changed();
 }
 
 bool DesignHistory::add()
 {
-    return storeBy([this] { return commands_.Add(); });
+    return storeBy([this] { return commands_.add(); });
 }
 
 bool DesignHistory::save()
 {
-    return storeBy([this] { return commands_.Save(); });
+    return storeBy([this] { return commands_.save(); });
 }
 
 bool DesignHistory::storeBy(const std::function<bool()>& store)
@@ -234,20 +234,20 @@ bool DesignHistory::storeBy(const std::function<bool()>& store)
 void DesignHistory::deleteDesign()
 {
     endRun();
-    if (const std::optional<BoardRecord> removed = commands_.Delete())
+    if (const std::optional<BoardRecord> removed = commands_.deleteDesign())
         stack_.push(new DeleteStep(*this, *removed, forget(*removed)));
     emit changed();
 }
 
 bool DesignHistory::addAs()
 {
-    return storeBy([this] { return commands_.AddAs(); });
+    return storeBy([this] { return commands_.addAs(); });
 }
 
 void DesignHistory::rename()
 {
     endRun();
-    if (const std::optional<QString> before = commands_.Rename()) {
+    if (const std::optional<QString> before = commands_.rename()) {
         if (auto known = stored_.extract(*before))
             stored_[current_.Name()] = known.mapped();
         stack_.push(new RenameStep(*this, *before, current_.Name()));
@@ -257,7 +257,7 @@ void DesignHistory::rename()
 
 bool DesignHistory::renameStored(const QString& from, const QString& to)
 {
-    if (!commands_.RenameStored(from, to))
+    if (!commands_.renameStored(from, to))
         return false;
     if (auto known = stored_.extract(from))
         stored_[to] = known.mapped();
@@ -267,12 +267,12 @@ bool DesignHistory::renameStored(const QString& from, const QString& to)
 
 void DesignHistory::browse(int button)
 {
-    browseBy([this, button] { return commands_.Browse(button); });
+    browseBy([this, button] { return commands_.browse(button); });
 }
 
 void DesignHistory::browseTo(int32_t entry)
 {
-    browseBy([this, entry] { return commands_.ShowEntry(entry); });
+    browseBy([this, entry] { return commands_.browseTo(entry); });
 }
 
 void DesignHistory::showRecovered(const BoardRecord& design)
@@ -281,7 +281,7 @@ void DesignHistory::showRecovered(const BoardRecord& design)
     const Shown before = shown();
     {
         const QScopedValueRollback byCommand(applying_, true);
-        commands_.Show(design, design.Positions());
+        commands_.show(design, design.Positions());
     }
     stack_.push(new BrowseStep(*this, before));
     emit changed();
@@ -306,7 +306,7 @@ void DesignHistory::browseBy(const std::function<bool()>& load)
 bool DesignHistory::deleteEntry(int32_t entry)
 {
     endRun();
-    const std::optional<BoardRecord> removed = commands_.RemoveEntry(entry);
+    const std::optional<BoardRecord> removed = commands_.deleteEntry(entry);
     if (removed)
         stack_.push(new DeleteStep(*this, *removed, forget(*removed)));
     emit changed();
@@ -317,7 +317,7 @@ void DesignHistory::describe()
 {
     endRun();
     const std::array<QString, 4> before = lines();
-    if (commands_.Describe() && lines() != before)
+    if (commands_.describe() && lines() != before)
         stack_.push(new DescriptionStep(*this, before));
     emit changed();
 }
@@ -429,7 +429,7 @@ DesignHistory::Content DesignHistory::forget(const BoardRecord& removed)
 void DesignHistory::moveSlider(int trackBar, int32_t position)
 {
     const QScopedValueRollback byStep(applying_, true);
-    view_.SetSliderPosition(trackBar, position);
+    view_.setSliderPosition(trackBar, position);
 }
 
 // Apart, the tail is shaped before the ends come apart; together, the ends
@@ -438,13 +438,13 @@ void DesignHistory::showTail(const TailEnd& tail)
 {
     const QScopedValueRollback byStep(applying_, true);
     if (!tail.Apart)
-        view_.SetEndsApart(false);
+        view_.setEndsApart(false);
     Sliders target = positions_;
     target.Tail = tail;
     for (int control = TailWidthSlider; control <= WidePointSlider; ++control)
-        view_.SetSliderPosition(control, ControlPosition(target, control));
+        view_.setSliderPosition(control, ControlPosition(target, control));
     if (tail.Apart)
-        view_.SetEndsApart(true);
+        view_.setEndsApart(true);
 }
 
 DesignHistory::Shown DesignHistory::shown() const
@@ -455,25 +455,25 @@ DesignHistory::Shown DesignHistory::shown() const
 void DesignHistory::show(const Shown& design)
 {
     const QScopedValueRollback byStep(applying_, true);
-    commands_.Show(design.record, design.positions);
+    commands_.show(design.record, design.positions);
 }
 
 void DesignHistory::setDescription(const std::array<QString, 4>& lines)
 {
-    commands_.SetDescription(lines);
+    commands_.setDescription(lines);
 }
 
 bool DesignHistory::restore(const BoardRecord& record, const Content& stored)
 {
-    if (!commands_.Restore(record))
+    if (!commands_.restore(record))
         return false;
     stored_[record.Name()] = stored;
     return true;
 }
 
-bool DesignHistory::removeAgain(BoardRecord& record, Content& stored)
+bool DesignHistory::remove(BoardRecord& record, Content& stored)
 {
-    const std::optional<BoardRecord> removed = commands_.Remove(record);
+    const std::optional<BoardRecord> removed = commands_.remove(record);
     if (!removed)
         return false;
     record = *removed;

@@ -128,7 +128,7 @@ private:
     void show(const Shown& design);
     void setDescription(const std::array<QString, 4>& lines);
     bool restore(const BoardRecord& record, const Content& stored);
-    bool removeAgain(BoardRecord& record, Content& stored);
+    bool remove(BoardRecord& record, Content& stored);
     bool renameStored(const QString& from, const QString& to);
 
     CatalogueCommands& commands_;

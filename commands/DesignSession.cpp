@@ -20,12 +20,12 @@ QStringList DesignSession::catalogueFiles() const
 
 void DesignSession::redraw(DesignView& view)
 {
-    const Sliders shown = view.SliderPositions();
+    const Sliders shown = view.sliderPositions();
     Drawing.CompareWith = Compare ? std::optional<Sliders>(Compare->sliders) : std::nullopt;
-    view.SetReadouts(Drawing.run(shown, view.Surfaces()));
-    view.ShowTrueFigures(trueFiguresOf(Drawing.OutlinePoints));
-    view.ShowComparison(Compare ? Compare->differences(shown, ShownUnits) : QString());
-    view.ShowZoomIfHidden();
+    view.setReadouts(Drawing.run(shown, view.surfaces()));
+    view.showTrueFigures(trueFiguresOf(Drawing.OutlinePoints));
+    view.showComparison(Compare ? Compare->differences(shown, ShownUnits) : QString());
+    view.showZoomIfHidden();
 }
 
 const TrueFigures& DesignSession::trueFiguresOf(const Outline& outline)

@@ -21,7 +21,7 @@ PrintedBoard PrintCommands::boardShown(const DesignSession& session, const Desig
     options.stations = true;
     options.assemblyMap = true;
     options.units = session.ShownUnits;
-    return {session.Drawing.OutlinePoints, view.SliderPositions(), session.CurrentBoard.Descriptions(),
+    return {session.Drawing.OutlinePoints, view.sliderPositions(), session.CurrentBoard.Descriptions(),
             session.PrintHalfLength, options};
 }
 
@@ -29,7 +29,7 @@ bool PrintCommands::printOutline(Printer& printer, Dialogs& dialogs, const Desig
                                  Outline& printPoints)
 {
     const Calibration calibrated = calibration(view);
-    if (!PrinterChoice::choose(printer, dialogs, view.PortraitChecked()))
+    if (!PrinterChoice::choose(printer, dialogs, view.portraitChecked()))
         return false;
     return OutlinePrint::print(printer, dialogs, calibrated, board, printPoints);
 }
@@ -43,7 +43,7 @@ bool PrintCommands::previewOutline(Printer& printer, Dialogs& dialogs, const Des
                                    const PrintedBoard& board, Outline& printPoints)
 {
     const Calibration calibrated = calibration(view);
-    PrinterChoice::reset(printer, view.PortraitChecked());
+    PrinterChoice::reset(printer, view.portraitChecked());
     return OutlinePrint::preview(printer, dialogs, calibrated, board, printPoints);
 }
 
@@ -52,9 +52,9 @@ bool PrintCommands::printCalibrationPage(Printer& printer, Dialogs& dialogs, con
     // The page shows the boxes as typed; they are checked all the same, so
     // that a mistyped box is seen before paper is spent on it.
     calibration(view);
-    if (!PrinterChoice::choose(printer, dialogs, view.PortraitChecked()))
+    if (!PrinterChoice::choose(printer, dialogs, view.portraitChecked()))
         return false;
-    CalibrationPage::print(printer, view.WidthText(), view.HeightText());
+    CalibrationPage::print(printer, view.widthText(), view.heightText());
     return true;
 }
 
@@ -62,7 +62,7 @@ std::optional<CalibrationStrip::Strip> PrintCommands::printCalibrationStrip(Prin
                                                                             const DesignView& view)
 {
     const Calibration calibrated = calibration(view);
-    if (!PrinterChoice::choose(printer, dialogs, view.PortraitChecked()))
+    if (!PrinterChoice::choose(printer, dialogs, view.portraitChecked()))
         return std::nullopt;
     return CalibrationStrip::print(printer, calibrated);
 }
@@ -90,18 +90,18 @@ QString PrintCommands::calibrateFromTape(DesignView& view, const CalibrationStri
             .arg(TapeMostOffPercent)
             .arg(QString::number(printed, 'f', 1));
     const double width = strip.width.mm() * read->mm() / printed;
-    view.SetCalibrationTexts(BoxLength::tenths(RoundHalfEven(width * 10)).text(), view.HeightText());
+    view.setCalibrationTexts(BoxLength::tenths(RoundHalfEven(width * 10)).text(), view.heightText());
     return {};
 }
 
 void PrintCommands::exchangeCalibration(DesignView& view)
 {
-    view.SetCalibrationTexts(view.HeightText(), view.WidthText());
+    view.setCalibrationTexts(view.heightText(), view.widthText());
 }
 
 Calibration PrintCommands::calibration(const DesignView& view)
 {
-    const CalibrationCheck check = CheckCalibration(view.WidthText(), view.HeightText());
+    const CalibrationCheck check = CheckCalibration(view.widthText(), view.heightText());
     if (!check.accepted())
         throw UserError(check.refusal);
     return {check.width, check.height};

@@ -236,7 +236,7 @@ void makePictures(const QDir& out)
                                     session.PrintPoints);
     });
     const DesignView& view = form;
-    ExportCommands::exportShown(out.filePath(QStringLiteral("outline.svg")), view.SliderPositions(), session);
+    ExportCommands::exportShown(out.filePath(QStringLiteral("outline.svg")), view.sliderPositions(), session);
 
     maker.modal(QStringLiteral("print-preview.png"), [&] { maker.trigger("PreviewCommand"); });
     // A few stored designs to browse, the shortboard last.

@@ -413,7 +413,7 @@ void TForm1::showCaption()
     setWindowTitle(History.caption(program));
 }
 
-void TForm1::ShowStanding(const QString& caption, const QString& line)
+void TForm1::showStanding(const QString& caption, const QString& line)
 {
     standingCaption_ = caption;
     showCaption();
@@ -519,12 +519,12 @@ void TForm1::FormCreate(QObject*)
     por->setChecked(true);
     // The first redraw has nothing to erase.
     session_.Drawing.OutlineDrawn = false;
-    Commands.StartUp();
+    Commands.startUp();
 }
 
 void TForm1::FormClose(QObject*)
 {
-    Commands.ShutDown();
+    Commands.shutDown();
 }
 
 void TForm1::Button1Click(QObject*)
@@ -592,7 +592,7 @@ void TForm1::recallCalibration()
 {
     // `por` is checked at start-up: the boxes show portrait.
     if (const auto kept = Calibrations.recall(Printer.PrinterName()))
-        SetCalibrationTexts(kept->width, kept->height);
+        setCalibrationTexts(kept->width, kept->height);
 }
 
 void TForm1::rememberCalibration()
@@ -614,7 +614,7 @@ void TForm1::endsApartClick()
     EndsApartCommand->setChecked(endsApart_);
 }
 
-void TForm1::SetEndsApart(bool apart)
+void TForm1::setEndsApart(bool apart)
 {
     if (apart == endsApart_)
         return;
@@ -635,7 +635,7 @@ void TForm1::exportOutline()
         return;
     const QString fileName = ExportDialog1->chooseFile(session_.CurrentBoard.Name());
     if (!fileName.isEmpty())
-        ExportCommands::exportShown(fileName, SliderPositions(), session_);
+        ExportCommands::exportShown(fileName, sliderPositions(), session_);
 }
 
 void TForm1::inchesClick()
@@ -644,7 +644,7 @@ void TForm1::inchesClick()
     UnitsChoice::store(Settings.settings(), session_.ShownUnits);
     showFigures();
     if (session_.Compare)
-        ShowComparison(session_.Compare->differences(SliderPositions(), units()));
+        showComparison(session_.Compare->differences(sliderPositions(), units()));
     keepSettings();
 }
 
@@ -662,12 +662,12 @@ void TForm1::exportOffsets()
         ExportCommands::offeredFileName(session_.CurrentBoard.Name(), QStringLiteral(" offsets.csv")),
         QStringLiteral("CSV table (*.csv)"));
     if (!fileName.isEmpty())
-        ExportCommands::exportOffsetsShown(fileName, SliderPositions(), session_, units());
+        ExportCommands::exportOffsetsShown(fileName, sliderPositions(), session_, units());
 }
 
 bool TForm1::mayGoOn(const QString& going)
 {
-    return OutlineWarning::mayGoOn(PrintDialogs, SliderPositions(), going, units());
+    return OutlineWarning::mayGoOn(PrintDialogs, sliderPositions(), going, units());
 }
 
 void TForm1::Button3Click(QObject* Sender)
@@ -706,7 +706,7 @@ void TForm1::porClick(QObject*)
     PrintCommands::exchangeCalibration(*this);
 }
 
-Sliders TForm1::SliderPositions() const
+Sliders TForm1::sliderPositions() const
 {
     Sliders s{TrackBar1->value(), TrackBar2->value(), TrackBar3->value(), TrackBar4->value(),
               TrackBar5->value(), TrackBar6->value(), TrackBar7->value()};
@@ -714,12 +714,12 @@ Sliders TForm1::SliderPositions() const
     return s;
 }
 
-void TForm1::SetSliderPosition(int trackBar, int32_t position)
+void TForm1::setSliderPosition(int trackBar, int32_t position)
 {
     shapeSlider(trackBar)->setValue(position);
 }
 
-RedrawSurfaces TForm1::Surfaces()
+RedrawSurfaces TForm1::surfaces()
 {
     TForm2* zoom = zoomWindow_;
     return {canvas(),
@@ -730,7 +730,7 @@ RedrawSurfaces TForm1::Surfaces()
             zoom ? zoom->height() : 0};
 }
 
-void TForm1::SetReadouts(const Measures& measures)
+void TForm1::setReadouts(const Measures& measures)
 {
     const QString texts[] = {measures.edit1, measures.edit2, measures.edit3};
     QLineEdit* const readouts[] = {Edit1, Edit2, Edit3};
@@ -740,7 +740,7 @@ void TForm1::SetReadouts(const Measures& measures)
         describe(readouts[i], ControlTexts::readout(i + 1, texts[i]));
 }
 
-void TForm1::ShowTrueFigures(const TrueFigures& figures)
+void TForm1::showTrueFigures(const TrueFigures& figures)
 {
     figures_ = figures;
     showFigures();
@@ -760,13 +760,13 @@ void TForm1::showFigures()
         describe(readouts[i], ControlTexts::readout(i + 1, readouts[i]->text(), trueTexts[i]));
 }
 
-void TForm1::ShowZoomIfHidden()
+void TForm1::showZoomIfHidden()
 {
     if (zoomWindow_ && !zoomWindow_->isVisible())
         zoomWindow_->show();
 }
 
-void TForm1::ShowDescription(const std::array<QString, 4>& lines)
+void TForm1::showDescription(const std::array<QString, 4>& lines)
 {
     ListBox1->clear();
     for (const QString& line : lines) {
@@ -776,7 +776,7 @@ void TForm1::ShowDescription(const std::array<QString, 4>& lines)
 }
 
 // Without the dialog, nothing is typed: the description stays as it was.
-bool TForm1::EditDescription(std::array<QString, 4>& lines)
+bool TForm1::editDescription(std::array<QString, 4>& lines)
 {
     TForm3* dialog = descriptionDialog_;
     if (!dialog)
@@ -795,33 +795,33 @@ bool TForm1::EditDescription(std::array<QString, 4>& lines)
     return true;
 }
 
-bool TForm1::PortraitChecked() const
+bool TForm1::portraitChecked() const
 {
     return por->isChecked();
 }
 
-QString TForm1::WidthText() const
+QString TForm1::widthText() const
 {
     return pw->text();
 }
 
-QString TForm1::HeightText() const
+QString TForm1::heightText() const
 {
     return ph->text();
 }
 
-void TForm1::SetCalibrationTexts(const QString& width, const QString& height)
+void TForm1::setCalibrationTexts(const QString& width, const QString& height)
 {
     pw->setText(width);
     ph->setText(height);
 }
 
-void TForm1::ShowNotStored(const QString& reason)
+void TForm1::showNotStored(const QString& reason)
 {
     HandlerGuard::showErrorBox(reason);
 }
 
-void TForm1::ShowNotice(const QString& text)
+void TForm1::showNotice(const QString& text)
 {
     QTimer::singleShot(0, this,
                        [this, text] { QMessageBox::warning(this, QGuiApplication::applicationDisplayName(), text); });

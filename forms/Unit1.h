@@ -86,28 +86,28 @@ protected:
 
 private:
     // The window as its commands see it.
-    Sliders SliderPositions() const override;
-    void SetSliderPosition(int trackBar, int32_t position) override;
+    Sliders sliderPositions() const override;
+    void setSliderPosition(int trackBar, int32_t position) override;
     // The panel, the command's check and the half-length command's text;
     // a change redraws.
-    void SetEndsApart(bool apart) override;
-    RedrawSurfaces Surfaces() override;
-    void SetReadouts(const Measures& measures) override;
-    void ShowComparison(const QString& differences) override;
-    void ShowTrueFigures(const TrueFigures& figures) override;
-    void ShowZoomIfHidden() override;
-    void ShowDescription(const std::array<QString, 4>& lines) override;
-    bool EditDescription(std::array<QString, 4>& lines) override;
-    bool EditName(const QString& title, const QString& rules, QString& name) override;
-    bool PortraitChecked() const override;
-    QString WidthText() const override;
-    QString HeightText() const override;
-    void SetCalibrationTexts(const QString& width, const QString& height) override;
-    void ShowNotStored(const QString& reason) override;
+    void setEndsApart(bool apart) override;
+    RedrawSurfaces surfaces() override;
+    void setReadouts(const Measures& measures) override;
+    void showComparison(const QString& differences) override;
+    void showTrueFigures(const TrueFigures& figures) override;
+    void showZoomIfHidden() override;
+    void showDescription(const std::array<QString, 4>& lines) override;
+    bool editDescription(std::array<QString, 4>& lines) override;
+    bool editName(const QString& title, const QString& rules, QString& name) override;
+    bool portraitChecked() const override;
+    QString widthText() const override;
+    QString heightText() const override;
+    void setCalibrationTexts(const QString& width, const QString& height) override;
+    void showNotStored(const QString& reason) override;
     // A warning box once the window is up: FormCreate runs before it shows.
-    void ShowNotice(const QString& text) override;
+    void showNotice(const QString& text) override;
     // In the caption and on a line of the measurements area, from the start.
-    void ShowStanding(const QString& caption, const QString& line) override;
+    void showStanding(const QString& caption, const QString& line) override;
 
     void layOut();
     // The panels below Panel1, each a widget of its own, in the tab order

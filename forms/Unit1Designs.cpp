@@ -19,7 +19,7 @@ int32_t TForm1::chooseDesign(const QString& title)
 {
     DesignSearch search(session_.data2);
     if (const QString failed = search.load(); !failed.isEmpty()) {
-        ShowNotStored(QStringLiteral("The designs could not be read: %1").arg(failed));
+        showNotStored(QStringLiteral("The designs could not be read: %1").arg(failed));
         return -1;
     }
     // The browser's Ctrl+Z undoes only its own deletions, the last step each time.
@@ -42,7 +42,7 @@ void TForm1::compareWith()
     }
     CompareCommand->setChecked(false);
     const int32_t entry = chooseDesign(QStringLiteral("Compare with"));
-    const std::optional<BoardRecord> other = entry >= 0 ? Commands.StoredAt(entry) : std::nullopt;
+    const std::optional<BoardRecord> other = entry >= 0 ? Commands.storedAt(entry) : std::nullopt;
     if (!other)
         return;
     session_.Compare = Comparison{other->Name(), other->Positions()};
@@ -63,7 +63,7 @@ void TForm1::stopComparing()
     Button1Click(this);
 }
 
-void TForm1::ShowComparison(const QString& differences)
+void TForm1::showComparison(const QString& differences)
 {
     CompareLine1->showDifferences(differences);
 }
@@ -86,7 +86,7 @@ void TForm1::renameDesign()
     History.rename();
 }
 
-bool TForm1::EditName(const QString& title, const QString& rules, QString& name)
+bool TForm1::editName(const QString& title, const QString& rules, QString& name)
 {
     QInputDialog dialog(this);
     dialog.setObjectName("NameDialog");
@@ -114,7 +114,7 @@ void TForm1::keepForRecovery()
     if (!History.isModified())
         return;
     BoardRecord design = session_.CurrentBoard;
-    design.SetPositions(SliderPositions());
+    design.SetPositions(sliderPositions());
     // Nobody is there to be told: the reason goes to the session's log.
     if (const QString failed = DesignRecovery::keep(design, session_.catalogueFiles()); !failed.isEmpty())
         qWarning("The design on screen was not kept at logout: %s", qPrintable(failed));

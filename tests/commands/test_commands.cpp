@@ -24,13 +24,13 @@ struct Session {
     Session()
     {
         SetUpCatalogue(data);
-        commands.StartUp();
+        commands.startUp();
     }
     void restart()
     {
-        commands.ShutDown();
+        commands.shutDown();
         current = BoardRecord{};
-        commands.StartUp();
+        commands.startUp();
     }
     QStringList names()
     {
@@ -87,11 +87,11 @@ private slots:
         QFETCH(QString, added);
         Session s;
         for (int i = 0; i < 3; ++i)
-            s.commands.Add();
+            s.commands.add();
         QCOMPARE(s.names(), (QStringList{"Board nr 0", "Board nr 1", "Board nr 2"}));
         s.current.SetName(deleted);
-        s.commands.Delete();
-        s.commands.Add();
+        s.commands.deleteDesign();
+        s.commands.add();
         QCOMPARE(s.current.Name(), added);
         QVERIFY(s.names().contains(added));
         QCOMPARE(s.data.Count(), 3);
@@ -103,7 +103,7 @@ private slots:
         Session s;
         s.controls.sliders = Sliders{7, -3, 250, 400, 20, -10, 50};
         s.current.SetDescription(2, "third line");
-        s.commands.Add();
+        s.commands.add();
         BoardRecord stored;
         QVERIFY(s.data.Get(s.data.Find("Board nr 0"), stored.data()));
         QCOMPARE(stored.Positions(), s.controls.sliders);
@@ -113,7 +113,7 @@ private slots:
     void saveOfANeverAddedDesignAddsIt()
     {
         Session s;
-        s.commands.Save();
+        s.commands.save();
         QCOMPARE(s.current.Name(), QString("Board nr 0"));
         QCOMPARE(s.data.Count(), 1);
     }
@@ -122,13 +122,13 @@ private slots:
     {
         Session s;
         for (int i = 0; i < 3; ++i)
-            s.commands.Add();
+            s.commands.add();
         s.restart();
-        s.commands.Browse(0);
-        s.commands.Browse(0);
-        s.commands.Delete();
+        s.commands.browse(0);
+        s.commands.browse(0);
+        s.commands.deleteDesign();
         QCOMPARE(s.current.Name(), QString("Board nr 1")); // the deleted design stays shown
-        s.commands.Save();
+        s.commands.save();
         QCOMPARE(s.current.Name(), QString("Board nr 3"));
         QCOMPARE(s.names(), (QStringList{"Board nr 0", "Board nr 2", "Board nr 3"}));
     }
@@ -137,13 +137,13 @@ private slots:
     {
         Session s;
         for (int i = 0; i < 5; ++i)
-            s.commands.Add();
+            s.commands.add();
         s.restart();
         for (int i = 0; i < 5; ++i)
-            s.commands.Browse(0);
+            s.commands.browse(0);
         QCOMPARE(s.current.Name(), QString("Board nr 4"));
         s.controls.sliders.WidthExtra = 42;
-        s.commands.Save();
+        s.commands.save();
         QCOMPARE(s.data.Count(), 5);
         BoardRecord stored;
         QVERIFY(s.data.Get(s.data.Find("Board nr 4"), stored.data()));
@@ -155,28 +155,28 @@ private slots:
         Session s;
         for (int i = 0; i < 11; ++i) {
             s.controls.sliders.SideBezier = i;
-            s.commands.Add();
+            s.commands.add();
         }
         s.restart();
         QStringList seen;
         for (int i = 0; i < 3; ++i) {
-            s.commands.Browse(0);
+            s.commands.browse(0);
             seen << s.current.Name();
         }
         QCOMPARE(seen, (QStringList{"Board nr 0", "Board nr 1", "Board nr 10"}));
         QCOMPARE(s.controls.sliders.SideBezier, 10);
 
-        s.commands.Browse(1);
-        s.commands.Browse(1);
+        s.commands.browse(1);
+        s.commands.browse(1);
         QCOMPARE(s.current.Name(), QString("Board nr 0"));
         const BoardRecord before = s.current;
         s.controls.moves.clear();
-        s.commands.Browse(1); // before the first: nothing changes
+        s.commands.browse(1); // before the first: nothing changes
         QVERIFY(s.current == before);
         QVERIFY(s.controls.moves.isEmpty());
 
         for (int i = 0; i < 20; ++i)
-            s.commands.Browse(0);
+            s.commands.browse(0);
         QCOMPARE(s.current.Name(), QString("Board nr 9")); // the last in name order
     }
 
@@ -185,10 +185,10 @@ private slots:
         Session s;
         s.controls.sliders = Sliders{1, 2, 3, 4, 5, 6, 7};
         s.current.SetDescription(1, "only the second");
-        s.commands.Add();
+        s.commands.add();
         s.restart();
         s.controls.sliders = Sliders{};
-        s.commands.Browse(0);
+        s.commands.browse(0);
         const QList<QPair<int, int>> expected{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}};
         QCOMPARE(s.controls.moves, expected);
         QCOMPARE(s.controls.shown, (std::array<QString, 4>{"", "only the second", "", ""}));
@@ -198,15 +198,15 @@ private slots:
     {
         Session s;
         for (int i = 0; i < 4; ++i)
-            s.commands.Add();
+            s.commands.add();
         s.restart();
         for (int i = 0; i < 3; ++i)
-            s.commands.Browse(0); // Board nr 2
-        s.commands.Delete();
-        s.commands.Browse(0);
+            s.commands.browse(0); // Board nr 2
+        s.commands.deleteDesign();
+        s.commands.browse(0);
         QCOMPARE(s.current.Name(), QString("Board nr 3"));
-        s.commands.Browse(1);
-        s.commands.Browse(1);
+        s.commands.browse(1);
+        s.commands.browse(1);
         QCOMPARE(s.current.Name(), QString("Board nr 0"));
     }
 
@@ -229,7 +229,7 @@ private slots:
         s.current.SetDescription(0, "old line");
         s.controls.answerOk = ok;
         s.controls.typed = {typed, "", "x", ""};
-        s.commands.Describe();
+        s.commands.describe();
         QCOMPARE(s.controls.offered[0], QString("old line"));
         QCOMPARE(s.current.Description(0), kept);
         QCOMPARE(s.controls.shownCount, ok ? 1 : 0);
@@ -248,17 +248,17 @@ private slots:
             foreign.data()[i] = uint8_t(i);
         QVERIFY(s.data.Add(foreign.data()) >= 0);
 
-        s.commands.Add(); // nothing read yet: zeros
+        s.commands.add(); // nothing read yet: zeros
         BoardRecord first;
         QVERIFY(s.data.Get(s.data.Find(s.current.Name().toStdString()), first.data()));
         for (int i = 216; i < 268; ++i)
             QCOMPARE(int(first.data()[i]), 0);
 
         s.restart();
-        s.commands.Browse(0);
-        s.commands.Browse(0);
+        s.commands.browse(0);
+        s.commands.browse(0);
         QCOMPARE(s.current.Name(), QString("Imported"));
-        s.commands.Add();
+        s.commands.add();
         BoardRecord copy;
         QVERIFY(s.data.Get(s.data.Find(s.current.Name().toStdString()), copy.data()));
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(copy.data() + 185), 3), QByteArray(3, char(0xA0)));
@@ -271,23 +271,23 @@ private slots:
     void addThatStoresNothingSaysSoAndWhy()
     {
         Session s;
-        s.commands.ShutDown();
+        s.commands.shutDown();
         QFile::remove(s.dir.catalogue());
         QDir(s.dir.path()).mkdir("board2.TDA"); // no file can be opened or created there
-        s.commands.StartUp();
+        s.commands.startUp();
         QVERIFY(!s.data.isOpen());
 
-        s.commands.Add();
-        s.commands.Save();
+        s.commands.add();
+        s.commands.save();
         QCOMPARE(s.controls.notStored.size(), 2);
         QVERIFY(s.controls.notStored[0].contains("board2.TDA"));
         QVERIFY(s.controls.notStored[0].startsWith("The design shown was not stored in"));
         QVERIFY(s.controls.notStored[0].contains(QString::fromLocal8Bit(strerror(EISDIR))));
         QCOMPARE(s.current.Name(), QString());
-        s.commands.Delete();
+        s.commands.deleteDesign();
         QCOMPARE(s.controls.notStored.size(), 3);
         QVERIFY2(s.controls.notStored[2].contains("was not deleted from"), qPrintable(s.controls.notStored[2]));
-        s.commands.Browse(0);
+        s.commands.browse(0);
         QCOMPARE(s.controls.notStored.size(), 3); // browsing an empty catalogue says nothing
     }
 
@@ -297,7 +297,7 @@ private slots:
     {
         Session first;
         first.controls.sliders.LengthExtra = 250;
-        first.commands.Add();
+        first.commands.add();
         const QByteArray before = ReadFile(first.dir.catalogue());
 
         Tdata data;
@@ -305,19 +305,19 @@ private slots:
         MemoryView controls;
         CatalogueCommands second{data, current, controls};
         SetUpCatalogue(data);
-        second.StartUp();
-        second.Browse(0);
+        second.startUp();
+        second.browse(0);
         QCOMPARE(current.Name(), QString("Board nr 0"));
         QCOMPARE(controls.sliders.LengthExtra, 250);
-        second.Save();
-        second.Delete();
-        second.Add();
+        second.save();
+        second.deleteDesign();
+        second.add();
         QCOMPARE(controls.notStored.size(), 3);
         for (const QString& message : controls.notStored)
             QVERIFY2(message.contains("another running copy of the program holds the catalogue"), qPrintable(message));
         QVERIFY(controls.notStored[1].contains("was not deleted from"));
         QCOMPARE(ReadFile(first.dir.catalogue()), before);
-        second.ShutDown();
+        second.shutDown();
     }
 
     // A file at the catalogue's place that is no catalogue is left as it
@@ -325,14 +325,14 @@ private slots:
     void aFileThatIsNoCatalogueIsLeftAlone()
     {
         Session s;
-        s.commands.ShutDown();
+        s.commands.shutDown();
         const QByteArray notes = "wax the rails, new fins for Sunday\n";
         WriteCatalogue(s.dir.catalogue(), notes);
-        s.commands.StartUp();
-        s.commands.Add();
+        s.commands.startUp();
+        s.commands.add();
         QCOMPARE(s.controls.notStored.size(), 1);
         QVERIFY(s.controls.notStored[0].contains("not a catalogue file"));
-        s.commands.ShutDown();
+        s.commands.shutDown();
         QCOMPARE(ReadFile(s.dir.catalogue()), notes);
     }
 
@@ -342,24 +342,24 @@ private slots:
     void aNameHeldByATwinIsSkipped()
     {
         Session s;
-        s.commands.ShutDown();
+        s.commands.shutDown();
         WriteCatalogue(s.dir.catalogue(), CatalogueHeader(268, 3, 3) + CatalogueSlot(268, "Board nr 1") +
                                               CatalogueSlot(268, "board NR 1") + CatalogueSlot(268, "Board nr 7"));
-        s.commands.StartUp();
-        s.commands.Browse(0);
-        s.commands.Browse(0);
+        s.commands.startUp();
+        s.commands.browse(0);
+        s.commands.browse(0);
         QCOMPARE(s.current.Name(), QString("Board nr 1"));
-        s.commands.Browse(1);
+        s.commands.browse(1);
         QCOMPARE(s.current.Name(), QString("board NR 1"));
-        s.commands.Delete(); // board NR 1 goes from slot 1; its twin stays
-        s.commands.Browse(0);
+        s.commands.deleteDesign(); // board NR 1 goes from slot 1; its twin stays
+        s.commands.browse(0);
         QCOMPARE(s.current.Name(), QString("Board nr 1"));
-        s.commands.Browse(0);
+        s.commands.browse(0);
         QCOMPARE(s.current.Name(), QString("Board nr 7"));
-        s.commands.Delete(); // slot 2 now heads the free chain
-        s.commands.Add();
+        s.commands.deleteDesign(); // slot 2 now heads the free chain
+        s.commands.add();
         QCOMPARE(s.current.Name(), QString("Board nr 2"));
-        s.commands.Add();
+        s.commands.add();
         QCOMPARE(s.current.Name(), QString("Board nr 3"));
         QVERIFY(s.controls.notStored.isEmpty());
         s.restart();
@@ -380,19 +380,19 @@ private slots:
     {
         QFETCH(int, dataSize);
         Session s;
-        s.commands.ShutDown();
+        s.commands.shutDown();
         QByteArray file = CatalogueHeader(dataSize, 3, 1) + CatalogueSlot(dataSize, "Board nr 0", '\x55');
         qToLittleEndian(int32_t(0), file.data() + 28); // freeHead: the live slot 0
         WriteCatalogue(s.dir.catalogue(), file);
 
-        s.commands.StartUp();
+        s.commands.startUp();
         QVERIFY(!s.data.isOpen());
-        s.commands.Browse(0);
+        s.commands.browse(0);
         QCOMPARE(s.current, BoardRecord{});
-        s.commands.Add();
+        s.commands.add();
         QCOMPARE(s.controls.notStored.size(), 1);
         QVERIFY(s.controls.notStored[0].contains(QString("%1 bytes").arg(dataSize)));
-        s.commands.ShutDown();
+        s.commands.shutDown();
 
         QCOMPARE(ReadFile(s.dir.catalogue()), file);
     }
@@ -419,22 +419,22 @@ private slots:
     {
         QFETCH(QByteArray, reserved);
         Session s;
-        s.commands.ShutDown();
+        s.commands.shutDown();
         const Sliders shape{50, 40, 200, 600, 20, 30, 10};
         QByteArray slot = DesignSlot("Board nr 0", shape, "old");
         slot.replace(216, 52, reserved);
         WriteCatalogue(s.dir.catalogue(), CatalogueHeader(268, 1, 1) + slot);
 
-        s.commands.StartUp();
-        QVERIFY(s.commands.Browse(0));
+        s.commands.startUp();
+        QVERIFY(s.commands.browse(0));
         QCOMPARE(s.controls.sliders, shape);
         // Only the seven track bars moved: the window's tail was already together.
         QCOMPARE(s.controls.moves.size(), 7);
 
         s.controls.sliders.LengthExtra = 250;
-        QVERIFY(s.commands.Save());
-        QVERIFY(s.commands.Add());
-        s.commands.ShutDown();
+        QVERIFY(s.commands.save());
+        QVERIFY(s.commands.add());
+        s.commands.shutDown();
         const QByteArray file = ReadFile(s.dir.catalogue());
         for (int slotAt : {500, 500 + 268}) {
             QCOMPARE(file.mid(slotAt + 216, 52), reserved);

@@ -41,10 +41,10 @@ struct Window {
         controls.sliderMoved = [this](int trackBar, int32_t position) { history.sliderMoved(trackBar, position); };
         controls.endsApartShown = [this](bool apart) { history.endsApartShown(apart); };
         DesignCatalogue::setUp(data);
-        commands.StartUp();
+        commands.startUp();
         history.start();
     }
-    ~Window() { commands.ShutDown(); }
+    ~Window() { commands.shutDown(); }
 
     QStringList names()
     {
@@ -130,7 +130,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QStringList, reasons);
         Window w;
-        QVERIFY(w.commands.Browse(0)); // "Fish"
+        QVERIFY(w.commands.browse(0)); // "Fish"
         w.history.start();
         w.controls.sliders.SideBezier = 99; // not stored: Rename leaves it so
         w.controls.namesTyped = typed;

@@ -24,11 +24,11 @@ struct Session {
         controls.sliderMoved = [this](int trackBar, int32_t position) { history.sliderMoved(trackBar, position); };
         controls.endsApartShown = [this](bool apart) { history.endsApartShown(apart); };
         SetUpCatalogue(data);
-        commands.StartUp();
+        commands.startUp();
         history.start();
     }
     // The user moves TrackBar<n>.
-    void move(int trackBar, int32_t position) { controls.SetSliderPosition(trackBar, position); }
+    void move(int trackBar, int32_t position) { controls.setSliderPosition(trackBar, position); }
     int32_t at(int trackBar) const { return TrackBarOrder(controls.sliders)[trackBar - 1]; }
     QStringList steps() const
     {
@@ -209,8 +209,8 @@ private slots:
         s.history.describe();
         s.history.add(); // Board nr 1
         s.move(5, 40);   // changed, not stored
-        s.commands.ShutDown();
-        s.commands.StartUp(); // the cursor before the first design
+        s.commands.shutDown();
+        s.commands.startUp(); // the cursor before the first design
         s.history.browse(0);
         QCOMPARE(s.current.Name(), QString("Board nr 0"));
         QCOMPARE((QList<int>{s.at(3), s.at(5), s.at(7)}), (QList<int>{200, 0, 0}));
@@ -362,8 +362,8 @@ private slots:
         QCOMPARE(s.stored("Board nr 1")->Positions().Tail, tail);
         QVERIFY(!s.stored("Board nr 0")->Positions().Tail.Apart);
 
-        s.commands.ShutDown();
-        s.commands.StartUp(); // the cursor before the first design
+        s.commands.shutDown();
+        s.commands.startUp(); // the cursor before the first design
         s.history.browse(0);
         QCOMPARE(s.current.Name(), QString("Board nr 0"));
         QVERIFY(!s.controls.sliders.Tail.Apart);

@@ -36,16 +36,16 @@ struct Window {
         controls.sliderMoved = [this](int trackBar, int32_t position) { history.sliderMoved(trackBar, position); };
         controls.endsApartShown = [this](bool apart) { history.endsApartShown(apart); };
         DesignCatalogue::setUp(data);
-        commands.StartUp();
+        commands.startUp();
         history.start();
     }
-    ~Window() { commands.ShutDown(); }
+    ~Window() { commands.shutDown(); }
 
     // Browses to the design `name`, as the arrows do.
     bool browseTo(const QString& name)
     {
         while (current.Name() != name)
-            if (!commands.Browse(0))
+            if (!commands.browse(0))
                 return false;
         history.start();
         return true;
@@ -105,7 +105,7 @@ private slots:
             QVERIFY(holder->Open());
         Window w(fs);
         QVERIFY(w.browseTo("Board nr 1"));
-        w.controls.SetSliderPosition(7, 40);
+        w.controls.setSliderPosition(7, 40);
         const BoardRecord before = w.current;
         const QString caption = w.history.caption("Board");
         QCOMPARE(caption, QString("Board - Board nr 1*"));
@@ -295,7 +295,7 @@ private slots:
             if (deleting)
                 w.history.deleteDesign();
             else
-                w.commands.Browse(0);
+                w.commands.browse(0);
         } catch (const std::exception& error) {
             raised = QString::fromLocal8Bit(error.what());
         }

@@ -490,7 +490,7 @@ void DesignWindowTest::pictureAsAfterAFreshStart()
     Start();
     for (const QString& action : script)
         Act(action);
-    const Sliders last = windows_->View().SliderPositions();
+    const Sliders last = windows_->View().sliderPositions();
     const QImage main = Form1->picture();
     const QImage zoom = Form2->picture();
 

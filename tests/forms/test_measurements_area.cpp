@@ -332,8 +332,8 @@ private:
     void Shape(const Sliders& sliders)
     {
         for (int control = 1; control <= ShapeControlCount; ++control)
-            windows_->View().SetSliderPosition(control, ControlPosition(sliders, control));
-        windows_->View().SetEndsApart(sliders.Tail.Apart);
+            windows_->View().setSliderPosition(control, ControlPosition(sliders, control));
+        windows_->View().setEndsApart(sliders.Tail.Apart);
     }
     // The figures in inches, each the millimetre figure to the nearest
     // 1/16", the length in feet and inches.

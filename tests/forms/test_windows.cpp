@@ -482,7 +482,7 @@ void WindowsTest::sliderChangeRunsOneRedraw()
     if (!edit2.isNull())
         QCOMPARE(shown.edit2, edit2);
     QCOMPARE(shown.edit3, edit3);
-    QCOMPARE(windows_->View().SliderPositions().ZoomPan, Controls->TrackBar4->value());
+    QCOMPARE(windows_->View().sliderPositions().ZoomPan, Controls->TrackBar4->value());
 }
 
 void WindowsTest::sliderLeftWhereItIsRunsNothing_data()

@@ -86,8 +86,8 @@ private slots:
         const QString refused = PrintCommands::calibrateFromTape(view, *strip, tape);
 
         QVERIFY2(refusal.isEmpty() ? refused.isEmpty() : refused.startsWith(refusal), qPrintable(refused));
-        QCOMPARE(view.WidthText(), box);
-        QCOMPARE(view.HeightText(), QStringLiteral("290"));
+        QCOMPARE(view.widthText(), box);
+        QCOMPARE(view.heightText(), QStringLiteral("290"));
     }
 
     // The strip is as long as the template's sheets need to be for a

@@ -62,8 +62,8 @@ struct MemoryView : DesignView {
     QStringList notStored;
     QStringList notices;
 
-    Sliders SliderPositions() const override { return sliders; }
-    void SetSliderPosition(int trackBar, int32_t position) override
+    Sliders sliderPositions() const override { return sliders; }
+    void setSliderPosition(int trackBar, int32_t position) override
     {
         moves << qMakePair(trackBar, int(position));
         if (ControlPosition(sliders, trackBar) == position)
@@ -73,7 +73,7 @@ struct MemoryView : DesignView {
             sliderMoved(trackBar, position);
     }
 
-    void SetEndsApart(bool apart) override
+    void setEndsApart(bool apart) override
     {
         if (sliders.Tail.Apart == apart)
             return;
@@ -82,7 +82,7 @@ struct MemoryView : DesignView {
             endsApartShown(apart);
     }
 
-    RedrawSurfaces Surfaces() override
+    RedrawSurfaces surfaces() override
     {
         if (!main) {
             main.emplace(1048, 608);
@@ -90,24 +90,24 @@ struct MemoryView : DesignView {
         }
         return {main->canvas(), main->width(), 453, &zoom->canvas(), zoom->width(), zoom->height()};
     }
-    void SetReadouts(const Measures& measures) override { readouts << measures; }
+    void setReadouts(const Measures& measures) override { readouts << measures; }
     QString comparison; // what the last redraw showed of it
-    void ShowComparison(const QString& differences) override { comparison = differences; }
+    void showComparison(const QString& differences) override { comparison = differences; }
     // The length and corner width of the true figures each redraw showed,
     // after its readouts.
     QList<QPair<double, double>> trueFigures;
-    void ShowTrueFigures(const TrueFigures& figures) override
+    void showTrueFigures(const TrueFigures& figures) override
     {
         trueFigures << qMakePair(figures.measured.length, figures.measured.rightCornerWidth);
     }
-    void ShowZoomIfHidden() override { ++zoomShown; }
+    void showZoomIfHidden() override { ++zoomShown; }
 
-    void ShowDescription(const std::array<QString, 4>& lines) override
+    void showDescription(const std::array<QString, 4>& lines) override
     {
         shown = lines;
         ++shownCount;
     }
-    bool EditName(const QString&, const QString& rules, QString& name) override
+    bool editName(const QString&, const QString& rules, QString& name) override
     {
         namesOffered << name;
         nameRules = rules;
@@ -117,7 +117,7 @@ struct MemoryView : DesignView {
         return true;
     }
 
-    bool EditDescription(std::array<QString, 4>& lines) override
+    bool editDescription(std::array<QString, 4>& lines) override
     {
         offered = lines;
         ++dialogOpenings;
@@ -130,23 +130,23 @@ struct MemoryView : DesignView {
         return answerOk;
     }
 
-    bool PortraitChecked() const override { return portrait; }
-    QString WidthText() const override
+    bool portraitChecked() const override { return portrait; }
+    QString widthText() const override
     {
         ++widthReads;
         return width;
     }
-    QString HeightText() const override
+    QString heightText() const override
     {
         ++heightReads;
         return height;
     }
-    void SetCalibrationTexts(const QString& widthText, const QString& heightText) override
+    void setCalibrationTexts(const QString& widthText, const QString& heightText) override
     {
         width = widthText;
         height = heightText;
     }
 
-    void ShowNotStored(const QString& reason) override { notStored << reason; }
-    void ShowNotice(const QString& text) override { notices << text; }
+    void showNotStored(const QString& reason) override { notStored << reason; }
+    void showNotice(const QString& text) override { notices << text; }
 };
