@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+#include "design/CurveChain.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+// A board drawn as shapers take one off: half-widths at stations along it,
+// with the nose and the tail shaped apart. Every length is in millimetres.
+
+// The stations one outline holds at most: its record keeps about ten
+// besides the ends.
+inline constexpr int MaxStations = 10;
+// The boards a station outline can be: street decks to paddleboards.
+inline constexpr double ShortestBoardMm = 300;
+inline constexpr double LongestBoardMm = 4000;
+inline constexpr double WidestBoardMm = 1200;
+// Stations, and a station and an end, lie at least this far apart: the
+// figures are read to 0.1 mm.
+inline constexpr double StationGapMm = 0.1;
+
+// The half-width `halfWidth` (from the centre line to the rail) `at` mm
+// from the tail's end of the length.
+struct Station {
+    double at = 0;
+    double halfWidth = 0;
+    friend bool operator==(const Station&, const Station&) = default;
+};
+
+enum class TailKind { Round, Pin, Square, Squash, Swallow };
+
+// The tail, the left end. A round tail closes on the centre line square
+// across it, a pin tail in a point. The others end in two corners `width`
+// apart, where the rails meet the end: a square or squash tail then runs
+// straight across, each corner rounded by `cornerRadius` (a square tail's
+// usually 0 or nearly); a swallow's corners are the tips of its two points,
+// from which straight edges run `notchDepth` into the board to meet on the
+// centre line.
+struct StationTail {
+    TailKind kind = TailKind::Round;
+    double width = 0;        // Square, Squash, Swallow
+    double cornerRadius = 0; // Square, Squash
+    double notchDepth = 0;   // Swallow
+    friend bool operator==(const StationTail&, const StationTail&) = default;
+};
+
+// Whether the tail ends in corners, and so has a width.
+bool HasCorners(TailKind kind);
+
+// Everything a station outline is made from.
+struct StationDesign {
+    double length = 0;             // ShortestBoardMm to LongestBoardMm
+    std::vector<Station> stations; // 1 to MaxStations, from the tail to the nose
+    // The nose closes on the centre line: 0 in a point, 1 round (square
+    // across the centre line), between them as far between.
+    double noseRoundness = 1;
+    StationTail tail;
+    friend bool operator==(const StationDesign&, const StationDesign&) = default;
+};
+
+struct StationResult;
+
+// The closed outline of a StationDesign as a CurveChain, so that Measure and
+// CheckOutline read it as they read a slider outline: the tail's end at
+// x = 0, the nose's tip at x = length, the centre line on y = 0 and the
+// half-outline mirrored about it.
+//
+// Between the stations the rail is one smooth curve through every station
+// that never overshoots them (a monotone piecewise cubic in x, Fritsch and
+// Carlson's, as PCHIP takes it): where the half-widths rise and fall once,
+// the rail rises and falls once, and its widest places are stations. Each
+// piece is exactly a cubic Bezier segment. The ends are the ends' own
+// shapes, from the stations nearest them: the rail runs on into them
+// without a kink and keeps falling towards the tips, never hooking past
+// them. So the length is `length`, the width twice the widest station's
+// half-width and the widths at stations twice their half-widths.
+class StationOutline {
+public:
+    // Refused, in words: a length out of range; no stations or more than
+    // MaxStations; stations out of order, closer than StationGapMm to one
+    // another or to an end (the tail's corner or the notch of a swallow),
+    // or with a half-width not above 0 or above half of WidestBoardMm; a
+    // nose roundness outside 0 to 1; a tail with corners whose width is not
+    // above 0 or not below the width at the first station, whose corner
+    // radius is below 0 or not below half its width, or whose notch is not
+    // above 0; figures that are not numbers.
+    static StationResult make(const StationDesign& design);
+
+    const StationDesign& design() const { return design_; }
+    const CurveChain& curve() const { return curve_; }
+
+private:
+    StationOutline(const StationDesign& design, CurveChain curve);
+
+    StationDesign design_;
+    CurveChain curve_;
+};
+
+// An outline, or why there is none: a sentence a user understands, naming
+// the figure that no board can have.
+struct StationResult {
+    std::optional<StationOutline> outline;
+    QString refusal;
+    explicit operator bool() const { return outline.has_value(); }
+};
