@@ -33,6 +33,11 @@ constexpr std::array<Proportions, 7> Boards{{
     {4000, 0.19, 0.62, 0.60, 0.02, 0.2, TailKind::Pin},      // a race paddleboard
 }};
 
+// A board whose sides bow in, a snowboard's or a shaped deck's: widest
+// near its round ends, between them and the 12 in stations.
+constexpr Proportions BowingIn{0, 0, 0.97, 0.97, 0, 1, TailKind::Round};
+constexpr double WidestBetween = 0.75; // of the way from the middle to the 12 in stations
+
 Proportions proportionsAt(double length)
 {
     auto next = std::find_if(Boards.begin(), Boards.end(), [&](const Proportions& p) { return p.length >= length; });
@@ -154,7 +159,7 @@ std::vector<Station> stationsOf(const Filled& f)
         stations.push_back({TwelveInchesMm, f.tail12 / 2});
     if (f.bowsIn) {
         const double end = f.has12In ? TwelveInchesMm : f.length / 8;
-        const double apart = (middle - end) / 2;
+        const double apart = WidestBetween * (middle - end);
         stations.push_back({middle - apart, f.width / 2});
         stations.push_back({middle, f.waist / 2});
         stations.push_back({middle + apart, f.width / 2});
@@ -179,7 +184,7 @@ QString fill(const BoardFigures& f, Filled& out)
     const double length = f.length;
     if (length < ShortestBoardMm || length > LongestBoardMm)
         return QStringLiteral("The length must be from %1 to %2.").arg(mm(ShortestBoardMm), mm(LongestBoardMm));
-    const Proportions usual = proportionsAt(length);
+    Proportions usual = proportionsAt(length);
     out.length = length;
     out.width = f.width.value_or(usual.width * length);
     if (out.width <= 0 || out.width > WidestBoardMm || out.width >= length)
@@ -188,6 +193,7 @@ QString fill(const BoardFigures& f, Filled& out)
 
     out.bowsIn = given(f.waist);
     if (out.bowsIn) {
+        usual = BowingIn; // the width is still the length's
         out.waist = *f.waist;
         if (out.waist <= 0 || out.waist >= out.width)
             return QStringLiteral("The waist must be more than 0 and less than the width, %1.").arg(mm(out.width));
