@@ -267,3 +267,25 @@ StationResult StationOutline::make(const StationDesign& design)
         return {std::nullopt, refusal};
     return {StationOutline(design, chainOf(design)), {}};
 }
+
+StationResult Resized(const StationDesign& design, std::optional<double> length, std::optional<double> width)
+{
+    if (design.stations.empty() || design.length <= 0)
+        return StationOutline::make(design); // refused as it stands
+    if (width && !(*width > 0 && *width <= WidestBoardMm))
+        return {std::nullopt,
+                QStringLiteral("The width must be more than 0 and at most %1.").arg(FormatMillimetres(WidestBoardMm))};
+    double widest = 0;
+    for (const Station& s : design.stations)
+        widest = std::max(widest, 2 * s.halfWidth);
+    const double along = length ? *length / design.length : 1;
+    const double across = width && widest > 0 ? *width / widest : 1;
+    StationDesign resized = design;
+    resized.length = length.value_or(design.length);
+    for (Station& s : resized.stations)
+        s = {s.at * along, s.halfWidth * across};
+    resized.tail.width *= across;
+    resized.tail.notchDepth *= along;
+    resized.tail.cornerRadius *= std::min(along, across);
+    return StationOutline::make(resized);
+}

@@ -104,3 +104,12 @@ struct StationResult {
     QString refusal;
     explicit operator bool() const { return outline.has_value(); }
 };
+
+// The design at a new length, a new width (twice its widest half-width),
+// or both: stations moved along in proportion to the length and widened in
+// proportion to the width. The ends keep their kinds and the nose its
+// roundness; across the board the tail's width follows the width, along it
+// the swallow's depth follows the length, and the corners' radius the
+// lesser of the two. Refused as StationOutline::make refuses, and a width
+// not above 0 or above WidestBoardMm.
+StationResult Resized(const StationDesign& design, std::optional<double> length, std::optional<double> width);

@@ -200,6 +200,75 @@ private slots:
         QCOMPARE_LE(std::abs(previous - M_PI / 2), 1e-12);
     }
 
+    // A resized design keeps its shape: its figures move in proportion, its
+    // ends keep their kinds, and it rises and falls as before.
+    void resizes_data()
+    {
+        QTest::addColumn<StationDesign>("design");
+        QTest::addColumn<std::optional<double>>("length");
+        QTest::addColumn<std::optional<double>>("width");
+        const StationDesign squash{
+            1828.8, {{304.8, 181}, {890, 247.6}, {1524, 146}}, 0, Tail(TailKind::Squash, 250, 40)};
+        const StationDesign swallow{
+            1676.4, {{304.8, 197}, {820, 266.7}, {1371.6, 203}}, 0.5, Tail(TailKind::Swallow, 300, 0, 110)};
+        QTest::newRow("squash, longer") << squash << std::optional(2400.0) << std::optional<double>();
+        QTest::newRow("squash, narrower") << squash << std::optional<double>() << std::optional(420.0);
+        QTest::newRow("swallow, shorter and wider") << swallow << std::optional(1500.0) << std::optional(600.0);
+        QTest::newRow("deck to the shortest") << ParallelDeck() << std::optional(300.0) << std::optional(80.0);
+        QTest::newRow("waisted to the longest")
+            << StationDesign{1500,
+                             {{304.8, 120}, {450, 140}, {750, 125}, {1050, 140}, {1195.2, 120}},
+                             1,
+                             Tail(TailKind::Round)}
+            << std::optional(4000.0) << std::optional(1200.0);
+    }
+    void resizes()
+    {
+        QFETCH(StationDesign, design);
+        QFETCH(std::optional<double>, length);
+        QFETCH(std::optional<double>, width);
+        const CurveChain before = StationOutline::make(design).outline->curve();
+        const StationResult result = Resized(design, length, width);
+        QVERIFY2(result, qPrintable(result.refusal));
+        const Measurements was = Measure(before), is = Measure(result.outline->curve());
+        const double along = length.value_or(was.length) / was.length, across = width.value_or(was.width) / was.width;
+        QCOMPARE_LE(std::abs(is.length - length.value_or(was.length)), 1e-9);
+        QCOMPARE_LE(std::abs(is.width - width.value_or(was.width)), 1e-9);
+        QCOMPARE_LE(std::abs(is.widestFromMiddle() - along * was.widestFromMiddle()), 1e-9);
+        QCOMPARE_LE(std::abs(is.leftCornerWidth - across * was.leftCornerWidth), 1e-9);
+        QCOMPARE_LE(std::abs(is.waist - across * was.waist), 1e-6);
+        QCOMPARE(result.outline->design().tail.kind, design.tail.kind);
+        QCOMPARE(result.outline->design().noseRoundness, design.noseRoundness);
+        const auto turnsOf = [](const CurveChain& c) {
+            return TurnsOf(SampledHalfWidths([&](double x) { return c.halfWidthAt(x); }, 0, c.length(), 0.5));
+        };
+        QCOMPARE(turnsOf(result.outline->curve()).widest, turnsOf(before).widest);
+        QCOMPARE(turnsOf(result.outline->curve()).narrowest, turnsOf(before).narrowest);
+        QVERIFY(CheckOutline(result.outline->curve()).isBoard());
+    }
+
+    void resizeRefusals_data()
+    {
+        QTest::addColumn<std::optional<double>>("length");
+        QTest::addColumn<std::optional<double>>("width");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("too long") << std::optional(4000.1) << std::optional<double>()
+                                  << "The length must be from 300.0 mm to 4000.0 mm.";
+        QTest::newRow("too wide") << std::optional<double>() << std::optional(1200.1)
+                                  << "The width must be more than 0 and at most 1200.0 mm.";
+        QTest::newRow("no width") << std::optional<double>() << std::optional(0.0)
+                                  << "The width must be more than 0 and at most 1200.0 mm.";
+    }
+    void resizeRefusals()
+    {
+        QFETCH(std::optional<double>, length);
+        QFETCH(std::optional<double>, width);
+        QFETCH(QString, words);
+        const StationResult result = Resized(ParallelDeck(), length, width);
+        QVERIFY(!result);
+        QCOMPARE(result.refusal, words);
+    }
+
     void refusals_data()
     {
         QTest::addColumn<StationDesign>("design");
