@@ -4,6 +4,8 @@
 // built (goal: under 50 ms), then measured and checked as the window shows
 // it.
 //
+// And a slider design drawn again through stations (BM_FromSliders).
+//
 // Baselines, in the same run: BM_SliderCurve, the slider outline's chain
 // from its sliders (ComputeOutline and BoardCurve), what a slider step
 // costs today before it is measured; BM_SliderMeasured, the same measured
@@ -14,6 +16,7 @@
 // boards of tests/design/test_station_figures.cpp).
 #include "design/Measurements.h"
 #include "design/OutlineCheck.h"
+#include "design/SliderStations.h"
 #include "design/StationFigures.h"
 #include "design/Units.h"
 #include "tests/design/ShaperBoards.h"
@@ -92,6 +95,19 @@ void BM_FromFiguresMeasured(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FromFiguresMeasured)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+// A slider design drawn again through stations: the stations placed one
+// by one where the outlines lie farthest apart, each time built and
+// compared, then the two outlines compared point by point.
+void BM_FromSliders(benchmark::State& state)
+{
+    const Sliders sliders = Shortboard();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sliders);
+        benchmark::DoNotOptimize(FromSliders(sliders).deviationMm);
+    }
+}
+BENCHMARK(BM_FromSliders)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -61,6 +61,15 @@ void setSlopes(std::vector<Knot>& k)
     k[n - 1].slope = endSlope(h[n - 2], h[n - 3], d[n - 2], d[n - 3]);
 }
 
+// `slope` at the end knot of the interval with secant `d`, held to what
+// keeps the piece between its knots.
+double heldSlope(double slope, double d)
+{
+    if (sign(slope) != sign(d))
+        return 0;
+    return std::abs(slope) > 3 * std::abs(d) ? 3 * d : slope;
+}
+
 // The cubic Hermite piece from a to b, a cubic in x: as a Bezier segment its
 // inner control points lie a third of the way along at the knots' slopes.
 Cubic hermite(const Knot& a, const Knot& b)
@@ -133,11 +142,20 @@ Knot tailKnot(const StationTail& tail)
         return {0, 0};
     case TailKind::Square:
     case TailKind::Squash:
-        return {tail.cornerRadius, tail.width / 2};
+        return {std::max(tail.across.bow, 0.0) + tail.cornerRadius, tail.width / 2};
     case TailKind::Swallow:
         return {0, tail.width / 2};
     }
     return {};
+}
+
+// An end across the board from the corner (x, -width / 2) to (x, width / 2),
+// bowing `outwards` (+1 towards the nose, -1 towards the tail).
+Cubic across(double x, double width, const EndBow& bow, double outwards)
+{
+    const double controlX = x + outwards * 4 * bow.bow / 3; // the middle of the end lies 3/4 as far out
+    const double controlY = width / 6 + bow.shoulder;
+    return {QPointF(x, -width / 2), QPointF(controlX, -controlY), QPointF(controlX, controlY), QPointF(x, width / 2)};
 }
 
 // The tail's end from its upper corner down to its lower one; none for an
@@ -152,7 +170,7 @@ std::vector<Cubic> tailEnd(const StationTail& tail, const Knot& corner)
     case TailKind::Square:
     case TailKind::Squash: {
         if (tail.cornerRadius == 0)
-            return {line({0, half}, {0, -half})};
+            return {reversed(across(corner.x, tail.width, tail.across, -1))};
         const Cubic upper = roundedCorner(corner, tail.cornerRadius);
         return {upper, line(upper.p3, {0, -upper.p3.y()}), reversed(mirrored(upper))};
     }
@@ -167,6 +185,18 @@ bool finite(double v)
     return std::isfinite(v);
 }
 
+// Why an end `width` across cannot bow so, or nothing.
+QString refusalOf(const EndBow& b, double width, const QString& end)
+{
+    if (!finite(b.bow) || !finite(b.shoulder))
+        return QStringLiteral("The %1's bow must be a number.").arg(end);
+    if (b.shoulder < -width / 6 || width / 6 + b.shoulder > WidestBoardMm / 2)
+        return QStringLiteral("The %1's bow must keep its control points on its side of the centre line, within "
+                              "%2 of it.")
+            .arg(end, FormatMillimetres(WidestBoardMm / 2));
+    return {};
+}
+
 // Why the design can be no outline, or nothing.
 QString refusalOf(const StationDesign& d)
 {
@@ -178,8 +208,10 @@ QString refusalOf(const StationDesign& d)
     if (!finite(d.noseRoundness) || d.noseRoundness < 0 || d.noseRoundness > 1)
         return QStringLiteral("The nose's roundness must be from 0 (pointed) to 1 (round).");
     const StationTail& t = d.tail;
-    if (!finite(t.width) || !finite(t.cornerRadius) || !finite(t.notchDepth))
-        return QStringLiteral("The tail's figures must be numbers.");
+    const auto finiteIfGiven = [](const std::optional<double>& v) { return !v || finite(*v); };
+    if (!finite(t.width) || !finite(t.cornerRadius) || !finite(t.notchDepth) || !finiteIfGiven(t.cornerTaper) ||
+        !finiteIfGiven(d.noseCornerTaper))
+        return QStringLiteral("The ends' figures must be numbers.");
     const bool squared = t.kind == TailKind::Square || t.kind == TailKind::Squash;
     if (HasCorners(t.kind) && t.width <= 0)
         return QStringLiteral("The tail's width must be more than 0.");
@@ -187,9 +219,22 @@ QString refusalOf(const StationDesign& d)
         return QStringLiteral("The tail's corners' radius must be from 0 to less than half the tail's width.");
     if (t.kind == TailKind::Swallow && t.notchDepth <= 0)
         return QStringLiteral("The swallow's depth must be more than 0.");
+    if (QString bow = refusalOf(t.across, t.width, QStringLiteral("tail")); !bow.isEmpty())
+        return bow;
+    if (t.across != EndBow{} && (t.kind != TailKind::Square || t.cornerRadius != 0))
+        return QStringLiteral("Only a square tail with sharp corners bows.");
+    if (!finite(d.noseWidth) || d.noseWidth < 0)
+        return QStringLiteral("The nose's width must be 0 (no corners) or more.");
+    if (QString bow = refusalOf(d.noseAcross, d.noseWidth, QStringLiteral("nose")); !bow.isEmpty())
+        return bow;
+    if (d.noseAcross != EndBow{} && d.noseWidth == 0)
+        return QStringLiteral("Only a nose with corners bows.");
 
-    // The rail begins past the rounding of a corner and the notch.
-    const double tailEndsAt = std::max(tailKnot(t).x, t.kind == TailKind::Swallow ? t.notchDepth : 0.0);
+    // The rail begins past the rounding of a corner, the notch and an end
+    // bowed in, and ends short of the nose's.
+    const double tailEndsAt =
+        std::max({tailKnot(t).x, t.kind == TailKind::Swallow ? t.notchDepth : 0.0, -t.across.bow});
+    const double noseEndsAt = d.length - std::abs(d.noseAcross.bow);
     double previous = tailEndsAt;
     for (size_t i = 0; i < d.stations.size(); ++i) {
         const Station& s = d.stations[i];
@@ -208,12 +253,12 @@ QString refusalOf(const StationDesign& d)
                                .arg(FormatMillimetres(WidestBoardMm / 2));
         previous = s.at;
     }
-    if (d.stations.back().at > d.length - StationGapMm)
+    if (d.stations.back().at > noseEndsAt - StationGapMm)
         return QStringLiteral("Station %1 must lie at least %2 before the nose.")
             .arg(d.stations.size())
-            .arg(FormatMillimetres(StationGapMm));
-    if (HasCorners(t.kind) && t.width / 2 >= d.stations.front().halfWidth)
-        return QStringLiteral("The tail's width must be less than the width at the first station, %1.")
+            .arg(FormatMillimetres(d.length - noseEndsAt + StationGapMm));
+    if ((t.kind == TailKind::Squash || t.kind == TailKind::Swallow) && t.width / 2 > d.stations.front().halfWidth)
+        return QStringLiteral("A squash or swallow tail must be at most as wide as the first station, %1.")
             .arg(FormatMillimetres(2 * d.stations.front().halfWidth));
     return {};
 }
@@ -223,8 +268,17 @@ CurveChain chainOf(const StationDesign& d)
     std::vector<Knot> knots{tailKnot(d.tail)};
     for (const Station& s : d.stations)
         knots.push_back({s.at, s.halfWidth});
-    knots.push_back({d.length, 0});
+    const bool noseCorners = d.noseWidth > 0;
+    knots.push_back({d.length - (noseCorners ? std::max(d.noseAcross.bow, 0.0) : 0), d.noseWidth / 2});
     setSlopes(knots);
+    // Where the corners ask for their own taper, towards the tail the rail
+    // narrows as x falls, towards the nose as it grows.
+    const auto secant = [&](int i) { return (knots[i + 1].y - knots[i].y) / (knots[i + 1].x - knots[i].x); };
+    const int end = int(knots.size()) - 1;
+    if (HasCorners(d.tail.kind) && d.tail.cornerTaper)
+        knots[0].slope = heldSlope(*d.tail.cornerTaper, secant(0));
+    if (noseCorners && d.noseCornerTaper)
+        knots[end].slope = heldSlope(-*d.noseCornerTaper, secant(end - 1));
 
     // The upper half from the tail to the nose.
     const int last = int(knots.size()) - 1;
@@ -235,17 +289,23 @@ CurveChain chainOf(const StationDesign& d)
         half.push_back(reversed(capToCentre(knots[1], knots[0], d.tail.kind == TailKind::Round ? 1 : 0)));
     for (int i = 1; i + 1 < last; ++i)
         half.push_back(hermite(knots[i], knots[i + 1]));
-    half.push_back(capToCentre(knots[last - 1], knots[last], d.noseRoundness));
+    if (noseCorners)
+        half.push_back(hermite(knots[last - 1], knots[last]));
+    else
+        half.push_back(capToCentre(knots[last - 1], knots[last], d.noseRoundness));
 
     std::vector<Cubic> chain;
     for (const Cubic& c : half)
         chain.push_back(mirrored(c));
+    if (noseCorners)
+        chain.push_back(across(knots[last].x, d.noseWidth, d.noseAcross, 1));
+    const int upperSide = int(chain.size());
     for (auto c = half.rbegin(); c != half.rend(); ++c)
         chain.push_back(reversed(*c));
     for (const Cubic& c : tailEnd(d.tail, knots[0]))
         chain.push_back(c);
     const int side = int(half.size());
-    return CurveChain(std::move(chain), ChainParts{side, side, 2 * side});
+    return CurveChain(std::move(chain), ChainParts{side, upperSide, upperSide + side});
 }
 
 } // namespace

@@ -30,18 +30,37 @@ struct Station {
 
 enum class TailKind { Round, Pin, Square, Squash, Swallow };
 
+// How an end that runs across the board between two corners bows: its
+// middle `bow` past the corners along the board (below 0 in, towards the
+// middle of the board), its curve drawn towards two control points
+// `shoulder` farther from the centre line than a third of the way to the
+// corners (0 bows it evenly; from minus a sixth of the corners' width, on
+// the centre line, on). 0 and 0: straight.
+struct EndBow {
+    double bow = 0;
+    double shoulder = 0;
+    friend bool operator==(const EndBow&, const EndBow&) = default;
+};
+
 // The tail, the left end. A round tail closes on the centre line square
 // across it, a pin tail in a point. The others end in two corners `width`
 // apart, where the rails meet the end: a square or squash tail then runs
-// straight across, each corner rounded by `cornerRadius` (a square tail's
-// usually 0 or nearly); a swallow's corners are the tips of its two points,
-// from which straight edges run `notchDepth` into the board to meet on the
+// across, each corner rounded by `cornerRadius` (a square tail's usually 0
+// or nearly), straight unless a square tail with sharp corners bows
+// (`across`); a swallow's corners are the tips of its two points, from
+// which straight edges run `notchDepth` into the board to meet on the
 // centre line.
 struct StationTail {
     TailKind kind = TailKind::Round;
     double width = 0;        // Square, Squash, Swallow
     double cornerRadius = 0; // Square, Squash
     double notchDepth = 0;   // Swallow
+    EndBow across;           // Square with cornerRadius 0
+    // How fast the rail narrows towards the end where it meets the corners,
+    // in mm of half-width a mm along the board (below 0 it widens); left
+    // out, what the stations give. Held to what keeps the rail from
+    // overshooting the corner and the first station.
+    std::optional<double> cornerTaper; // Square, Squash, Swallow
     friend bool operator==(const StationTail&, const StationTail&) = default;
 };
 
@@ -56,6 +75,12 @@ struct StationDesign {
     // across the centre line), between them as far between.
     double noseRoundness = 1;
     StationTail tail;
+    // Unless it ends in two corners this far apart, as a slider outline's
+    // nose does, and runs across between them as a square tail with sharp
+    // corners does (noseRoundness is then not used).
+    double noseWidth = 0;
+    EndBow noseAcross;
+    std::optional<double> noseCornerTaper; // as the tail's cornerTaper
     friend bool operator==(const StationDesign&, const StationDesign&) = default;
 };
 
@@ -63,7 +88,7 @@ struct StationResult;
 
 // The closed outline of a StationDesign as a CurveChain, so that Measure and
 // CheckOutline read it as they read a slider outline: the tail's end at
-// x = 0, the nose's tip at x = length, the centre line on y = 0 and the
+// x = 0, the nose's at x = length, the centre line on y = 0 and the
 // half-outline mirrored about it.
 //
 // Between the stations the rail is one smooth curve through every station
@@ -71,20 +96,25 @@ struct StationResult;
 // Carlson's, as PCHIP takes it): where the half-widths rise and fall once,
 // the rail rises and falls once, and its widest places are stations. Each
 // piece is exactly a cubic Bezier segment. The ends are the ends' own
-// shapes, from the stations nearest them: the rail runs on into them
-// without a kink and keeps falling towards the tips, never hooking past
-// them. So the length is `length`, the width twice the widest station's
-// half-width and the widths at stations twice their half-widths.
+// shapes, from the stations nearest them: the rail runs on into a tip
+// without a kink and keeps falling towards it, never hooking past it, and
+// runs into corners at the slope the stations give or the taper asked for,
+// held so that it does not overshoot them. So the length is `length`, the
+// widths at stations twice their half-widths and the width twice the
+// widest station's half-width (unless an end's corners are wider, or an
+// end bows out past them sideways).
 class StationOutline {
 public:
     // Refused, in words: a length out of range; no stations or more than
     // MaxStations; stations out of order, closer than StationGapMm to one
-    // another or to an end (the tail's corner or the notch of a swallow),
-    // or with a half-width not above 0 or above half of WidestBoardMm; a
-    // nose roundness outside 0 to 1; a tail with corners whose width is not
-    // above 0 or not below the width at the first station, whose corner
-    // radius is below 0 or not below half its width, or whose notch is not
-    // above 0; figures that are not numbers.
+    // another or to an end (a corner, the notch of a swallow, an end bowed
+    // in), or with a half-width not above 0 or above half of WidestBoardMm;
+    // a nose roundness outside 0 to 1; an end with corners whose width is
+    // not above 0 (the nose's: below 0), a squash or swallow tail wider
+    // than the first station, a corner radius below 0 or not below half the
+    // tail's width, a notch not above 0, a bow on an end other than a
+    // square one with sharp corners, a shoulder out of its range; figures
+    // that are not numbers.
     static StationResult make(const StationDesign& design);
 
     const StationDesign& design() const { return design_; }

@@ -54,6 +54,16 @@ void addDesigns()
                                                                      {3850, 240}},
                                                                     0.3,
                                                                     Tail(TailKind::Square, 400, 10)};
+    // Both ends square across between corners, as a slider outline's are:
+    // the nose bowed out, the tail bowed in, the rails' tapers into the
+    // corners asked for, one far steeper than the stations allow.
+    StationDesign squared{1800, {{304.8, 200}, {900, 250}, {1495.2, 180}}, 1, Tail(TailKind::Square, 300)};
+    squared.tail.across = {-30, 20};
+    squared.tail.cornerTaper = 0.3;
+    squared.noseWidth = 240;
+    squared.noseAcross = {40, -10};
+    squared.noseCornerTaper = 50;
+    QTest::newRow("square ends, bowed, tapers asked") << squared;
     // Sides that bow in: two widest stations with a narrower one between.
     QTest::newRow("waisted") << StationDesign{
         1500, {{304.8, 120}, {450, 140}, {750, 125}, {1050, 140}, {1195.2, 120}}, 1, Tail(TailKind::Round)};
@@ -133,7 +143,7 @@ private slots:
         for (const Station& s : design.stations)
             QCOMPARE_LE(std::abs(curve.widthAt(s.at) - 2 * s.halfWidth), 1e-9);
         QCOMPARE_LE(std::abs(m.leftCornerWidth - (HasCorners(design.tail.kind) ? design.tail.width : 0)), 1e-9);
-        QCOMPARE(m.rightCornerWidth, 0.0);
+        QCOMPARE_LE(std::abs(m.rightCornerWidth - design.noseWidth), 1e-9);
         const OutlineCheck check = CheckOutline(curve);
         QVERIFY(!check.crossesItself);
         QVERIFY(!check.insideOut);
@@ -156,7 +166,7 @@ private slots:
         std::vector<double> asked{HasCorners(design.tail.kind) ? design.tail.width / 2 : 0};
         for (const Station& s : design.stations)
             asked.push_back(s.halfWidth);
-        asked.push_back(0);
+        asked.push_back(design.noseWidth / 2);
         const Turns expected = TurnsOf(asked);
         QCOMPARE(turns.widest, expected.widest);
         QCOMPARE(turns.narrowest, expected.narrowest);
@@ -310,8 +320,8 @@ private slots:
         QTest::newRow("tail without width") << with([](StationDesign& d) { d.tail = Tail(TailKind::Square); })
                                             << "The tail's width must be more than 0.";
         QTest::newRow("tail wider than the rail")
-            << with([](StationDesign& d) { d.tail = Tail(TailKind::Square, 120); })
-            << "The tail's width must be less than the width at the first station, 120.0 mm.";
+            << with([](StationDesign& d) { d.tail = Tail(TailKind::Squash, 120.2, 10); })
+            << "A squash or swallow tail must be at most as wide as the first station, 120.0 mm.";
         QTest::newRow("corners rounder than the tail")
             << with([](StationDesign& d) { d.tail = Tail(TailKind::Squash, 100, 50); })
             << "The tail's corners' radius must be from 0 to less than half the tail's width.";
@@ -320,12 +330,72 @@ private slots:
             d.tail.cornerRadius = 45;
             d.stations[0].at = 45;
         }) << "Station 1 must lie at least 45.1 mm from the tail's end.";
+        QTest::newRow("bow on a squash") << with([](StationDesign& d) {
+            d.tail = Tail(TailKind::Squash, 100, 10);
+            d.tail.across.bow = 5;
+        }) << "Only a square tail with sharp corners bows.";
+        QTest::newRow("shoulder across the centre line") << with([](StationDesign& d) {
+            d.tail = Tail(TailKind::Square, 120);
+            d.tail.across = {10, -20.1};
+        }) << "The tail's bow must keep its control points on its side of the centre line, within 600.0 mm of it.";
+        QTest::newRow("nose bowed without corners")
+            << with([](StationDesign& d) { d.noseAcross.bow = 10; }) << "Only a nose with corners bows.";
+        QTest::newRow("nose corners below zero")
+            << with([](StationDesign& d) { d.noseWidth = -1; }) << "The nose's width must be 0 (no corners) or more.";
+        QTest::newRow("nose bowed in past the last station") << with([](StationDesign& d) {
+            d.noseWidth = 100;
+            d.noseAcross.bow = -60;
+        }) << "Station 7 must lie at least 60.1 mm before the nose.";
         QTest::newRow("no notch") << with([](StationDesign& d) { d.tail = Tail(TailKind::Swallow, 100); })
                                   << "The swallow's depth must be more than 0.";
         QTest::newRow("notch past the first station")
             << with([](StationDesign& d) { d.tail = Tail(TailKind::Swallow, 100, 0, 60); })
             << "Station 1 must lie at least 60.1 mm from the tail's end.";
     }
+    // An end bowed out reaches past its corners by the bow; one bowed in
+    // keeps the length at its corners and reaches as far into the board.
+    void endsBow_data()
+    {
+        QTest::addColumn<double>("bow");
+        QTest::addColumn<double>("shoulder");
+        QTest::newRow("straight") << 0.0 << 0.0;
+        QTest::newRow("out, evenly") << 40.0 << 0.0;
+        QTest::newRow("out, full") << 40.0 << 60.0;
+        QTest::newRow("in") << -25.0 << 0.0;
+    }
+    void endsBow()
+    {
+        QFETCH(double, bow);
+        QFETCH(double, shoulder);
+        StationDesign design{1200, {{304.8, 180}, {600, 200}, {895.2, 170}}, 1, Tail(TailKind::Square, 300)};
+        design.tail.across = {bow, shoulder};
+        design.noseWidth = 260;
+        design.noseAcross = {bow, shoulder};
+        const CurveChain curve = StationOutline::make(design).outline->curve();
+        // Each end reaches from the centre line's point to its corners, the
+        // one `bow` past the other.
+        const auto reach = [&](int first, int last) {
+            double least = INFINITY, most = -INFINITY;
+            for (int i = first; i < last; ++i) {
+                const auto [left, right] = curve.segment(i).x().range();
+                least = std::min(least, left);
+                most = std::max(most, right);
+            }
+            return most - least;
+        };
+        const ChainParts parts = curve.parts();
+        QCOMPARE_LE(std::abs(reach(parts.leftEnd, curve.segmentCount()) - std::abs(bow)), 1e-9);
+        QCOMPARE_LE(std::abs(reach(parts.rightEnd, parts.upperSide) - std::abs(bow)), 1e-9);
+        QCOMPARE_LE(std::abs(curve.length() - 1200), 1e-9);
+        // The corners lie on the ends of the length where the ends bow in.
+        const double corner = std::max(bow, 0.0);
+        QCOMPARE_LE(std::abs(curve.widthAt(corner) - 300), 1e-9);
+        QCOMPARE_LE(std::abs(curve.widthAt(1200 - corner) - 260), 1e-9);
+        QCOMPARE_LE(std::abs(Measure(curve).leftCornerWidth - 300), 1e-9);
+        QCOMPARE_LE(std::abs(Measure(curve).rightCornerWidth - 260), 1e-9);
+        QVERIFY(CheckOutline(curve).isBoard());
+    }
+
     void refusals()
     {
         QFETCH(StationDesign, design);
