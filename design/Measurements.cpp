@@ -18,13 +18,12 @@ struct Stretch {
 // The stretches of x where the outline touches the top or the bottom of
 // its extent: at the ends of segments, where y turns, and along segments
 // that keep to one y.
-std::vector<Stretch> widestStretches(const BoardCurve& curve)
+std::vector<Stretch> widestStretches(const CurveChain& curve)
 {
     const CurveExtent& box = curve.extent();
     const auto outermost = [&](double y) { return y >= box.top - SameMm || y <= box.bottom + SameMm; };
     std::vector<Stretch> found;
-    for (int i = 0; i < BoardCurve::Segments; ++i) {
-        const Cubic cubic = curve.segment(i);
+    for (const Cubic& cubic : curve.segments()) {
         const Bernstein bx = cubic.x(), by = cubic.y();
         if (by.constant()) {
             if (outermost(by.b0)) {
@@ -52,7 +51,7 @@ std::vector<Stretch> widestStretches(const BoardCurve& curve)
     return merged;
 }
 
-double widestStation(const BoardCurve& curve)
+double widestStation(const CurveChain& curve)
 {
     const CurveExtent& box = curve.extent();
     const double middle = (box.left + box.right) / 2;
@@ -75,7 +74,7 @@ constexpr double WaistStepMm = 10.0;
 // A dip shallower than this is no waist: the sides run straight there.
 constexpr double WaistDepthMm = 0.05;
 
-double waist(const BoardCurve& curve)
+double waist(const CurveChain& curve)
 {
     const double length = curve.length();
     const int steps = std::max(2, int(std::ceil(length / WaistStepMm)));
@@ -111,13 +110,13 @@ double waist(const BoardCurve& curve)
 
 } // namespace
 
-Measurements Measure(const BoardCurve& curve)
+Measurements Measure(const CurveChain& curve)
 {
     Measurements m;
     m.length = curve.length();
     m.width = curve.extent().height();
     m.widestAt = widestStation(curve);
-    if (m.length >= TwelveInchesMm) {
+    if (m.length >= 2 * TwelveInchesMm) {
         m.leftWidth12In = curve.widthAt(TwelveInchesMm);
         m.rightWidth12In = curve.widthAt(m.length - TwelveInchesMm);
     }

@@ -6,7 +6,7 @@
 inline constexpr double TwelveInchesMm = 304.8;
 
 // What a shaper measures on a board, in millimetres, from the curves
-// themselves (BoardCurve). Stations run from the left end of the length.
+// themselves (CurveChain). Stations run from the left end of the length.
 struct Measurements {
     double length = 0; // the outline's extent along the board
     double width = 0;  // its extent across
@@ -17,7 +17,7 @@ struct Measurements {
     // near, the left one).
     double widestAt = 0;
     // The width 12 inches in from each end of the length (0 for an outline
-    // shorter than that).
+    // shorter than twice that, where the two would pass each other).
     double leftWidth12In = 0;
     double rightWidth12In = 0;
     // From the lower to the upper corner of each end; below zero when the
@@ -39,4 +39,4 @@ struct Measurements {
     double tailWidth12In() const { return leftWidth12In; }
 };
 
-Measurements Measure(const BoardCurve& curve);
+Measurements Measure(const CurveChain& curve);

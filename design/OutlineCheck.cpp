@@ -81,15 +81,16 @@ struct Piece {
 // always meets itself where one piece hands over to the next.
 class CrossingSearch {
 public:
-    CrossingSearch(const BoardCurve& curve, double touch) : curve_(curve), touch_(touch) {}
+    CrossingSearch(const CurveChain& curve, double touch) : curve_(curve), touch_(touch) {}
 
     bool run() const
     {
-        for (int i = 0; i < BoardCurve::Segments; ++i) {
+        const int count = curve_.segmentCount();
+        for (int i = 0; i < count; ++i) {
             const Piece a(curve_.segment(i), i, 0, 1);
             if (meetsItself(a, 0))
                 return true;
-            for (int j = i + 1; j < BoardCurve::Segments; ++j) {
+            for (int j = i + 1; j < count; ++j) {
                 if (meet(a, Piece(curve_.segment(j), j, 0, 1), 0))
                     return true;
             }
@@ -115,7 +116,8 @@ private:
         // Onwards past the end of the segment, round to `to`'s segment.
         if (!take(from.segment, from.t0, 1))
             return false;
-        for (int s = (from.segment + 1) % BoardCurve::Segments; s != to.segment; s = (s + 1) % BoardCurve::Segments) {
+        const int count = curve_.segmentCount();
+        for (int s = (from.segment + 1) % count; s != to.segment; s = (s + 1) % count) {
             if (!take(s, 0, 1))
                 return false;
         }
@@ -159,11 +161,11 @@ private:
         return meet(first, second, depth + 1) || meetsItself(first, depth + 1) || meetsItself(second, depth + 1);
     }
 
-    const BoardCurve& curve_;
+    const CurveChain& curve_;
     double touch_;
 };
 
-bool crossesItself(const BoardCurve& curve)
+bool crossesItself(const CurveChain& curve)
 {
     // Within a billionth of the board's size counts as meeting: a
     // micrometre on a board of 2 m, far above a double's rounding.
@@ -172,25 +174,34 @@ bool crossesItself(const BoardCurve& curve)
     return CrossingSearch(curve, touch).run();
 }
 
-// How far the long side `segment` runs past the corners at its two ends,
-// along the board: the left corners are on the left.
-double hookOf(const BoardCurve& curve, int segment)
+// How far the long side made of the segments [first, last) runs past the
+// corners at its two ends, along the board: the left corners are on the
+// left.
+double hookOf(const CurveChain& curve, std::pair<int, int> side)
 {
-    const Cubic side = curve.segment(segment);
-    const auto [least, greatest] = side.x().range();
-    const double leftCorner = std::min(side.p0.x(), side.p3.x());
-    const double rightCorner = std::max(side.p0.x(), side.p3.x());
+    const auto [first, last] = side;
+    if (first >= last)
+        return 0;
+    double least = INFINITY, greatest = -INFINITY;
+    for (int i = first; i < last; ++i) {
+        const auto [left, right] = curve.segment(i).x().range();
+        least = std::min(least, left);
+        greatest = std::max(greatest, right);
+    }
+    const double start = curve.segment(first).p0.x(), end = curve.segment(last - 1).p3.x();
+    const double leftCorner = std::min(start, end);
+    const double rightCorner = std::max(start, end);
     return std::max({0.0, leftCorner - least, greatest - rightCorner});
 }
 
 } // namespace
 
-OutlineCheck CheckOutline(const BoardCurve& curve)
+OutlineCheck CheckOutline(const CurveChain& curve)
 {
     OutlineCheck check;
     check.crossesItself = crossesItself(curve);
     check.insideOut = curve.leftCornerWidth() < 0 || curve.rightCornerWidth() < 0;
-    check.hookMm = std::max(hookOf(curve, 0), hookOf(curve, 2));
+    check.hookMm = std::max(hookOf(curve, curve.lowerSide()), hookOf(curve, curve.upperSide()));
     return check;
 }
 

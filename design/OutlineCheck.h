@@ -29,7 +29,7 @@ struct OutlineCheck {
     bool isBoard() const { return !crossesItself && !insideOut && !hooked(); }
 };
 
-OutlineCheck CheckOutline(const BoardCurve& curve);
+OutlineCheck CheckOutline(const CurveChain& curve);
 
 // What is wrong, one short sentence a user understands for each fault, in
 // the order of OutlineCheck's fields; none for a board.
