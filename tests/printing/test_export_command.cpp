@@ -11,6 +11,7 @@
 #include "tests/support/WorkingDirectory.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -278,7 +279,10 @@ private slots:
                 QTest::keyClick(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
             });
 
-            Form1->activateWindow(); // after the first dialog closed
+            // After the first dialog closed: no dialog modal any more, or the
+            // shortcut may go nowhere on a busy machine.
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            Form1->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(Form1));
             QTest::keyClick(Form1, keys.key(), keys.keyboardModifiers());
 
