@@ -94,18 +94,9 @@ double waist(const CurveChain& curve)
     }
     if (narrowest < 0)
         return 0;
-    // The width falls and rises again between the neighbours: golden
-    // sections close in on its least to far below a micrometre.
-    const double ratio = (std::sqrt(5.0) - 1) / 2;
-    double a = station(narrowest - 1), b = station(narrowest + 1);
-    while (b - a > 1e-6) {
-        const double c = b - ratio * (b - a), d = a + ratio * (b - a);
-        if (curve.widthAt(c) < curve.widthAt(d))
-            b = d;
-        else
-            a = c;
-    }
-    return std::min(widths[narrowest], curve.widthAt((a + b) / 2));
+    // The width falls and rises again between the neighbours.
+    const double least = NarrowestWithin(curve, station(narrowest - 1), station(narrowest + 1));
+    return std::min(widths[narrowest], curve.widthAt(least));
 }
 
 } // namespace
@@ -124,4 +115,19 @@ Measurements Measure(const CurveChain& curve)
     m.rightCornerWidth = curve.rightCornerWidth();
     m.waist = waist(curve);
     return m;
+}
+
+double NarrowestWithin(const CurveChain& curve, double from, double to)
+{
+    // Golden sections close in on the least width to far below a micrometre.
+    const double ratio = (std::sqrt(5.0) - 1) / 2;
+    double a = from, b = to;
+    while (b - a > 1e-6) {
+        const double c = b - ratio * (b - a), d = a + ratio * (b - a);
+        if (curve.widthAt(c) < curve.widthAt(d))
+            b = d;
+        else
+            a = c;
+    }
+    return (a + b) / 2;
 }

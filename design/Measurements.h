@@ -40,3 +40,7 @@ struct Measurements {
 };
 
 Measurements Measure(const CurveChain& curve);
+
+// Where the width is least between `from` and `to`, for a width that falls
+// and then rises there.
+double NarrowestWithin(const CurveChain& curve, double from, double to);

@@ -108,16 +108,7 @@ double narrowestBetween(const CurveChain& curve, double from, double to)
         if (curve.widthAt(x) < curve.widthAt(best))
             best = x;
     }
-    const double ratio = (std::sqrt(5.0) - 1) / 2;
-    double a = std::max(from, best - CompareStepMm), b = std::min(to, best + CompareStepMm);
-    while (b - a > 1e-6) {
-        const double c = b - ratio * (b - a), d = a + ratio * (b - a);
-        if (curve.widthAt(c) < curve.widthAt(d))
-            b = d;
-        else
-            a = c;
-    }
-    return (a + b) / 2;
+    return NarrowestWithin(curve, std::max(from, best - CompareStepMm), std::min(to, best + CompareStepMm));
 }
 
 } // namespace
