@@ -22,6 +22,7 @@ Sliders ClampedToRanges(const Sliders& s)
         clamped = WithControl(clamped, control, std::clamp(ControlPosition(s, control), range.minimum, range.maximum));
     }
     clamped.Tail.Apart = s.Tail.Apart;
+    clamped.Stations = s.Stations;
     return clamped;
 }
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "design/StationDesign.h"
 #include "platform/Types.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // The 13 control points of the closed outline: four cubic Bezier segments
 // 0-3, 3-6, 6-9 and 9-12 (point 12 equals point 0).
@@ -26,7 +28,7 @@ struct TailEnd {
 };
 
 // The positions of the seven sliders, in the order TrackBar1 to TrackBar7,
-// and the tail's own shape.
+// the tail's own shape, and the station outline when the design is one.
 struct Sliders {
     int32_t SideBezier = 0;    // TrackBar1
     int32_t SideRadius = 0;    // TrackBar2
@@ -36,6 +38,10 @@ struct Sliders {
     int32_t EndRadius = 0;     // TrackBar6
     int32_t WidthExtra = 0;    // TrackBar7
     TailEnd Tail;              // the tail's sliders and "Nose and tail apart"
+    // A station outline: then the design is this, and the sliders above only
+    // hold the nearest shape they can make (the ends together), which is
+    // what a program that knows no station outline shows of it.
+    std::optional<StationDesign> Stations;
     friend bool operator==(const Sliders&, const Sliders&) = default;
 };
 

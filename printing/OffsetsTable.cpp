@@ -46,6 +46,6 @@ QByteArray OffsetsTable::csv(const std::vector<Station>& stations, Units units)
     const QByteArray unit = units == Units::Inches ? "in" : "mm";
     QByteArray text = "station (" + unit + "),half-width (" + unit + ")\n";
     for (const Station& s : stations)
-        text += number(s.fromLeftMm, units) + ',' + number(s.halfWidthMm, units) + '\n';
+        text += number(s.at, units) + ',' + number(s.halfWidth, units) + '\n';
     return text;
 }

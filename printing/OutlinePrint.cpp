@@ -98,7 +98,7 @@ std::vector<Station> onPaper(const JobDrawing& job, const Sheet& sheet, const Sh
     const int32_t end = (grid.printed - 1) * grid.stepAcross() + grid.pageWidth;
     std::vector<Station> printed;
     for (const Station& station : job.stations)
-        if (left + sheet.across(job.extentLeftMm + station.fromLeftMm) < end)
+        if (left + sheet.across(job.extentLeftMm + station.at) < end)
             printed.push_back(station);
     return printed;
 }

@@ -34,15 +34,15 @@ std::vector<Station> Stations::along(const BoardCurve& curve, Units units)
 
 std::pair<QString, QString> Stations::caption(const Station& station, Units units)
 {
-    return {FormatLength(station.fromLeftMm, units),
-            QStringLiteral("half-width ") + FormatWidth(station.halfWidthMm, units)};
+    return {FormatLength(station.at, units),
+            QStringLiteral("half-width ") + FormatWidth(station.halfWidth, units)};
 }
 
 QString Stations::tapeLine(const std::vector<Station>& stations, Units units)
 {
     if (stations.size() < 2)
         return {};
-    const double span = stations.back().fromLeftMm - stations.front().fromLeftMm;
+    const double span = stations.back().at - stations.front().at;
     // Grouped as a tape's long figures are read.
     const QString figure = units == Units::Inches
                                ? FormatLength(span, units)
@@ -58,7 +58,7 @@ void Stations::draw(Canvas& canvas, const Sheet& sheet, const Outline& P, const 
     const int32_t lineHeight = canvas.TextHeight(QStringLiteral("H"));
     const int32_t captionTop = centre + OutlinePenWidth / 2 + sheet.down(CaptionGapMm);
     for (const Station& station : stations) {
-        const int32_t x = P[0].X + sheet.across(extentLeftMm + station.fromLeftMm);
+        const int32_t x = P[0].X + sheet.across(extentLeftMm + station.at);
         canvas.Pen = {StationColour, sheet.thinPen(), TPenStyle::psSolid};
         DrawClosedLine(canvas, {x, centre - arm}, {x, centre + arm});
         const auto [distance, halfWidth] = caption(station, units);

@@ -10,19 +10,12 @@ class BoardCurve;
 class Canvas;
 struct Sheet;
 
-// A place along the board, measured from the left end of its true extent
-// (the end on Page 1), with the true half-width there: how far the outline
-// reaches from the centre line.
-struct Station {
-    double fromLeftMm = 0;
-    double halfWidthMm = 0;
-    friend bool operator==(const Station&, const Station&) = default;
-};
-
-// The stations on a full-size template, so that the taped sheets can be
-// checked against the numbers with a tape measure before cutting: a tick
-// across the centre line every 100 mm, or every 3 inches when the job is in
-// inches, with the distance and the half-width written beside it.
+// The stations on a full-size template, each a place along the board from
+// the left end of its true extent (the end on Page 1) with the true
+// half-width there, so that the taped sheets can be checked against the
+// numbers with a tape measure before cutting: a tick across the centre line
+// every 100 mm, or every 3 inches when the job is in inches, with the
+// distance and the half-width written beside it.
 namespace Stations {
 
 // 100 mm, or 3 inches.

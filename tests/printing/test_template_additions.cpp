@@ -132,12 +132,12 @@ private slots:
         QCOMPARE(int(stations.size()), count);
         for (int k = 1; k <= count; ++k) {
             const Station& station = stations[k - 1];
-            QCOMPARE(station.fromLeftMm, k * step);
+            QCOMPARE(station.at, k * step);
             const double expected =
                 sliders == EvenSides() ? EvenSidesHalfWidth(k * step) : SampledHalfWidth(curve, k * step);
             QVERIFY2(
-                std::abs(station.halfWidthMm - expected) < 0.01,
-                qPrintable(QStringLiteral("%1 mm: %2, not %3").arg(k * step).arg(station.halfWidthMm).arg(expected)));
+                std::abs(station.halfWidth - expected) < 0.01,
+                qPrintable(QStringLiteral("%1 mm: %2, not %3").arg(k * step).arg(station.halfWidth).arg(expected)));
         }
     }
 
