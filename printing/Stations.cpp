@@ -34,8 +34,7 @@ std::vector<Station> Stations::along(const BoardCurve& curve, Units units)
 
 std::pair<QString, QString> Stations::caption(const Station& station, Units units)
 {
-    return {FormatLength(station.at, units),
-            QStringLiteral("half-width ") + FormatWidth(station.halfWidth, units)};
+    return {FormatLength(station.at, units), QStringLiteral("half-width ") + FormatWidth(station.halfWidth, units)};
 }
 
 QString Stations::tapeLine(const std::vector<Station>& stations, Units units)
