@@ -24,7 +24,11 @@ QString bothEnds(double nose, double tail, Units units)
 
 TrueFigures MeasureOutline(const Outline& outlinePoints)
 {
-    const BoardCurve curve(outlinePoints);
+    return MeasureCurve(BoardCurve(outlinePoints));
+}
+
+TrueFigures MeasureCurve(const CurveChain& curve)
+{
     return {Measure(curve), CheckOutline(curve), curve.widthAt(curve.length() / 2)};
 }
 

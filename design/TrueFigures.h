@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "design/CurveChain.h"
 #include "design/Measurements.h"
 #include "design/Outline.h"
 #include "design/OutlineCheck.h"
@@ -22,6 +23,8 @@ struct TrueFigures {
 
 // `outlinePoints` in main-window coordinates, as the redraw computes them.
 TrueFigures MeasureOutline(const Outline& outlinePoints);
+// Any outline, such as DesignCurve gives for a design of either kind.
+TrueFigures MeasureCurve(const CurveChain& curve);
 
 // One figure as it is written: its name on the command line ("width at 12
 // in"), its caption in the window ("Width at 12 in"), its value in `units`

@@ -4,6 +4,7 @@
 // would, its rail runs on without a kink, and designs no board can have are
 // refused in words.
 #include "HalfWidths.h"
+#include "design/DesignCurve.h"
 #include "design/Measurements.h"
 #include "design/OutlineCheck.h"
 
@@ -394,6 +395,17 @@ private slots:
         QCOMPARE_LE(std::abs(Measure(curve).leftCornerWidth - 300), 1e-9);
         QCOMPARE_LE(std::abs(Measure(curve).rightCornerWidth - 260), 1e-9);
         QVERIFY(CheckOutline(curve).isBoard());
+    }
+
+    // A design that holds a station outline is that outline wherever it is
+    // measured, whatever its sliders say.
+    void aDesignIsItsStationsWhenItHasThem()
+    {
+        Sliders design;
+        const double sliderLength = DesignCurve(design).length();
+        design.Stations = ParallelDeck();
+        QCOMPARE(DesignCurve(design).length(), design.Stations->length);
+        QVERIFY(std::abs(sliderLength - design.Stations->length) > 10);
     }
 
     void refusals()
