@@ -38,6 +38,21 @@ QLineF betweenCorners(const BoardCurve& curve)
     return QLineF(p[0].x(), 0, p[3].x(), 0);
 }
 
+// A station outline's tail may close in a point on the centre line, where
+// a block at the chain's start would run across the rail: it starts at the
+// first millimetre along the board where the outline reaches above the
+// block's top line.
+QPointF besideTheTail(const CurveChain& curve)
+{
+    const QPointF start = curve.segment(0).p0;
+    const double top = start.y() + 10 * ExportDrawing::LineStepMm;
+    for (double station = 0; station < curve.length(); station += 1.0) {
+        if (curve.sectionAt(station).highest >= top)
+            return {curve.extent().left + station, start.y()};
+    }
+    return start;
+}
+
 } // namespace
 
 ExportDrawing::ExportDrawing(const Outline& outlinePoints, const DescriptionLines& description)
@@ -46,17 +61,18 @@ ExportDrawing::ExportDrawing(const Outline& outlinePoints, const DescriptionLine
 }
 
 ExportDrawing::ExportDrawing(const BoardCurve& curve, const DescriptionLines& description)
-    : ExportDrawing(curve, description, betweenCorners(curve))
+    : ExportDrawing(curve, description, betweenCorners(curve), curve.points()[0])
 {
 }
 
 ExportDrawing::ExportDrawing(const CurveChain& curve, const DescriptionLines& description)
-    : ExportDrawing(curve, description, QLineF(curve.extent().left, 0, curve.extent().right, 0))
+    : ExportDrawing(curve, description, QLineF(curve.extent().left, 0, curve.extent().right, 0), besideTheTail(curve))
 {
 }
 
-ExportDrawing::ExportDrawing(const CurveChain& curve, const DescriptionLines& description, QLineF centreLine)
-    : curve_(curve), description_(description), centreLine_(centreLine)
+ExportDrawing::ExportDrawing(const CurveChain& curve, const DescriptionLines& description, QLineF centreLine,
+                             QPointF textCorner)
+    : curve_(curve), description_(description), centreLine_(centreLine), textCorner_(textCorner)
 {
 }
 
@@ -85,7 +101,7 @@ ExportDrawing::Extent ExportDrawing::sheet() const
 std::vector<ExportDrawing::TextLine> ExportDrawing::descriptionLines() const
 {
     std::vector<TextLine> lines;
-    const QPointF corner = curve_.segment(0).p0;
+    const QPointF corner = textCorner_;
     for (int line = 0; line < int(description_.size()); ++line) {
         if (description_[line].isEmpty())
             continue;

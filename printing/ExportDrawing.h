@@ -62,17 +62,19 @@ public:
     // nose's corners as on the printed pages).
     QLineF centreLine() const { return centreLine_; }
     // The description lines that are not empty, stacked as on the printed
-    // pages: the block starts at the x of the lower left corner (where the
-    // chain starts) and ends six line steps above it.
+    // pages: the block starts at the lower left corner (where the chain
+    // starts) and ends six line steps above it; a station outline's block
+    // starts as high, but as far along as the board first reaches above it.
     std::vector<TextLine> descriptionLines() const;
     // The outline as a closed polygon (the first vertex not repeated at the
     // end) that no point of the curve lies farther than `toleranceMm` from.
     std::vector<QPointF> polygon(double toleranceMm) const;
 
 private:
-    ExportDrawing(const CurveChain& curve, const DescriptionLines& description, QLineF centreLine);
+    ExportDrawing(const CurveChain& curve, const DescriptionLines& description, QLineF centreLine, QPointF textCorner);
 
     CurveChain curve_;
     DescriptionLines description_;
     QLineF centreLine_;
+    QPointF textCorner_; // where the description block starts
 };
