@@ -115,9 +115,9 @@ private:
     // The true figures and the offsets table.
     QCommandLineOption measureOption_{
         QStringLiteral("measure"),
-        QStringLiteral("Print the outline's true length, width, width at 12 in and corner width (the nose's "
-                       "first where the ends differ) and, where the sides bow in, its waist, one a line, "
-                       "without a window.")};
+        QStringLiteral("Print the outline's true length, width, width at 12 in (from 610 mm long) and corner "
+                       "width (the nose's first where the ends differ) and, where the sides bow in, its waist, "
+                       "one a line, without a window.")};
     QCommandLineOption unitsOption_{QStringLiteral("units"),
                                     QStringLiteral("With --measure: mm (the default) or in, for feet and inches."),
                                     QStringLiteral("mm|in")};
