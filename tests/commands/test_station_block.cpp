@@ -379,6 +379,10 @@ private slots:
         const BoardRecord before = r;
         QVERIFY(!StationBlock::write(r.data(), design));
         QCOMPARE(r, before);
+        // Stored as a design, it keeps its sliders alone.
+        r.SetPositions(WithStations(Shortboard(), design));
+        QCOMPARE(r.Positions().Stations, std::nullopt);
+        QVERIFY(std::all_of(r.data() + 216, r.data() + 268, [](uint8_t b) { return b == 0; }));
     }
 
     void holdsTenStationsWithRoundEnds()
