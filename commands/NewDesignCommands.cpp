@@ -6,6 +6,7 @@
 #include "commands/CatalogueCommands.h"
 #include "commands/DesignCatalogue.h"
 #include "design/DesignCurve.h"
+#include "design/NearestSliders.h"
 #include "design/SliderStations.h"
 #include "design/TrueFigures.h"
 #include "platform/UserError.h"
@@ -16,9 +17,7 @@ namespace {
 // can make, for a program that knows no station outline.
 Sliders designOf(const StationOutline& outline)
 {
-    Sliders design;
-    design.Stations = outline.design();
-    return design;
+    return WithStations(Sliders{}, outline.design());
 }
 
 Sliders made(const StationResult& result)
