@@ -5,7 +5,7 @@
 #include "commands/BoardRecord.h"
 #include "commands/DesignCatalogue.h"
 #include "commands/DesignSession.h"
-#include "design/BoardCurve.h"
+#include "design/DesignCurve.h"
 #include "platform/UserError.h"
 #include "printing/ExportDrawing.h"
 #include "printing/ExportFile.h"
@@ -55,9 +55,15 @@ NamedDesign namedDesign(const std::optional<QString>& designName, const std::str
     return {ClampedToRanges(design.Positions()), design.Descriptions()};
 }
 
-QByteArray offsetsCsv(const Outline& outline, double stepMm, Units units)
+QByteArray offsetsCsv(const CurveChain& curve, double stepMm, Units units)
 {
-    return OffsetsTable::csv(OffsetsTable::stations(BoardCurve(outline), stepMm), units);
+    return OffsetsTable::csv(OffsetsTable::stations(curve, stepMm), units);
+}
+
+// What is wrong with the outline of `design`, of either kind, in words.
+QString faultsOf(const Sliders& design, Units units)
+{
+    return FaultText(MeasureCurve(DesignCurve(design)).check, units);
 }
 
 // A name or description line as one line of the list: a backslash, a tab,
@@ -105,7 +111,7 @@ QList<OutlineExport::FileType> ExportCommands::fileTypes()
 
 void ExportCommands::exportShown(const QString& fileName, const Sliders& shown, const DesignSession& session)
 {
-    OutlineExport::save(fileName, ExportDrawing(ComputeOutline(shown), session.CurrentBoard.Descriptions()),
+    OutlineExport::save(fileName, ExportDrawing::of(shown, session.CurrentBoard.Descriptions()),
                         session.catalogueFiles());
 }
 
@@ -113,15 +119,15 @@ QString ExportCommands::exportDesign(const QString& fileName, const std::optiona
                                      const std::string& cataloguePath)
 {
     const NamedDesign design = namedDesign(designName, cataloguePath);
-    const Outline outline = ComputeOutline(design.positions);
-    OutlineExport::save(fileName, ExportDrawing(outline, design.description), DesignCatalogue::files(cataloguePath));
-    return FaultText(MeasureOutline(outline).check, Units::Millimetres);
+    OutlineExport::save(fileName, ExportDrawing::of(design.positions, design.description),
+                        DesignCatalogue::files(cataloguePath));
+    return faultsOf(design.positions, Units::Millimetres);
 }
 
 void ExportCommands::exportOffsetsShown(const QString& fileName, const Sliders& shown, const DesignSession& session,
                                         Units units)
 {
-    ExportFile::write(fileName, offsetsCsv(ComputeOutline(shown), OffsetsTable::defaultStepMm(units), units),
+    ExportFile::write(fileName, offsetsCsv(DesignCurve(shown), OffsetsTable::defaultStepMm(units), units),
                       session.catalogueFiles());
 }
 
@@ -137,23 +143,23 @@ ExportCommands::Encoded ExportCommands::encodeDesign(const QString& format, cons
                                                      const std::string& cataloguePath)
 {
     const NamedDesign design = namedDesign(designName, cataloguePath);
-    const Outline outline = ComputeOutline(design.positions);
-    if (std::optional<QByteArray> bytes = OutlineExport::encode(format, ExportDrawing(outline, design.description)))
-        return {std::move(*bytes), FaultText(MeasureOutline(outline).check, Units::Millimetres)};
+    if (std::optional<QByteArray> bytes =
+            OutlineExport::encode(format, ExportDrawing::of(design.positions, design.description)))
+        return {std::move(*bytes), faultsOf(design.positions, Units::Millimetres)};
     throw UserError(QStringLiteral("The outline was not exported: there is no format \"%1\".").arg(format));
 }
 
 ExportCommands::Encoded ExportCommands::encodeOffsets(const std::optional<QString>& designName,
                                                       const std::string& cataloguePath, double stepMm, Units units)
 {
-    const Outline outline = ComputeOutline(namedDesign(designName, cataloguePath).positions);
-    return {offsetsCsv(outline, stepMm, units), FaultText(MeasureOutline(outline).check, units)};
+    const CurveChain curve = DesignCurve(namedDesign(designName, cataloguePath).positions);
+    return {offsetsCsv(curve, stepMm, units), FaultText(MeasureCurve(curve).check, units)};
 }
 
 ExportCommands::Measured ExportCommands::measureDesign(const std::optional<QString>& designName,
                                                        const std::string& cataloguePath, Units units)
 {
-    const TrueFigures figures = MeasureOutline(ComputeOutline(namedDesign(designName, cataloguePath).positions));
+    const TrueFigures figures = MeasureCurve(DesignCurve(namedDesign(designName, cataloguePath).positions));
     return {FigureLines(figures.measured, units), FaultText(figures.check, units)};
 }
 

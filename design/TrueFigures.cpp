@@ -2,6 +2,7 @@
 #include "design/TrueFigures.h"
 
 #include "design/BoardCurve.h"
+#include "design/StationFigures.h"
 
 #include <cmath>
 
@@ -40,7 +41,7 @@ std::array<FigureText, FigureCount> FigureTexts(const Measurements& m, Units uni
         {QStringLiteral("width"), QStringLiteral("Width"), FormatWidth(m.width, units),
          QStringLiteral("Maximum width, taken from the curves themselves")},
         {QStringLiteral("width at 12 in"), QStringLiteral("Width at 12 in"),
-         bothEnds(m.noseWidth12In(), m.tailWidth12In(), units),
+         m.length >= ShortestWith12InWidthsMm ? bothEnds(m.noseWidth12In(), m.tailWidth12In(), units) : QString(),
          QStringLiteral("Width 12 inches (304.8 mm) in from the nose and from the tail")},
         {QStringLiteral("corner width"), QStringLiteral("Corner width"),
          bothEnds(m.rightCornerWidth, m.leftCornerWidth, units),
@@ -71,7 +72,7 @@ QStringList FigureLines(const Measurements& measured, Units units)
     QStringList lines;
     const std::array<FigureText, FigureCount> figures = FigureTexts(measured, units);
     for (int i = 0; i < FigureCount; ++i) {
-        if (i != WaistFigure || measured.waist > 0)
+        if (!figures[i].value.isEmpty() && (i != WaistFigure || measured.waist > 0))
             lines << figures[i].name + QStringLiteral(": ") + figures[i].value;
     }
     if (const QString widest = WidePointText(measured, units); !widest.isEmpty())

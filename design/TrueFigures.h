@@ -36,8 +36,9 @@ struct FigureText {
     QString description;
 };
 
-// Length, width, the width 12 inches from the ends, the corner width and
-// the waist ("none" where the sides do not bow in), in that order. Lengths
+// Length, width, the width 12 inches from the ends (empty for a board
+// shorter than ShortestWith12InWidthsMm, which has none), the corner width
+// and the waist ("none" where the sides do not bow in), in that order. Lengths
 // are written in feet and inches, widths in inches; where the two ends
 // differ, both are written and named, the nose first as shapers write
 // them: "nose 14 3/4\" / tail 15 1/4\"".
@@ -51,7 +52,7 @@ std::array<FigureText, FigureCount> FigureTexts(const Measurements& measured, Un
 Measurements LongestFigures();
 
 // The lines of `board --measure`: "length: 1881.0 mm", one a figure, the
-// waist only where there is one.
+// waist and the widths at 12 in only where there are some.
 QStringList FigureLines(const Measurements& measured, Units units);
 
 // Where the board is widest, from the middle of its length ("Widest 235.5 mm

@@ -80,7 +80,10 @@ void MeasurementsArea::showFigures(const TrueFigures& figures, Units units)
         edit->setCursorPosition(0);
         edit->setAccessibleName(texts[i].caption);
         edit->setAccessibleDescription(texts[i].description);
-        edit->setToolTip(texts[i].description + QStringLiteral(": ") + texts[i].value);
+        // A figure the board has none of (a short board's widths at 12 in)
+        // leaves its field empty.
+        edit->setToolTip(texts[i].value.isEmpty() ? texts[i].description
+                                                  : texts[i].description + QStringLiteral(": ") + texts[i].value);
     }
     OutlineWarningLabel->setText(FaultText(figures.check, units));
     OutlineWarningLabel->setToolTip(OutlineWarningLabel->text());

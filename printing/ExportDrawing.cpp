@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing/ExportDrawing.h"
 
+#include "design/DesignCurve.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -25,18 +27,67 @@ void flatten(const Cubic& c, double tolerance, int depth, std::vector<QPointF>& 
 
 } // namespace
 
-ExportDrawing::ExportDrawing(const Outline& outlinePoints, const DescriptionLines& description)
-    : curve_(outlinePoints), description_(description)
+namespace {
+
+// The curve of a slider outline is taken about the axis (BoardCurve): the
+// line lies on y = 0 whatever the tail's corners are, so that it stays on
+// the axis while nose and tail are apart.
+QLineF betweenCorners(const BoardCurve& curve)
 {
+    const std::array<QPointF, 13>& p = curve.points();
+    return QLineF(p[0].x(), 0, p[3].x(), 0);
+}
+
+// A station outline's tail may close in a point on the centre line, where
+// a block at the chain's start would run across the rail: it starts at the
+// first millimetre along the board where the outline reaches above the
+// block's top line.
+QPointF besideTheTail(const CurveChain& curve)
+{
+    const QPointF start = curve.segment(0).p0;
+    const double top = start.y() + 10 * ExportDrawing::LineStepMm;
+    for (double station = 0; station < curve.length(); station += 1.0) {
+        if (curve.sectionAt(station).highest >= top)
+            return {curve.extent().left + station, start.y()};
+    }
+    return start;
+}
+
+} // namespace
+
+ExportDrawing::ExportDrawing(const Outline& outlinePoints, const DescriptionLines& description)
+    : ExportDrawing(BoardCurve(outlinePoints), description)
+{
+}
+
+ExportDrawing::ExportDrawing(const BoardCurve& curve, const DescriptionLines& description)
+    : ExportDrawing(curve, description, betweenCorners(curve), curve.points()[0])
+{
+}
+
+ExportDrawing::ExportDrawing(const CurveChain& curve, const DescriptionLines& description)
+    : ExportDrawing(curve, description, QLineF(curve.extent().left, 0, curve.extent().right, 0), besideTheTail(curve))
+{
+}
+
+ExportDrawing::ExportDrawing(const CurveChain& curve, const DescriptionLines& description, QLineF centreLine,
+                             QPointF textCorner)
+    : curve_(curve), description_(description), centreLine_(centreLine), textCorner_(textCorner)
+{
+}
+
+ExportDrawing ExportDrawing::of(const Sliders& design, const DescriptionLines& description)
+{
+    if (design.Stations)
+        return ExportDrawing(DesignCurve(design), description);
+    return ExportDrawing(ComputeOutline(design), description);
 }
 
 QPainterPath ExportDrawing::outline() const
 {
     QPainterPath path(curve_.segment(0).p0);
-    for (int i = 0; i < BoardCurve::Segments; ++i) {
-        const Cubic c = curve_.segment(i);
+    for (const Cubic& c : curve_.segments())
         path.cubicTo(c.p1, c.p2, c.p3);
-    }
     path.closeSubpath();
     return path;
 }
@@ -47,19 +98,10 @@ ExportDrawing::Extent ExportDrawing::sheet() const
     return {board.left - MarginMm, board.right + MarginMm, board.bottom - MarginMm, board.top + MarginMm};
 }
 
-QLineF ExportDrawing::centreLine() const
-{
-    // The curve is taken about the axis (BoardCurve): the line lies on y = 0
-    // whatever the tail's corners are, so that it stays on the axis while
-    // nose and tail are apart.
-    const std::array<QPointF, 13>& p = points();
-    return QLineF(p[0].x(), 0, p[3].x(), 0);
-}
-
 std::vector<ExportDrawing::TextLine> ExportDrawing::descriptionLines() const
 {
     std::vector<TextLine> lines;
-    const QPointF corner = points()[0];
+    const QPointF corner = textCorner_;
     for (int line = 0; line < int(description_.size()); ++line) {
         if (description_[line].isEmpty())
             continue;
@@ -79,8 +121,8 @@ std::vector<ExportDrawing::TextLine> ExportDrawing::descriptionLines() const
 std::vector<QPointF> ExportDrawing::polygon(double toleranceMm) const
 {
     std::vector<QPointF> vertices{curve_.segment(0).p0};
-    for (int i = 0; i < BoardCurve::Segments; ++i)
-        flatten(curve_.segment(i), toleranceMm, 0, vertices);
+    for (const Cubic& c : curve_.segments())
+        flatten(c, toleranceMm, 0, vertices);
     vertices.pop_back(); // the last segment ends where the first began
     return vertices;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing/OffsetsTable.h"
 
-#include "design/BoardCurve.h"
+#include "design/CurveChain.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -28,7 +28,7 @@ double OffsetsTable::defaultStepMm(Units units)
     return units == Units::Inches ? MmPerInch : 25.0;
 }
 
-std::vector<Station> OffsetsTable::stations(const BoardCurve& curve, double stepMm)
+std::vector<Station> OffsetsTable::stations(const CurveChain& curve, double stepMm)
 {
     if (!(stepMm > 0) || !std::isfinite(stepMm))
         throw std::invalid_argument("the step between stations must be above zero");

@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <vector>
 
-class BoardCurve;
+class CurveChain;
 
 // The offsets table: the half-width at evenly spaced stations, so that a
 // blank can be marked out with a batten where no printer is at hand.
@@ -17,7 +17,7 @@ double defaultStepMm(Units units);
 
 // A station every `stepMm` (above zero) from the left end of the board,
 // the left end itself first, up to the last that lies on the board.
-std::vector<Station> stations(const BoardCurve& curve, double stepMm);
+std::vector<Station> stations(const CurveChain& curve, double stepMm);
 
 // The table as CSV: a header row naming the unit, then one row a station,
 // the station and the half-width as decimal numbers, millimetres to 0.1 or

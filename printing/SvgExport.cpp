@@ -29,10 +29,10 @@ QString point(QPointF p)
 
 QString outlinePath(const ExportDrawing& drawing)
 {
-    const auto& p = drawing.points();
-    QStringList d{QStringLiteral("M") + point(p[0])};
-    for (size_t i = 1; i + 2 < p.size(); i += 3)
-        d << QStringLiteral("C") + point(p[i]) << point(p[i + 1]) << point(p[i + 2]);
+    const CurveChain& curve = drawing.curve();
+    QStringList d{QStringLiteral("M") + point(curve.segment(0).p0)};
+    for (const Cubic& c : curve.segments())
+        d << QStringLiteral("C") + point(c.p1) << point(c.p2) << point(c.p3);
     d << QStringLiteral("Z");
     return d.join(' ');
 }

@@ -4,6 +4,7 @@
 // export of the same design as ezdxf reads it, and the warning on stderr
 // for exactly the outlines that are no board.
 #include "commands/BoardRecord.h"
+#include "design/StationFigures.h"
 #include "tests/design/ShaperBoards.h"
 #include "tests/support/BoardProcess.h"
 #include "tests/support/CatalogueFile.h"
@@ -50,9 +51,22 @@ QList<QPair<QString, QString>> Figures(const QString& out)
 
 const QStringList FigureNames{"length", "width", "width at 12 in", "corner width"};
 
+// A catalogue of one station design made from `figures`, stored as `name`.
+QByteArray StationCatalogue(const QString& name, const BoardFigures& figures)
+{
+    BoardRecord record;
+    record.SetName(name);
+    Sliders design;
+    design.Stations = FromFigures(figures).outline->design();
+    record.SetPositions(design);
+    return CatalogueHeader(BoardRecord::Size, 1, 1) +
+           QByteArray(reinterpret_cast<const char*>(record.data()), BoardRecord::Size);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Sliders)
+Q_DECLARE_METATYPE(BoardFigures)
 
 class TestMeasureCommand : public QObject {
     Q_OBJECT
@@ -304,6 +318,68 @@ private slots:
             const double dxfHalfWidth = dxf->halfWidthAt(std::min(k * stepMm, length));
             QVERIFY2(std::abs(cells[1].toDouble() * toMm - dxfHalfWidth) <= agree,
                      qPrintable(QStringLiteral("%1: %2 in the DXF").arg(rows[k + 1]).arg(dxfHalfWidth, 0, 'f', 2)));
+        }
+    }
+    // A stored station design measures and exports as it is, not as the
+    // nearest slider shape its record also holds: --measure writes the
+    // figures typed, the widths at 12 in only from 610 mm on, and the DXF
+    // file holds them as ezdxf reads it.
+    void storedStationDesignAsItIs_data()
+    {
+        QTest::addColumn<BoardFigures>("figures");
+        BoardFigures deck;
+        deck.length = 450;
+        deck.width = 150;
+        BoardFigures fish;
+        fish.length = 66 * 25.4;
+        fish.width = 21 * 25.4;
+        fish.noseWidth12In = 16 * 25.4;
+        fish.tailWidth12In = 15.5 * 25.4;
+        fish.tailKind = TailKind::Swallow;
+        BoardFigures paddleboard;
+        paddleboard.length = 126 * 25.4;
+        paddleboard.width = 31 * 25.4;
+        QTest::newRow("450 mm deck") << deck;
+        QTest::newRow("fish 5'6 x 21, swallow") << fish;
+        QTest::newRow("paddleboard 10'6 x 31") << paddleboard;
+    }
+    void storedStationDesignAsItIs()
+    {
+        QFETCH(BoardFigures, figures);
+        WriteCatalogue(dir_.filePath("stations.TDA"), StationCatalogue("Station board", figures));
+        const QStringList named{"--design", "Station board", "--catalogue", "stations.TDA"};
+        const BoardRun run = board(QStringList{"--measure"} + named);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QString());
+        auto measured = Figures(run.out);
+        // Where the board is widest follows where its two ends differ.
+        if (!measured.isEmpty() && measured.last().first == QStringLiteral("wide point"))
+            measured.removeLast();
+        const bool has12In = figures.length >= ShortestWith12InWidthsMm;
+        QCOMPARE(measured.size(), has12In ? 4 : 3);
+        QCOMPARE(measured[0].first, QStringLiteral("length"));
+        QCOMPARE(measured[1].first, QStringLiteral("width"));
+        QCOMPARE(measured.last().first, QStringLiteral("corner width"));
+        QVERIFY2(std::abs(Millimetres(measured[0].second) - figures.length) <= 0.1, qPrintable(measured[0].second));
+        QVERIFY2(std::abs(Millimetres(measured[1].second) - *figures.width) <= 0.1, qPrintable(measured[1].second));
+        if (figures.noseWidth12In) {
+            QCOMPARE(measured[2].first, QStringLiteral("width at 12 in"));
+            QVERIFY2(std::abs(Millimetres(measured[2].second, 1) - *figures.noseWidth12In) <= 0.1 &&
+                         std::abs(Millimetres(measured[2].second, 0) - *figures.tailWidth12In) <= 0.1,
+                     qPrintable(measured[2].second));
+        }
+
+        QCOMPARE(board(QStringList{"--export", "station.dxf"} + named).exitCode, 0);
+        const std::optional<DxfOutline> dxf = ReadDxfOutline(dir_.filePath("station.dxf"));
+        QVERIFY(dxf);
+        const CurveExtent extent = dxf->extent();
+        qInfo("ezdxf: length %.2f, width %.2f, at 12 in nose %.2f / tail %.2f mm", extent.width(), extent.height(),
+              dxf->widthAt(extent.width() - 304.8), dxf->widthAt(304.8));
+        QVERIFY2(std::abs(extent.width() - figures.length) <= 0.1, qPrintable(QString::number(extent.width())));
+        QVERIFY2(std::abs(extent.height() - *figures.width) <= 0.1, qPrintable(QString::number(extent.height())));
+        if (figures.noseWidth12In) {
+            QVERIFY(std::abs(dxf->widthAt(extent.width() - 304.8) - *figures.noseWidth12In) <= 0.1);
+            QVERIFY(std::abs(dxf->widthAt(304.8) - *figures.tailWidth12In) <= 0.1);
         }
     }
 };
