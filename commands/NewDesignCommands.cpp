@@ -35,7 +35,9 @@ Sliders made(const StationResult& result)
     throw UserError(why);
 }
 
-void storeAs(const Sliders& design, const QString& typedName, const std::string& cataloguePath)
+// Returns the design as the record holds it, its figures to a tenth of a
+// millimetre, as the window and --measure read it back.
+Sliders storeAs(const Sliders& design, const QString& typedName, const std::string& cataloguePath)
 {
     Tdata catalogue;
     DesignCatalogue::setUp(catalogue, cataloguePath);
@@ -63,6 +65,7 @@ void storeAs(const Sliders& design, const QString& typedName, const std::string&
         refuse(catalogue, notStored + DesignCatalogue::reason(catalogue, stored) + '.');
     if (const TdataResult closed = catalogue.close(); !closed.ok())
         throw UserError(DesignCatalogue::fileError(closed));
+    return record.Positions();
 }
 
 ExportCommands::Measured measured(const Sliders& design, Units units)
@@ -77,8 +80,7 @@ ExportCommands::Measured NewDesignCommands::addFromFigures(const BoardFigures& f
                                                            const std::string& cataloguePath, Units units)
 {
     const Sliders design = made(FromFigures(figures));
-    storeAs(design, name, cataloguePath);
-    return measured(design, units);
+    return measured(storeAs(design, name, cataloguePath), units);
 }
 
 ExportCommands::Measured NewDesignCommands::addResized(const QString& designName, std::optional<double> length,
@@ -96,6 +98,5 @@ ExportCommands::Measured NewDesignCommands::addResized(const QString& designName
         stations = drawn.result.outline->design();
     }
     const Sliders design = made(Resized(stations, length, width));
-    storeAs(design, name, cataloguePath);
-    return measured(design, units);
+    return measured(storeAs(design, name, cataloguePath), units);
 }

@@ -6,6 +6,7 @@
 #include "commands/DesignCatalogue.h"
 #include "tests/support/BoardProcess.h"
 #include "tests/support/CatalogueFile.h"
+#include "tests/support/DxfOutline.h"
 #include "tests/support/FigureReader.h"
 
 #include <QDir>
@@ -161,6 +162,82 @@ private slots:
         const BoardRun listed = board({"--list"});
         QCOMPARE(listed.out, QStringLiteral("%1\t\nTaken\t\n").arg(name));
         QCOMPARE(Entries(dir_.path()), QStringList{"board2.TDA"});
+        // The stored design is the board made, not the nearest slider shape.
+        QStringList measure{"--measure", "--design", name};
+        if (inInches)
+            measure << "--units"
+                    << "in";
+        const BoardRun measured = board(measure);
+        QCOMPARE(measured.exitCode, 0);
+        QCOMPARE(measured.out, run.out);
+        // Its DXF export, as ezdxf reads it, is as long and as wide as typed;
+        // the polyline lies within 0.01 mm of the curve.
+        QCOMPARE(board({"--export", "board.dxf", "--design", name}).exitCode, 0);
+        const std::optional<DxfOutline> dxf = ReadDxfOutline(dir_.filePath("board.dxf"));
+        QVERIFY(dxf);
+        QVERIFY2(std::abs(dxf->extent().width() - typed.length) <= FigureMm,
+                 qPrintable(QString::number(dxf->extent().width())));
+        QVERIFY2(std::abs(dxf->extent().height() - typed.width) <= FigureMm,
+                 qPrintable(QString::number(dxf->extent().height())));
+    }
+
+    // A stored design at a new size: what is asked is what is printed, and
+    // what is not asked stays as it was; a station design keeps its
+    // figures, a slider design is taken as its station outline.
+    void resizedHasTheSizeAsked_data()
+    {
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<QStringList>("size");
+        QTest::addColumn<double>("length"); // mm; NaN: as it was
+        QTest::addColumn<double>("width");
+        const double same = NAN;
+        QTest::newRow("station design, longer") << "Squash" << QStringList{"--length", "1950"} << 1950.0 << same;
+        QTest::newRow("station design, wider") << "Squash" << QStringList{"--width", "520.5"} << same << 520.5;
+        QTest::newRow("station design, both in inches")
+            << "Squash" << QStringList{"--units", "in", "--length", "5'10\"", "--width", "20 1/4"} << 70 * Inch
+            << 20.25 * Inch;
+        QTest::newRow("station design, a street deck")
+            << "Squash" << QStringList{"--length", "800", "--width", "210"} << 800.0 << 210.0;
+        QTest::newRow("slider design, shorter") << "Taken" << QStringList{"--length", "1600"} << 1600.0 << same;
+        QTest::newRow("slider design, both")
+            << "Taken" << QStringList{"--length", "2400", "--width", "600"} << 2400.0 << 600.0;
+    }
+    void resizedHasTheSizeAsked()
+    {
+        QFETCH(QString, design);
+        QFETCH(QStringList, size);
+        QFETCH(double, length);
+        QFETCH(double, width);
+        WriteCatalogue(dir_.filePath("board2.TDA"), OneDesign());
+        const BoardRun made = board({"--new", "--length", "1828.8", "--width", "495.3", "--nose-12in", "292.1",
+                                     "--tail-12in", "361.95", "--tail-shape", "squash", "--add", "Squash"});
+        QCOMPARE(made.exitCode, 0);
+        const BoardRun before = board({"--measure", "--design", design});
+        QCOMPARE(before.exitCode, 0);
+        const bool inInches = size.contains("in");
+
+        const BoardRun run = board(QStringList{"--resize", "--design", design, "--add", "Resized"} + size);
+
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        const QMap<QString, QString> was = Figures(before.out), is = Figures(run.out);
+        const auto check = [&](const QString& figure, double asked) {
+            const double expected = std::isnan(asked) ? Millimetres(was.value(figure)) : asked;
+            const double printed = Read(is.value(figure), inInches);
+            QVERIFY2(std::abs(printed - expected) <= FigureMm,
+                     qPrintable(QStringLiteral("%1: %2 printed, %3 mm expected\n%4")
+                                    .arg(figure, is.value(figure))
+                                    .arg(expected)
+                                    .arg(run.out)));
+        };
+        check("length", length);
+        check("width", width);
+        QCOMPARE(board({"--list"}).out, QStringLiteral("Resized\t\nSquash\t\nTaken\t\n"));
+        QStringList measure{"--measure", "--design", "Resized"};
+        if (inInches)
+            measure << "--units"
+                    << "in";
+        QCOMPARE(board(measure).out, run.out);
     }
 
     // A board stored where there is no catalogue yet makes one, as the
