@@ -25,6 +25,17 @@ struct QtOption {
 constexpr double ShortestStepMm = 1;
 constexpr double LongestStepMm = 10000;
 
+// --tail-shape's words.
+struct TailShapeWord {
+    const char* name;
+    TailKind kind;
+};
+constexpr TailShapeWord TailShapeWords[] = {{"round", TailKind::Round},
+                                            {"pin", TailKind::Pin},
+                                            {"square", TailKind::Square},
+                                            {"squash", TailKind::Squash},
+                                            {"swallow", TailKind::Swallow}};
+
 constexpr QtOption QtOptions[] = {
     {"platform", "platformName[:options]"},
     {"platformpluginpath", "path"},
@@ -58,6 +69,8 @@ CommandLine::CommandLine(const QStringList& arguments)
     parser_.addOptions(
         {helpOption_, versionOption_, catalogueOption_, homeOption_, exportOption_, formatOption_, designOption_});
     parser_.addOptions({listOption_, measureOption_, unitsOption_, offsetsOption_, stepOption_, stepInOption_});
+    parser_.addOptions({newOption_, resizeOption_, addOption_, lengthOption_, widthOption_, waistOption_, nose12Option_,
+                        tail12Option_, widePointOption_, tailShapeOption_, tailWidthOption_});
     addQtOptions();
     if (!parser_.parse(arguments)) {
         error_ = parser_.errorText();
@@ -93,12 +106,19 @@ CommandLine::Action CommandLine::check()
         error_ = QStringLiteral("Unexpected argument '%1'.").arg(parser_.positionalArguments().first());
         return Action::Refuse;
     }
+    const std::optional<Action> stores = checkNewOptions();
+    if (stores == Action::Refuse)
+        return Action::Refuse;
     const std::optional<Action> withoutWindow = checkMeasureOptions();
     if (withoutWindow == Action::Refuse)
         return Action::Refuse;
-    if (parser_.isSet(designOption_) && !withoutWindow) {
-        error_ = QStringLiteral("--design names the design to export or measure: use it with --export FILE, "
-                                "--offsets FILE or --measure.");
+    if (parser_.isSet(designOption_) && !withoutWindow && stores != Action::Resize) {
+        error_ = QStringLiteral("--design names the design to export, measure or resize: use it with --export FILE, "
+                                "--offsets FILE, --measure or --resize.");
+        return Action::Refuse;
+    }
+    if (stores == Action::Resize && !parser_.isSet(designOption_)) {
+        error_ = QStringLiteral("--resize resizes a stored design: give --design NAME.");
         return Action::Refuse;
     }
     if (parser_.isSet(listOption_) && withoutWindow) {
@@ -114,7 +134,7 @@ CommandLine::Action CommandLine::check()
     }
     if (parser_.isSet(listOption_))
         return Action::List;
-    return withoutWindow.value_or(Action::OpenWindow);
+    return stores ? *stores : withoutWindow.value_or(Action::OpenWindow);
 }
 
 std::optional<CommandLine::Action> CommandLine::checkMeasureOptions()
@@ -129,20 +149,17 @@ std::optional<CommandLine::Action> CommandLine::checkMeasureOptions()
         return refuse(QStringLiteral("--export, --offsets and --measure each run alone: give one of them."));
     if (parser_.isSet(formatOption_) && !parser_.isSet(exportOption_))
         return refuse(QStringLiteral("--format names the format of --export: use it with --export FILE."));
-    if (parser_.isSet(unitsOption_) && !parser_.isSet(measureOption_))
-        return refuse(QStringLiteral("--units chooses the units of --measure: use it with --measure."));
+    if (parser_.isSet(unitsOption_) && !parser_.isSet(measureOption_) && !parser_.isSet(newOption_) &&
+        !parser_.isSet(resizeOption_))
+        return refuse(QStringLiteral("--units chooses the units of --measure, --new or --resize: use it with "
+                                     "--measure, --new or --resize."));
     if ((parser_.isSet(stepOption_) || parser_.isSet(stepInOption_)) && !parser_.isSet(offsetsOption_))
         return refuse(QStringLiteral("--step and --step-in space the stations of --offsets: use them with "
                                      "--offsets FILE."));
     if (parser_.isSet(stepOption_) && parser_.isSet(stepInOption_))
         return refuse(QStringLiteral("Give the step between stations once: --step MM or --step-in INCHES."));
-    if (parser_.isSet(measureOption_)) {
-        const QString units = parser_.value(unitsOption_);
-        if (parser_.isSet(unitsOption_) && units != QLatin1String("mm") && units != QLatin1String("in"))
-            return refuse(QStringLiteral("--units takes mm or in, not '%1'.").arg(units));
-        measureUnits_ = units == QLatin1String("in") ? Units::Inches : Units::Millimetres;
-        return Action::Measure;
-    }
+    if (parser_.isSet(measureOption_))
+        return readUnits() ? Action::Measure : Action::Refuse;
     if (parser_.isSet(offsetsOption_)) {
         const bool inInches = parser_.isSet(stepInOption_);
         offsetsUnits_ = inInches ? Units::Inches : Units::Millimetres;
@@ -163,6 +180,120 @@ std::optional<CommandLine::Action> CommandLine::checkMeasureOptions()
         return formatRefused.isEmpty() ? Action::Export : refuse(formatRefused);
     }
     return std::nullopt;
+}
+
+bool CommandLine::readUnits()
+{
+    const QString units = parser_.value(unitsOption_);
+    if (parser_.isSet(unitsOption_) && units != QLatin1String("mm") && units != QLatin1String("in")) {
+        error_ = QStringLiteral("--units takes mm or in, not '%1'.").arg(units);
+        return false;
+    }
+    measureUnits_ = units == QLatin1String("in") ? Units::Inches : Units::Millimetres;
+    return true;
+}
+
+std::optional<CommandLine::Action> CommandLine::checkNewOptions()
+{
+    const auto refuse = [this](const QString& why) {
+        error_ = why;
+        return Action::Refuse;
+    };
+    const bool makesNew = parser_.isSet(newOption_), resizes = parser_.isSet(resizeOption_);
+    const QCommandLineOption* const figures[] = {&lengthOption_,    &widthOption_,     &waistOption_,
+                                                 &nose12Option_,    &tail12Option_,    &widePointOption_,
+                                                 &tailShapeOption_, &tailWidthOption_, &addOption_};
+    if (!makesNew && !resizes) {
+        for (const QCommandLineOption* figure : figures)
+            if (parser_.isSet(*figure))
+                return refuse(QStringLiteral("--%1 belongs to --new or --resize: use it with one of them.")
+                                  .arg(figure->names().first()));
+        return std::nullopt;
+    }
+    if (makesNew && resizes)
+        return refuse(QStringLiteral("--new and --resize are separate runs: give one of them."));
+    const QString command = makesNew ? QStringLiteral("--new") : QStringLiteral("--resize");
+    for (const QCommandLineOption* alone : {&exportOption_, &offsetsOption_, &measureOption_, &listOption_})
+        if (parser_.isSet(*alone))
+            return refuse(QStringLiteral("%1 and --%2 are separate runs: give one of them.")
+                              .arg(command, alone->names().first()));
+    if (!parser_.isSet(addOption_))
+        return refuse(
+            QStringLiteral("%1 stores the design it makes: give the name to store it under, --add NAME.").arg(command));
+    if (!readUnits())
+        return Action::Refuse;
+    return makesNew ? checkNewFigures() : checkResizeFigures();
+}
+
+bool CommandLine::readFigure(const QCommandLineOption& option, std::optional<double>& into)
+{
+    if (!parser_.isSet(option))
+        return true;
+    const QString text = parser_.value(option);
+    // Only the wide point lies either way from its place.
+    into = &option == &widePointOption_ ? ParseOffset(text, measureUnits_) : ParseLength(text, measureUnits_);
+    if (into)
+        return true;
+    error_ = QStringLiteral("--%1 takes %2, not '%3'.")
+                 .arg(option.names().first(),
+                      measureUnits_ == Units::Inches ? QStringLiteral("a figure in inches (74, 6'2\", 19 3/4)")
+                                                     : QStringLiteral("a figure in millimetres (1880.5)"),
+                      text);
+    return false;
+}
+
+CommandLine::Action CommandLine::checkNewFigures()
+{
+    if (!parser_.isSet(lengthOption_))
+        error_ = QStringLiteral("--new needs the board's length: give --length LENGTH.");
+    else if (!parser_.isSet(widthOption_) && !parser_.isSet(waistOption_))
+        error_ = QStringLiteral("--new needs the board's width: give --width WIDTH, or --waist WIDTH for a board "
+                                "whose sides bow in.");
+    else if (parser_.isSet(widthOption_) && parser_.isSet(waistOption_))
+        error_ = QStringLiteral("Give --width or --waist, not both: a board whose sides bow in is given by its "
+                                "waist.");
+    if (!error_.isEmpty())
+        return Action::Refuse;
+    std::optional<double> length;
+    BoardFigures& f = newFigures_;
+    if (!readFigure(lengthOption_, length) || !readFigure(widthOption_, f.width) ||
+        !readFigure(waistOption_, f.waist) || !readFigure(nose12Option_, f.noseWidth12In) ||
+        !readFigure(tail12Option_, f.tailWidth12In) || !readFigure(widePointOption_, f.widePoint) ||
+        !readFigure(tailWidthOption_, f.tailWidth))
+        return Action::Refuse;
+    f.length = *length;
+    if (!parser_.isSet(tailShapeOption_))
+        return Action::New;
+    const QString shape = parser_.value(tailShapeOption_);
+    for (const TailShapeWord& known : TailShapeWords)
+        if (shape == QLatin1String(known.name)) {
+            f.tailKind = known.kind;
+            return Action::New;
+        }
+    error_ = QStringLiteral("--tail-shape takes round, pin, square, squash or swallow, not '%1'.").arg(shape);
+    return Action::Refuse;
+}
+
+CommandLine::Action CommandLine::checkResizeFigures()
+{
+    for (const QCommandLineOption* figure :
+         {&waistOption_, &nose12Option_, &tail12Option_, &widePointOption_, &tailShapeOption_, &tailWidthOption_})
+        if (parser_.isSet(*figure)) {
+            error_ = QStringLiteral("--%1 belongs to --new: --resize takes --length and --width.")
+                         .arg(figure->names().first());
+            return Action::Refuse;
+        }
+    if (!parser_.isSet(lengthOption_) && !parser_.isSet(widthOption_)) {
+        error_ = QStringLiteral("--resize needs the new size: give --length LENGTH, --width WIDTH or both.");
+        return Action::Refuse;
+    }
+    return readFigure(lengthOption_, resizeLength_) && readFigure(widthOption_, resizeWidth_) ? Action::Resize
+                                                                                              : Action::Refuse;
+}
+
+QString CommandLine::addName() const
+{
+    return parser_.value(addOption_);
 }
 
 QString CommandLine::checkExportFormat() const

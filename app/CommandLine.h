@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "commands/UnitsChoice.h"
+#include "design/StationFigures.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -20,7 +21,7 @@
 // through an accessor.
 class CommandLine {
 public:
-    enum class Action { OpenWindow, ShowHelp, ShowVersion, Export, Offsets, Measure, List, Refuse };
+    enum class Action { OpenWindow, ShowHelp, ShowVersion, Export, Offsets, Measure, List, New, Resize, Refuse };
     // Exit statuses: an export that failed, and a command line refused.
     static constexpr int Failed = 1;
     static constexpr int Refused = 2;
@@ -40,9 +41,18 @@ public:
     QString offsetsFile() const;
     double offsetsStepMm() const { return offsetsStepMm_; }
     Units offsetsUnits() const { return offsetsUnits_; }
-    // --measure: the units of the figures, millimetres unless --units in.
+    // --measure, --new and --resize: the units of the figures typed and
+    // printed, millimetres unless --units in.
     Units measureUnits() const { return measureUnits_; }
-    // The stored design to export or measure; none for the default design.
+    // --new: the board's figures, in mm.
+    const BoardFigures& newFigures() const { return newFigures_; }
+    // --resize: the new length and width, in mm; none to keep it.
+    std::optional<double> resizeLength() const { return resizeLength_; }
+    std::optional<double> resizeWidth() const { return resizeWidth_; }
+    // --new and --resize: the name to store the design under, as typed.
+    QString addName() const;
+    // The stored design to export, measure or resize; none for the default
+    // design.
     std::optional<QString> designName() const;
     // The catalogue's path: --catalogue's file, else ./board2.TDA.
     const std::string& cataloguePath() const { return cataloguePath_; }
@@ -74,6 +84,16 @@ private:
     // The options of the true figures and the offsets table, checked; the
     // action they ask for, or none.
     std::optional<Action> checkMeasureOptions();
+    // The options that make a design and store it, checked; the action
+    // they ask for, or none.
+    std::optional<Action> checkNewOptions();
+    Action checkNewFigures();
+    Action checkResizeFigures();
+    // --units read into measureUnits_; false, with error_ set, for another.
+    bool readUnits();
+    // `option`'s figure in measureUnits_ into `into`, where it is given;
+    // false, with error_ set, for a text that is no figure.
+    bool readFigure(const QCommandLineOption& option, std::optional<double>& into);
     // --format against --export's file; empty when they agree, else why not.
     QString checkExportFormat() const;
 
@@ -119,7 +139,9 @@ private:
                        "width (the nose's first where the ends differ) and, where the sides bow in, its waist, "
                        "one a line, without a window.")};
     QCommandLineOption unitsOption_{QStringLiteral("units"),
-                                    QStringLiteral("With --measure: mm (the default) or in, for feet and inches."),
+                                    QStringLiteral("With --measure, --new or --resize: mm (the default) or in, for "
+                                                   "feet and inches, in the figures printed and in those typed "
+                                                   "(74, 6'2\", 6' 2 1/2\", 19 3/4)."),
                                     QStringLiteral("mm|in")};
     QCommandLineOption offsetsOption_{
         QStringLiteral("offsets"),
@@ -134,6 +156,52 @@ private:
         QStringLiteral("With --offsets: a station every INCHES inches, the table in inches (every inch when "
                        "given 1)."),
         QStringLiteral("INCHES")};
+    // A new design from a shaper's figures, or a stored one resized.
+    QCommandLineOption newOption_{
+        QStringLiteral("new"),
+        QStringLiteral("Make a board from its figures (--length, and --width or --waist; the others left out take "
+                       "what such a board usually has), store it as --add's NAME and print its true figures as "
+                       "--measure does, without a window.")};
+    QCommandLineOption resizeOption_{
+        QStringLiteral("resize"),
+        QStringLiteral("Store the design --design names at a new --length, --width or both, as --add's NAME, and "
+                       "print its true figures as --measure does, without a window.")};
+    QCommandLineOption addOption_{QStringLiteral("add"),
+                                  QStringLiteral("With --new or --resize: the name to store the design under, as "
+                                                 "Add as... takes it; a name already stored is refused."),
+                                  QStringLiteral("NAME")};
+    QCommandLineOption lengthOption_{QStringLiteral("length"),
+                                     QStringLiteral("With --new or --resize: the board's length."),
+                                     QStringLiteral("LENGTH")};
+    QCommandLineOption widthOption_{QStringLiteral("width"),
+                                    QStringLiteral("With --new or --resize: the board's width, where it is widest."),
+                                    QStringLiteral("WIDTH")};
+    QCommandLineOption waistOption_{
+        QStringLiteral("waist"),
+        QStringLiteral("With --new, instead of --width: a board whose sides bow in, this wide in the middle."),
+        QStringLiteral("WIDTH")};
+    QCommandLineOption nose12Option_{QStringLiteral("nose-12in"),
+                                     QStringLiteral("With --new: the width 12 in from the nose."),
+                                     QStringLiteral("WIDTH")};
+    QCommandLineOption tail12Option_{QStringLiteral("tail-12in"),
+                                     QStringLiteral("With --new: the width 12 in from the tail."),
+                                     QStringLiteral("WIDTH")};
+    QCommandLineOption widePointOption_{
+        QStringLiteral("wide-point"),
+        QStringLiteral("With --new: where the board is widest, from the middle, towards the nose (below zero, "
+                       "towards the tail: --wide-point=-40)."),
+        QStringLiteral("OFFSET")};
+    QCommandLineOption tailShapeOption_{
+        QStringLiteral("tail-shape"),
+        QStringLiteral("With --new: the tail's shape, round, pin, square, squash or swallow."),
+        QStringLiteral("SHAPE")};
+    QCommandLineOption tailWidthOption_{
+        QStringLiteral("tail-width"),
+        QStringLiteral("With --new, for a square, squash or swallow tail: its width across the corners."),
+        QStringLiteral("WIDTH")};
+    BoardFigures newFigures_;
+    std::optional<double> resizeLength_;
+    std::optional<double> resizeWidth_;
     double offsetsStepMm_ = 25;
     Units offsetsUnits_ = Units::Millimetres;
     Units measureUnits_ = Units::Millimetres;

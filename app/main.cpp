@@ -5,6 +5,7 @@
 #include "commands/DesignCatalogue.h"
 #include "commands/DesignSession.h"
 #include "commands/ExportCommands.h"
+#include "commands/NewDesignCommands.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
@@ -88,8 +89,15 @@ QString exportOffsets(const CommandLine& commandLine)
     return table.faults;
 }
 
-// --export, --offsets, --list and --measure; what goes to standard output
-// is written, flushed and checked before any warning.
+// The true figures of a design, one a line, then what is wrong with it.
+void printFigures(const ExportCommands::Measured& measured)
+{
+    StandardOutput::write((measured.lines.join('\n') + '\n').toLocal8Bit());
+    warnOfFaults(measured.faults);
+}
+
+// --export, --offsets, --list, --measure, --new and --resize; what goes to
+// standard output is written, flushed and checked before any warning.
 void runCommand(const CommandLine& commandLine)
 {
     const std::optional<QString> design = commandLine.designName();
@@ -106,19 +114,24 @@ void runCommand(const CommandLine& commandLine)
         StandardOutput::write((lines.join('\n') + (lines.isEmpty() ? "" : "\n")).toLocal8Bit());
         break;
     }
-    case CommandLine::Action::Measure: {
-        const ExportCommands::Measured measured =
-            ExportCommands::measureDesign(design, catalogue, commandLine.measureUnits());
-        StandardOutput::write((measured.lines.join('\n') + '\n').toLocal8Bit());
-        warnOfFaults(measured.faults);
+    case CommandLine::Action::Measure:
+        printFigures(ExportCommands::measureDesign(design, catalogue, commandLine.measureUnits()));
         break;
-    }
+    case CommandLine::Action::New:
+        printFigures(NewDesignCommands::addFromFigures(commandLine.newFigures(), commandLine.addName(), catalogue,
+                                                       commandLine.measureUnits()));
+        break;
+    case CommandLine::Action::Resize:
+        printFigures(NewDesignCommands::addResized(design.value_or(QString()), commandLine.resizeLength(),
+                                                   commandLine.resizeWidth(), commandLine.addName(), catalogue,
+                                                   commandLine.measureUnits()));
+        break;
     default:
         break;
     }
 }
 
-// An export, a measurement or the list takes only the program's name: Qt's options
+// An export, a measurement, the list or a design stored takes only the program's name: Qt's options
 // are for the window, and it keeps the platform it chose.
 int runWithoutWindow(char** argv, const CommandLine& commandLine)
 {
@@ -167,6 +180,8 @@ int main(int argc, char** argv)
     case CommandLine::Action::Offsets:
     case CommandLine::Action::Measure:
     case CommandLine::Action::List:
+    case CommandLine::Action::New:
+    case CommandLine::Action::Resize:
     case CommandLine::Action::OpenWindow:
         break;
     }

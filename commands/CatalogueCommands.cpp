@@ -179,6 +179,11 @@ QString NamedCharacters(const QString& refused)
 
 QString CatalogueCommands::nameRefusal(const QString& typed, int32_t self) const
 {
+    return nameRefusal(catalogue_, typed, self);
+}
+
+QString CatalogueCommands::nameRefusal(const Tdata& catalogue, const QString& typed, int32_t self)
+{
     // Spaces around a name are no part of it.
     const QString name = typed.trimmed();
     if (name.isEmpty())
@@ -194,11 +199,11 @@ QString CatalogueCommands::nameRefusal(const QString& typed, int32_t self) const
             .arg(name)
             .arg(key.size())
             .arg(BoardRecord::NameCapacity);
-    const int32_t held = catalogue_.keyIndex().find(key);
+    const int32_t held = catalogue.keyIndex().find(key);
     if (held >= 0 && held != self)
         return QStringLiteral("A design named \"%1\" is already stored; names that differ only in letter case "
                               "count as the same.")
-            .arg(ansi::toQString(catalogue_.keyIndex().keyAt(held)));
+            .arg(ansi::toQString(catalogue.keyIndex().keyAt(held)));
     return {};
 }
 

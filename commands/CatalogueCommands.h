@@ -49,6 +49,9 @@ public:
     // Why the catalogue cannot take `name` for a design (the entry
     // `self` may hold it already), or empty.
     QString nameRefusal(const QString& name, int32_t self) const;
+    // The same for any catalogue; a closed one holds no name, so only the
+    // rules on names refuse.
+    static QString nameRefusal(const Tdata& catalogue, const QString& name, int32_t self);
 
     // Shows the design of catalogue entry `entry` as browsing does, the
     // cursor then on it.

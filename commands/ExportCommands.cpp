@@ -163,6 +163,11 @@ ExportCommands::Measured ExportCommands::measureDesign(const std::optional<QStri
     return {FigureLines(figures.measured, units), FaultText(figures.check, units)};
 }
 
+Sliders ExportCommands::storedPositions(const QString& designName, const std::string& cataloguePath)
+{
+    return namedDesign(designName, cataloguePath).positions;
+}
+
 QStringList ExportCommands::listDesigns(const std::string& cataloguePath)
 {
     Tdata catalogue;

@@ -81,6 +81,9 @@ struct Measured {
     QString faults;
 };
 Measured measureDesign(const std::optional<QString>& designName, const std::string& cataloguePath, Units units);
+// The design stored as `designName`, read as --export reads it: each
+// position held to its slider's range.
+Sliders storedPositions(const QString& designName, const std::string& cataloguePath);
 // Between a name and its first description line in listDesigns(): a tab,
 // which listDesigns() never leaves in a name or a line.
 inline const QString ListSeparator = QStringLiteral("\t");

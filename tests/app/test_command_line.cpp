@@ -77,9 +77,28 @@ private slots:
         const Run run = board({"--help"});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QString());
-        for (const char* option :
-             {"-h, --help", "-v, --version", "--catalogue <FILE>", "--home", "--export <FILE>", "--design <NAME>",
-              "--measure", "--units <mm|in>", "--offsets <FILE>", "--step <MM>", "--step-in <INCHES>"})
+        for (const char* option : {"-h, --help",
+                                   "-v, --version",
+                                   "--catalogue <FILE>",
+                                   "--home",
+                                   "--export <FILE>",
+                                   "--design <NAME>",
+                                   "--measure",
+                                   "--units <mm|in>",
+                                   "--offsets <FILE>",
+                                   "--step <MM>",
+                                   "--step-in <INCHES>",
+                                   "--new",
+                                   "--resize",
+                                   "--add <NAME>",
+                                   "--length <LENGTH>",
+                                   "--width <WIDTH>",
+                                   "--waist <WIDTH>",
+                                   "--nose-12in <WIDTH>",
+                                   "--tail-12in <WIDTH>",
+                                   "--wide-point <OFFSET>",
+                                   "--tail-shape <SHAPE>",
+                                   "--tail-width <WIDTH>"})
             QVERIFY2(run.out.contains(option), qPrintable(option + ("\n" + run.out)));
         QVERIFY2(run.out.contains("Qt's own options"), qPrintable(run.out));
         QCOMPARE(Entries(dir_.path()), QStringList());
