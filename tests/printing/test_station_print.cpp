@@ -208,28 +208,33 @@ private slots:
         const auto printer = RecordJob(paper, design, false, options);
 
         // Each tick of the first row in dots from the tail's end, with the
-        // text drawn next after it.
-        std::map<int, QString> ticks;
+        // two lines drawn next after it.
+        std::map<int, std::pair<QString, QString>> ticks;
         for (const auto& [place, page] : SheetsOf(*printer)) {
             if (place.second != 1)
                 continue;
             const int fromPage1 = (place.first - 1) * step;
-            for (size_t i = 0; i + 1 < page->size(); ++i) {
+            for (size_t i = 0; i + 2 < page->size(); ++i) {
                 const Drawn& d = (*page)[i];
                 if (d.kind == Drawn::Line && d.pen.Color == 0x2070D0 && d.points[0].X >= 0 &&
                     d.points[0].X < paper.width)
-                    ticks[fromPage1 + d.points[0].X] = (*page)[i + 1].text;
+                    ticks[fromPage1 + d.points[0].X] = {(*page)[i + 1].text, (*page)[i + 2].text};
             }
         }
         const DrawnExtent page1 = ExtentOf(OutlineOf(*SheetsOf(*printer).at({1, 1})));
-        const std::vector<Station> expected = Stations::along(curve, units);
+        // Every 100 mm or 3 inches from the tail's end, with the chain's
+        // half-width there.
+        const double every = units == Units::Inches ? 3 * MmPerInch : 100;
+        std::vector<Station> expected;
+        for (int k = 1; k * every < curve.length(); ++k)
+            expected.push_back({k * every, curve.halfWidthAt(k * every)});
         QCOMPARE(int(expected.size()), count);
         QCOMPARE(int(ticks.size()), count);
         auto tick = ticks.begin();
         for (const Station& station : expected) {
             const double at = (tick->first - page1.left) / dotsPerMm;
             QVERIFY2(std::abs(at - station.at) < 0.05, qPrintable(QStringLiteral("%1 at %2").arg(station.at).arg(at)));
-            QCOMPARE(tick->second, Stations::caption(station, units).first);
+            QCOMPARE(tick->second, Stations::caption(station, units));
             ++tick;
         }
     }
