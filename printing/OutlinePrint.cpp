@@ -86,8 +86,8 @@ Sheets layOut(const Printer& printer, const Calibration& calibration, const Prin
                      printer.PageHeight() * height.perMm, board.sliders);
         sheets.placed = SheetOutline::ofSliders(printPoints);
     }
-    // However long the board, its left end is on Page 1: the slider print
-    // keeps the sheets it has always had.
+    // A station outline's tail is on Page 1 however long the board; a slider
+    // outline keeps the sheets it has always had.
     sheets.grid = LayOutSheets(sheets.placed, printer.PageWidth(), printer.PageHeight(), sheets.halfLength,
                                board.options.skipEmptySheets, station.has_value());
     if (sheets.placed.sliderPoints)
