@@ -2,6 +2,7 @@
 #include "printing/AssemblyMarks.h"
 
 #include "platform/Canvas.h"
+#include "printing/OutlinePage.h"
 #include "printing/Sheet.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ std::vector<int32_t> stripMiddles(bool before, bool after, int32_t length, int32
 
 } // namespace
 
-void AssemblyMarks::drawBeneath(Canvas& canvas, const Sheet& sheet, const Outline& P, bool halfLength)
+void AssemblyMarks::drawBeneath(Canvas& canvas, const Sheet& sheet, const SheetOutline& outline, bool halfLength)
 {
     canvas.Pen = {EdgeLineColour, sheet.thinPen(), TPenStyle::psDash};
     if (sheet.hasLeftNeighbour())
@@ -58,7 +59,7 @@ void AssemblyMarks::drawBeneath(Canvas& canvas, const Sheet& sheet, const Outlin
 
     // The outline is symmetric about its mid-length: the half-length
     // template is folded or flipped over there.
-    const int32_t middle = P[0].X + (P[3].X - P[0].X) / 2;
+    const int32_t middle = outline.middle();
     if (halfLength && middle >= 0 && middle < sheet.width) {
         canvas.Pen = {clBlack, sheet.thinPen(), TPenStyle::psDashDot};
         DrawLine(canvas, {middle, 0}, {middle, sheet.height});
@@ -71,7 +72,7 @@ void AssemblyMarks::drawBeneath(Canvas& canvas, const Sheet& sheet, const Outlin
     canvas.Pen.Style = TPenStyle::psSolid;
 }
 
-void AssemblyMarks::drawAbove(Canvas& canvas, const Sheet& sheet, const Outline& P)
+void AssemblyMarks::drawAbove(Canvas& canvas, const Sheet& sheet, const SheetOutline& outline)
 {
     // Within the strip, however narrow the paper.
     const int32_t inStrip = std::max(1, sheet.overlap / 2 - sheet.thinPen());
@@ -87,7 +88,7 @@ void AssemblyMarks::drawAbove(Canvas& canvas, const Sheet& sheet, const Outline&
     const int32_t bottom = sheet.height - sheet.down(CrossInsetMm) - (sheet.hasLowerNeighbour() ? sheet.overlap : 0);
     std::vector<int32_t> levels{top, bottom};
     // The centre line's level, where it leaves room for a whole cross.
-    const int32_t centre = CentreLineY(P);
+    const int32_t centre = outline.centre;
     if (centre - armDown > top + armDown && centre + armDown < bottom - armDown)
         levels.insert(levels.begin() + 1, centre);
     for (int32_t x : stripMiddles(sheet.hasLeftNeighbour(), sheet.hasRightNeighbour(), sheet.width, sheet.overlap))

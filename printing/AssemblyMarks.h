@@ -4,6 +4,7 @@
 
 class Canvas;
 struct Sheet;
+struct SheetOutline;
 
 // What lets the sheets of a full-size print be laid together without
 // guessing the overlap. Each sheet shares a strip `overlap` dots wide with
@@ -15,7 +16,7 @@ namespace AssemblyMarks {
 // neighbour, where the neighbour's edge falls; on a half-length template,
 // the dash-dot fold line at the outline's mid-length, named "fold/flip line"
 // near the top and the bottom of the sheet.
-void drawBeneath(Canvas& canvas, const Sheet& sheet, const Outline& printPoints, bool halfLength);
+void drawBeneath(Canvas& canvas, const Sheet& sheet, const SheetOutline& outline, bool halfLength);
 
 // Over the sheet's drawing: small black registration crosses in the middle
 // of each shared strip. In a strip at the side: at the centre line's level
@@ -25,7 +26,7 @@ void drawBeneath(Canvas& canvas, const Sheet& sheet, const Outline& printPoints,
 // label, and in the middle.
 // The neighbour prints the same crosses on the same spot of the paper, so
 // the two sheets go together cross on cross in both directions.
-void drawAbove(Canvas& canvas, const Sheet& sheet, const Outline& printPoints);
+void drawAbove(Canvas& canvas, const Sheet& sheet, const SheetOutline& outline);
 
 // One such cross at `centre`, its arms 3 mm each way, in the current pen.
 void drawCross(Canvas& canvas, const Sheet& sheet, TPoint centre);

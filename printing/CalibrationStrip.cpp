@@ -3,6 +3,7 @@
 
 #include "platform/Printer.h"
 #include "printing/AssemblyMarks.h"
+#include "printing/OutlinePage.h"
 #include "printing/Sheet.h"
 
 #include <QLocale>
@@ -44,9 +45,7 @@ void drawSheet(Canvas& canvas, const Sheet& sheet, const CalibrationStrip::Strip
     const int32_t y = sheet.height / 2;
     // The template's marks take the centre line's level from the outline:
     // here the line's.
-    Outline level{};
-    for (TPoint& point : level)
-        point = {0, y};
+    const SheetOutline level{{{0, y}}, 0, 0, y};
     AssemblyMarks::drawBeneath(canvas, sheet, level, false);
 
     canvas.Pen = {clBlack, sheet.thinPen(), TPenStyle::psSolid};

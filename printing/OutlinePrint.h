@@ -56,14 +56,17 @@ struct PrintOptions {
 };
 
 // What a full-size print shows: the outline of the latest redraw, the
-// sliders it was computed from, and the design's description.
+// sliders it was computed from, and the design's description; or, where
+// the sliders hold a station outline (`Stations`), that outline at true
+// size.
 struct PrintedBoard {
     Outline outlinePoints{};
     Sliders sliders;
     DescriptionLines description;
     // Only the sheets from the left end to the middle: the outline is
     // mirror-symmetric about its mid-length, so half of it makes the template.
-    // With the ends apart it is not, and the whole length is printed.
+    // With the ends apart it is not, nor is a station outline whose nose and
+    // tail differ, and the whole length is printed.
     bool halfLength = false;
     PrintOptions options{};
 };
@@ -79,10 +82,14 @@ constexpr int32_t SheetsWithoutQuestion = 25;
 // below it where the half outline below the centre line needs them
 // (SheetGrid), less the sheets with nothing to cut, each sheet with the marks that lay it together with its
 // neighbours and the lowest Page 1 printed with the scale check.
-// `printPoints` is filled from the outline and left at the last sheet's
-// position. Nothing is printed when the user answers no to the question
-// that a job of more than SheetsWithoutQuestion sheets asks first. True
-// when the job was printed.
+// A station outline is laid over the sheets the same way, as long and as
+// wide as it is (its tail's end on Page 1 however long the board), with its
+// centre line and stations but none of a slider outline's construction
+// lines. For a slider outline `printPoints` is filled from the outline and
+// left at the last sheet's position; a station outline leaves it alone.
+// Nothing is printed when the user answers no to the question that a job
+// of more than SheetsWithoutQuestion sheets asks first. True when the job
+// was printed.
 bool print(Printer& printer, Dialogs& dialogs, const Calibration& calibration, const PrintedBoard& board,
            Outline& printPoints);
 

@@ -25,35 +25,46 @@ int64_t ceilDiv(int64_t a, int64_t b)
 
 // The lowest the curve reaches on the page, y growing downwards: not its
 // control points, which may lie farther out.
-double lowestPoint(const Outline& P)
+double lowestPoint(const SheetOutline& outline)
 {
-    double lowest = P[0].Y;
-    for (int i = 0; i < 4; ++i) {
-        const Bernstein y{double(P[3 * i].Y), double(P[3 * i + 1].Y), double(P[3 * i + 2].Y), double(P[3 * i + 3].Y)};
-        lowest = std::max(lowest, y.range().second);
-    }
+    double lowest = outline.points[0].Y;
+    for (int i = 0; i < outline.segments(); ++i)
+        lowest = std::max(lowest, outline.segment(i).y().range().second);
     return lowest;
 }
 
 // The sheets from Page 1 up to the first one on which the outline's
-// mid-length lies clear of the right-hand strip.
+// mid-length lies clear of the right-hand strip. Page k's strip starts at
+// (e + 1) x PageWidth - (N - k) x (PageWidth - overlap) - overlap.
 int32_t sheetsToMiddle(const SheetGrid& grid, int32_t middle)
 {
     if (grid.columns <= 0)
         return grid.columns;
+    const auto stripStart = [&](int32_t k) {
+        return int64_t(grid.shift + 1) * grid.pageWidth - int64_t(grid.columns - k) * grid.stepAcross() - grid.overlap;
+    };
     int32_t k = 1;
-    while (k < grid.columns && grid.shift * grid.overlap + (k - 1) * grid.stepAcross() < middle)
+    while (k < grid.columns && stripStart(k) < middle)
         ++k;
     return k;
 }
 
+// Columns added at the left until Page 1 holds the left end with its ink:
+// a long board on narrow paper would otherwise begin left of Page 1.
+int32_t columnsForLeftEnd(const SheetGrid& grid, int32_t left)
+{
+    const int64_t onPage1 = left - int64_t(grid.shift) * grid.pageWidth + int64_t(grid.columns - 1) * grid.stepAcross();
+    const int64_t missing = InkReach - onPage1;
+    return missing <= 0 || grid.stepAcross() <= 0 ? 0 : int32_t(ceilDiv(missing, grid.stepAcross()));
+}
+
 // The rows that hold the ink of the outline below its centre line, the
 // centre line's own included, with the outline placed on the first row.
-void addRows(SheetGrid& grid, const Outline& P)
+void addRows(SheetGrid& grid, const SheetOutline& P)
 {
     if (grid.columns <= 0 || grid.stepDown() <= 0)
         return;
-    const int64_t centre = CentreLineY(P);
+    const int64_t centre = P.centre;
     const int64_t top = centre - InkReach;
     const int64_t bottom = std::max<int64_t>(centre, std::ceil(lowestPoint(P))) + InkReach;
     // Row r shows the dots from r x stepDown to r x stepDown + PageHeight - 1.
@@ -121,20 +132,14 @@ bool crosses(const Area& area, const Cubic& c)
     return crosses(area, first) || crosses(area, second);
 }
 
-Cubic segment(const Outline& P, int i)
-{
-    const auto at = [&](int k) { return QPointF(P[k].X, P[k].Y); };
-    return {at(3 * i), at(3 * i + 1), at(3 * i + 2), at(3 * i + 3)};
-}
-
 // Whether `p` lies inside the closed outline: its crossings of a ray to the
 // right, along the curve drawn as short chords.
-bool inside(const Outline& P, QPointF p)
+bool inside(const SheetOutline& P, QPointF p)
 {
     constexpr int Chords = 64;
     bool in = false;
-    for (int i = 0; i < 4; ++i) {
-        const Cubic c = segment(P, i);
+    for (int i = 0; i < P.segments(); ++i) {
+        const Cubic c = P.segment(i);
         QPointF a = c.p0;
         for (int k = 1; k <= Chords; ++k) {
             const QPointF b = c.at(double(k) / Chords);
@@ -150,22 +155,22 @@ bool inside(const Outline& P, QPointF p)
 // Whether the sheet holding `points` (the outline as it falls on it) has
 // anything to cut: the outline's ink or the centre line's on it, or the
 // sheet inside the outline, where it holds the template together.
-bool carriesOutline(const Outline& points, const SheetGrid& grid)
+bool carriesOutline(const SheetOutline& points, const SheetGrid& grid)
 {
     const Area area{-double(InkReach), -double(InkReach), double(grid.pageWidth - 1 + InkReach),
                     double(grid.pageHeight - 1 + InkReach)};
-    for (int i = 0; i < 4; ++i)
-        if (crosses(area, segment(points, i)))
+    for (int i = 0; i < points.segments(); ++i)
+        if (crosses(area, points.segment(i)))
             return true;
-    const double centre = CentreLineY(points);
-    if (crosses(area, QPointF(points[0].X, centre), QPointF(points[3].X, centre)))
+    const double centre = points.centre;
+    if (crosses(area, QPointF(points.left, centre), QPointF(points.right, centre)))
         return true;
     return inside(points, QPointF(grid.pageWidth / 2.0, grid.pageHeight / 2.0));
 }
 
 // The sheets with nothing to cut, of the added rows and, where `firstRowToo`,
 // of the first.
-void leaveOutEmpty(SheetGrid& grid, const Outline& placed, bool firstRowToo)
+void leaveOutEmpty(SheetGrid& grid, const SheetOutline& placed, bool firstRowToo)
 {
     grid.leftOut.assign(size_t(grid.places()), false);
     const int32_t firstRow = 1 - grid.topRow;
@@ -207,32 +212,29 @@ int32_t SheetGrid::lastRowPrinting(int32_t page) const
     return row;
 }
 
-Outline SheetGrid::onSheet(const Outline& placed, int32_t row, int32_t page) const
+SheetOutline SheetGrid::onSheet(const SheetOutline& placed, int32_t row, int32_t page) const
 {
-    Outline points = placed;
-    for (TPoint& p : points) {
-        p.X += (columns - page) * stepAcross();
-        p.Y -= (topRow + row - 1) * stepDown();
-    }
+    SheetOutline points = placed;
+    points.move((columns - page) * stepAcross(), -(topRow + row - 1) * stepDown());
     return points;
 }
 
-SheetGrid LayOutSheets(Outline& printPoints, int32_t pageWidth, int32_t pageHeight, bool halfLength, bool skipEmpty)
+SheetGrid LayOutSheets(SheetOutline& printPoints, int32_t pageWidth, int32_t pageHeight, bool halfLength,
+                       bool skipEmpty, bool wholeLeftEnd)
 {
     SheetGrid grid;
     grid.pageWidth = pageWidth;
     grid.pageHeight = pageHeight;
     // Sheets share a strip of 5 % of their width.
     grid.overlap = pageWidth / 20;
-    const int32_t length = printPoints[3].X - printPoints[0].X;
+    const int32_t length = printPoints.length();
     grid.shift = RoundHalfEven(double(length) / grid.stepAcross());
     grid.columns = grid.shift + 2;
-    grid.printed = halfLength ? sheetsToMiddle(grid, printPoints[0].X + length / 2) : grid.columns;
+    if (wholeLeftEnd)
+        grid.columns += columnsForLeftEnd(grid, printPoints.left);
+    grid.printed = halfLength ? sheetsToMiddle(grid, printPoints.middle()) : grid.columns;
     const int32_t lift = RoundHalfEven(pageHeight / 3.0);
-    for (TPoint& p : printPoints) {
-        p.X -= grid.shift * pageWidth;
-        p.Y -= lift;
-    }
+    printPoints.move(-grid.shift * pageWidth, -lift);
     addRows(grid, printPoints);
     leaveOutEmpty(grid, printPoints, skipEmpty);
     return grid;

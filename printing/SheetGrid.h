@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include "design/Outline.h"
+#include "printing/OutlinePage.h"
 
 #include <cstdint>
 #include <vector>
@@ -12,6 +12,7 @@
 // of the page for the first sheet printed, and each further sheet shows the
 // stretch one sheet less the overlap further left, down to Page 1, which
 // holds the left end. Page k shows the x range that ends at
+// (e + 1) x PageWidth - (N - k) x (PageWidth - overlap): with N = e + 2,
 // (e + 1) x overlap + (k - 1) x (PageWidth - overlap).
 //
 // The rows: the half of the outline below its centre line is what the
@@ -25,7 +26,9 @@ struct SheetGrid {
     int32_t pageHeight = 0;
     int32_t overlap = 0; // the strip each sheet shares with each neighbour
     int32_t shift = 0;   // e, the whole sheets the outline is moved left
-    int32_t columns = 0; // N = e + 2: Page 1 to Page N
+    // N: Page 1 to Page N. e + 2, and more where the left end must be on
+    // Page 1 and would not be.
+    int32_t columns = 0;
     int32_t printed = 0; // Page 1 to Page `printed`: N, or fewer for a half-length template
     // The top row, counted in rows below the first row: 0, or -1 and less
     // where rows are added above it.
@@ -49,19 +52,22 @@ struct SheetGrid {
 
     // The outline on the sheet labelled Page `page` of row `row` (1 at the
     // top), from the outline as LayOutSheets placed it.
-    Outline onSheet(const Outline& placed, int32_t row, int32_t page) const;
+    SheetOutline onSheet(const SheetOutline& placed, int32_t row, int32_t page) const;
 };
 
 // Lays out the sheets for `printPoints` as ScaleOutline left them (P0.x at
-// 0) on a printable area of `pageWidth` by `pageHeight` dots, and moves the
-// points where the print has always placed them: on Page N of the first
-// row. A half-length template keeps the sheets from Page 1 to the first one
-// on which the outline's mid-length lies clear of the right-hand strip.
+// 0), or a chain placed likewise (its left end at 0), on a printable area
+// of `pageWidth` by `pageHeight` dots, and moves the points where the print
+// has always placed them: on Page N of the first row. A half-length
+// template keeps the sheets from Page 1 to the first one on which the
+// outline's mid-length lies clear of the right-hand strip. Where
+// `wholeLeftEnd`, columns are added at the left until Page 1 holds the left
+// end with its ink: with e from 20 on it would lie left of Page 1.
 //
 // A sheet of the rows added to the first on which the outline's ink does
 // not fall, and which lies outside the outline, has nothing to cut: it is
 // left out (its crosses would join it only to its neighbours). Where
 // `skipEmpty`, such sheets of the first row are left out too; otherwise
 // the first row is the one the print has always had.
-SheetGrid LayOutSheets(Outline& printPoints, int32_t pageWidth, int32_t pageHeight, bool halfLength,
-                       bool skipEmpty = false);
+SheetGrid LayOutSheets(SheetOutline& printPoints, int32_t pageWidth, int32_t pageHeight, bool halfLength,
+                       bool skipEmpty = false, bool wholeLeftEnd = false);

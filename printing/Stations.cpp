@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing/Stations.h"
 
-#include "design/BoardCurve.h"
+#include "design/CurveChain.h"
 #include "platform/Canvas.h"
 #include "printing/OutlinePage.h"
 #include "printing/Sheet.h"
@@ -23,7 +23,7 @@ double Stations::stepMm(Units units)
     return units == Units::Inches ? 3 * MmPerInch : 100;
 }
 
-std::vector<Station> Stations::along(const BoardCurve& curve, Units units)
+std::vector<Station> Stations::along(const CurveChain& curve, Units units)
 {
     std::vector<Station> stations;
     const double step = stepMm(units);
@@ -49,15 +49,15 @@ QString Stations::tapeLine(const std::vector<Station>& stations, Units units)
     return QStringLiteral("tape from the first to the last cross: ") + figure;
 }
 
-void Stations::draw(Canvas& canvas, const Sheet& sheet, const Outline& P, const std::vector<Station>& stations,
-                    double extentLeftMm, Units units)
+void Stations::draw(Canvas& canvas, const Sheet& sheet, const SheetOutline& outline,
+                    const std::vector<Station>& stations, double extentLeftMm, Units units)
 {
-    const int32_t centre = CentreLineY(P);
+    const int32_t centre = outline.centre;
     const int32_t arm = sheet.down(TickArmMm);
     const int32_t lineHeight = canvas.TextHeight(QStringLiteral("H"));
     const int32_t captionTop = centre + OutlinePenWidth / 2 + sheet.down(CaptionGapMm);
     for (const Station& station : stations) {
-        const int32_t x = P[0].X + sheet.across(extentLeftMm + station.at);
+        const int32_t x = outline.left + sheet.across(extentLeftMm + station.at);
         canvas.Pen = {StationColour, sheet.thinPen(), TPenStyle::psSolid};
         DrawClosedLine(canvas, {x, centre - arm}, {x, centre + arm});
         const auto [distance, halfWidth] = caption(station, units);

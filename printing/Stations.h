@@ -6,9 +6,10 @@
 #include <QString>
 #include <vector>
 
-class BoardCurve;
 class Canvas;
+class CurveChain;
 struct Sheet;
+struct SheetOutline;
 
 // The stations on a full-size template, each a place along the board from
 // the left end of its true extent (the end on Page 1) with the true
@@ -22,7 +23,7 @@ namespace Stations {
 double stepMm(Units units);
 
 // Every step from the left end, strictly between the board's two ends.
-std::vector<Station> along(const BoardCurve& curve, Units units);
+std::vector<Station> along(const CurveChain& curve, Units units);
 
 // The two lines written beside a station: "300.0 mm" and "half-width
 // 231.4 mm", or in feet and inches: "1' 3\"" and "half-width 9 1/8\"".
@@ -36,9 +37,10 @@ QString tapeLine(const std::vector<Station>& stations, Units units);
 // On one sheet, over its drawing: each station's tick, in a thin blue pen
 // that cannot be taken for the black cut line, across the centre line at
 // its place along the board, and its caption below the centre line, right
-// of the tick. `extentLeftMm` is where the board's left end lies from its
-// left corners (P0), below zero where the end bows out past them.
-void draw(Canvas& canvas, const Sheet& sheet, const Outline& printPoints, const std::vector<Station>& stations,
+// of the tick. `extentLeftMm` is where the board's left end lies from the
+// outline's x = 0 (a slider outline's left corners, P0), below zero where
+// the end bows out past them.
+void draw(Canvas& canvas, const Sheet& sheet, const SheetOutline& outline, const std::vector<Station>& stations,
           double extentLeftMm, Units units);
 
 } // namespace Stations

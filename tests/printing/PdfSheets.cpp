@@ -160,7 +160,7 @@ QSizeF CalibrationLines(const QString& pdf, const QRect& printable, const QStrin
 LaidTogether LayTogether(const QString& pdf, const QRect& printable, int pageWidth, int pageHeight, int columns,
                          int rows, const QString& scratch, bool stations)
 {
-    const auto failed = [](const QString& fault) { return LaidTogether{0, 0, fault, {}}; };
+    const auto failed = [](const QString& fault) { return LaidTogether{0, 0, fault, {}, 0}; };
     // The page of the file that holds each sheet, by its label: sheets with
     // nothing to cut are not in the file.
     std::map<std::pair<int, int>, int> pages;
@@ -242,28 +242,41 @@ LaidTogether LayTogether(const QString& pdf, const QRect& printable, int pageWid
     const double lengthMm = (rightTip - leftTip) * 25.4 / kDotsPerInch;
     QList<double> stationsMm;
     if (stations) {
+        // On the centre line and 2 mm above it, on the ticks' arms: a
+        // registration cross's arm across the centre line hides a tick
+        // that falls within it, and the cut line hides one close to a tip
+        // above it.
         QList<double> blue;
-        for (int page = 1; page <= columns; ++page) {
-            const QImage line = RenderArea(pdf, fileFor({page, 1}), kDotsPerInch, QRect(0, centre, 100000, 1),
-                                           QDir(scratch).filePath("ticks"), true);
-            for (int x = 0; x < line.width(); ++x)
-                if (const QRgb pixel = line.pixel(x, 0); qBlue(pixel) > 150 && qRed(pixel) < 100)
-                    blue << origin[{page, 1}].x() + x + 0.5;
-        }
+        for (int row : {centre, centre - qRound(2 * kDotsPerInch / 25.4)})
+            for (int page = 1; page <= columns; ++page) {
+                const QImage line = RenderArea(pdf, fileFor({page, 1}), kDotsPerInch, QRect(0, row, 100000, 1),
+                                               QDir(scratch).filePath("ticks"), true);
+                for (int x = 0; x < line.width(); ++x)
+                    if (const QRgb pixel = line.pixel(x, 0); qBlue(pixel) > 150 && qRed(pixel) < 100)
+                        blue << origin[{page, 1}].x() + x + 0.5;
+            }
         for (const auto& run : Runs(blue))
             stationsMm << ((run.first + run.second) / 2 - leftTip) * 25.4 / kDotsPerInch;
     }
 
     // Across the board 25 mm right of its middle, where the sides lie
-    // within 0.05 mm of their widest: the sheet of the first row that
-    // holds that place clear of its strips, and the one below it.
-    const double across = (leftTip + rightTip) / 2 + 25 * kDotsPerInch / 25.4;
+    // within 0.05 mm of their widest, or where that place falls in the
+    // strips two sheets share, 20 mm on and on until it is clear of them:
+    // the sheet of the first row that holds that place clear of its
+    // strips, and the one below it.
+    double past = 25, across = 0;
     int page = 1;
-    while (across - origin[{page, 1}].x() > printable.right() - strip)
-        ++page;
-    const double fromEdge = across - origin[{page, 1}].x();
-    if (fromEdge <= printable.left() + strip)
-        return failed(QStringLiteral("the widest place lies in a strip"));
+    for (;; past += 20) {
+        across = (leftTip + rightTip) / 2 + past * kDotsPerInch / 25.4;
+        page = 1;
+        while (page < columns && across - origin[{page, 1}].x() > printable.right() - strip)
+            ++page;
+        const double fromEdge = across - origin[{page, 1}].x();
+        if (fromEdge > printable.left() + strip && fromEdge <= printable.right() - strip)
+            break;
+        if (past >= 85)
+            return failed(QStringLiteral("the widest place lies in a strip"));
+    }
     for (int row = 1; row < rows; ++row) {
         origin[{page, row + 1}] =
             origin[{page, row}] + shift({page, row}, bottom, {page, row + 1}, top, QPointF(0, pageHeight - overlap));
@@ -291,5 +304,9 @@ LaidTogether LayTogether(const QString& pdf, const QRect& printable, int pageWid
     }
     if (std::isnan(centreLine) || !std::isfinite(rail))
         return failed(QStringLiteral("no centre line or rail across the widest place"));
-    return {lengthMm, 2 * (rail - centreLine) * 25.4 / kDotsPerInch, {}, stationsMm};
+    return {lengthMm,
+            2 * (rail - centreLine) * 25.4 / kDotsPerInch,
+            {},
+            stationsMm,
+            (across - leftTip) * 25.4 / kDotsPerInch};
 }

@@ -47,20 +47,23 @@ QSizeF CalibrationLines(const QString& pdf, const QRect& printable, const QStrin
 // The board's size on the sheets of `pdf` laid together by the crosses that
 // neighbours share, across the first row and down where the board is
 // widest: its length along the centre line, tip to tip, and its width,
-// twice the distance from the centre line to the rail at its widest. The
-// file holds `rows` rows of `columns` sheets, row by row from the top, each
-// from Page `columns` down to Page 1, printed at kDotsPerInch on a
-// printable area `printable` (in dots of the paper) of `pageWidth` x
-// `pageHeight` dots. Neighbours must lie one sheet less the overlap apart,
-// to a dot; what does not hold is told in `fault`. `scratch` is a folder
-// for the rendered images.
+// twice the distance from the centre line to the rail, 25 mm right of its
+// middle (or farther on, clear of the strips sheets share, as told in
+// `widthAtMm`, from the left tip). The file holds `rows` rows of `columns`
+// sheets, row by row from the top, each from Page `columns` down to Page 1,
+// printed at kDotsPerInch on a printable area `printable` (in dots of the
+// paper) of `pageWidth` x `pageHeight` dots. Neighbours must lie one sheet
+// less the overlap apart, to a dot; what does not hold is told in `fault`.
+// `scratch` is a folder for the rendered images.
 // Where `stations`, also the places of the stations' blue ticks across the
-// centre line, from the left tip, in millimetres.
+// centre line, read on it and 2 mm above it, from the left tip, in
+// millimetres.
 struct LaidTogether {
     double lengthMm = 0;
     double widthMm = 0;
     QString fault;
     QList<double> stationsMm;
+    double widthAtMm = 0;
 };
 LaidTogether LayTogether(const QString& pdf, const QRect& printable, int pageWidth, int pageHeight, int columns,
                          int rows, const QString& scratch, bool stations = false);
