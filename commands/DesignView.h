@@ -40,6 +40,9 @@ public:
     // The true figures of the outline just drawn, after its readouts; a
     // view without a measurements area shows none.
     virtual void showTrueFigures(const TrueFigures&) {}
+    // The scale of the drawing where it is not the slider outline's 2 mm a
+    // pixel ("Drawn at 1:2.4 ..."); empty while it is.
+    virtual void showDrawingScale(const QString& line) { (void)line; }
     // Shows the zoom window where it is hidden.
     virtual void showZoomIfHidden() = 0;
 

@@ -43,6 +43,13 @@ namespace {
 // Where "Skip empty sheets" is kept between runs.
 const char* const SkipEmptySheetsKey = "print/skipEmptySheets";
 
+// The pan slider, TrackBar4: it moves the zoom window's view, not the shape.
+constexpr int PanSlider = 4;
+
+// Why the shape's sliders are greyed while a station outline is shown.
+const char* const StationsNotSliders =
+    "This design is drawn through stations: edit it in the stations table, or Resize...";
+
 // The height of one line of the description list.
 constexpr int ListItemHeight = 16;
 
@@ -455,6 +462,19 @@ void TForm1::describeControls()
 void TForm1::describeSlider(int control, int position)
 {
     describe(shapeSlider(control), ControlTexts::slider(control, position));
+    if (stations_ && control != PanSlider)
+        shapeSlider(control)->setToolTip(StationsNotSliders);
+}
+
+void TForm1::enableShapeControls()
+{
+    for (int control = 1; control <= WidePointSlider; ++control) {
+        if (control == PanSlider)
+            continue;
+        shapeSlider(control)->setEnabled(!stations_);
+        describeSlider(control, shapeSlider(control)->value());
+    }
+    EndsApartCommand->setEnabled(!stations_);
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event)
@@ -720,6 +740,7 @@ void TForm1::showStations(const std::optional<StationDesign>& stations)
     if (stations == stations_)
         return;
     stations_ = stations;
+    enableShapeControls();
     HandlerGuard::run([this] { Button1Click(this); });
     History.stationsShown(stations);
 }
@@ -768,6 +789,14 @@ void TForm1::showFigures()
     QLineEdit* const readouts[] = {Edit1, Edit2, Edit3};
     for (int i = 0; i < 3; ++i)
         describe(readouts[i], ControlTexts::readout(i + 1, readouts[i]->text(), trueTexts[i]));
+}
+
+void TForm1::showDrawingScale(const QString& line)
+{
+    const int height = MeasurementsArea1->height();
+    MeasurementsArea1->showScale(line);
+    if (MeasurementsArea1->height() != height)
+        stackAdditions();
 }
 
 void TForm1::showZoomIfHidden()

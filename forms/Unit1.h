@@ -97,6 +97,7 @@ private:
     void setReadouts(const Measures& measures) override;
     void showComparison(const QString& differences) override;
     void showTrueFigures(const TrueFigures& figures) override;
+    void showDrawingScale(const QString& line) override;
     void showZoomIfHidden() override;
     void showDescription(const std::array<QString, 4>& lines) override;
     bool editDescription(std::array<QString, 4>& lines) override;
@@ -178,6 +179,9 @@ private:
     // Screen readers and tooltips tell each slider's and readout's value.
     void describeControls();
     void describeSlider(int control, int position);
+    // The shape's sliders and "Nose and tail apart" greyed while a station
+    // outline is shown, which they cannot shape; the pan stays.
+    void enableShapeControls();
     // The measurements area and the readouts' tooltips, in the units chosen,
     // for the outline last drawn.
     void showFigures();
