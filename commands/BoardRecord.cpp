@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/BoardRecord.h"
 
+#include "commands/StationBlock.h"
 #include "commands/TailBlock.h"
 #include "platform/Ansi.h"
 
@@ -75,6 +76,8 @@ Sliders BoardRecord::Positions() const
     Sliders s{at(0), at(1), at(2), at(3), at(4), at(5), at(6)};
     if (const std::optional<TailEnd> tail = TailBlock::read(bytes_.data()))
         s.Tail = *tail;
+    else
+        s.Stations = StationBlock::read(bytes_.data());
     return s;
 }
 
@@ -82,14 +85,19 @@ void BoardRecord::SetPositions(const Sliders& s)
 {
     // Only a block of this program's is taken away; anything else another
     // program left there stays as it was.
-    const bool tailStored = TailBlock::read(bytes_.data()).has_value();
+    const bool blockStored =
+        TailBlock::read(bytes_.data()).has_value() || StationBlock::read(bytes_.data()).has_value();
     uint8_t* p = bytes_.data() + PositionsOffset;
     for (int32_t v : TrackBarOrder(s)) {
         qToLittleEndian<int32_t>(v, p);
         p += 4;
     }
+    // A station design the record cannot hold (the window refuses such)
+    // is stored as its sliders.
+    if (s.Stations && StationBlock::write(bytes_.data(), *s.Stations))
+        return;
     if (s.Tail.Apart)
         TailBlock::write(bytes_.data(), s.Tail);
-    else if (tailStored)
+    else if (blockStored)
         TailBlock::clear(bytes_.data());
 }

@@ -12,12 +12,13 @@
 //  21  four description lines, short strings of up to 40 characters
 // 185  3 alignment bytes, never written here
 // 188  the seven slider positions, int32 little-endian, TrackBar1..TrackBar7
-// 216  52 reserved bytes: the tail's own shape when the ends are apart
+// 216  52 reserved bytes: the station outline when the design is one
+//      (StationBlock), the tail's own shape when the ends are apart
 //      (TailBlock), else never written here
 // Writing a text sets its length byte and characters only, so every byte a
 // design was read with travels on into the records written from it; the
-// reserved bytes are written only to store the tail apart, or zeroed to
-// take a tail stored so away.
+// reserved bytes are written only to store a station outline or the tail
+// apart, or zeroed to take either away.
 class BoardRecord {
 public:
     static constexpr int Size = 268;
@@ -33,7 +34,8 @@ public:
     void SetDescription(int line, const QString& text);
     std::array<QString, DescriptionLines> Descriptions() const;
 
-    // The seven sliders, and the tail when it is stored apart.
+    // The seven sliders, the tail when it is stored apart, and the station
+    // outline when the design is one.
     Sliders Positions() const;
     void SetPositions(const Sliders& positions);
 

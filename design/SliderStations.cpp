@@ -113,7 +113,7 @@ double narrowestBetween(const CurveChain& curve, double from, double to)
 
 } // namespace
 
-SliderStations FromSliders(const Sliders& sliders)
+SliderStations FromSliders(const Sliders& sliders, int maxStations)
 {
     const BoardCurve slider(ComputeOutline(sliders));
     if (!CheckOutline(slider).isBoard())
@@ -145,7 +145,7 @@ SliderStations FromSliders(const Sliders& sliders)
     const auto place = [&](double x) {
         const bool clear =
             std::none_of(at.begin(), at.end(), [&](double a) { return std::abs(a - x) < CompareStepMm; });
-        if (x >= first && x <= last && clear && int(at.size()) < MaxStations) {
+        if (x >= first && x <= last && clear && int(at.size()) < maxStations) {
             at.insert(std::upper_bound(at.begin(), at.end(), x), x);
             return true;
         }

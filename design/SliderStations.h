@@ -20,9 +20,10 @@ struct SliderStations {
 // its ends exactly the slider outline's (both square across between their
 // corners, bowed as the slider's are), and stations on its sides at the
 // 12 in points, at the widest place and the waist, and then where the two
-// lie farthest apart, up to MaxStations. Measure reads the same figures on
+// lie farthest apart, up to `maxStations` (a record holds fewer with
+// these ends than MaxStations). Measure reads the same figures on
 // both within 0.1 mm (length, width, wide point, 12 in widths, corner
 // widths, waist); the outlines lie within about a millimetre of each other.
 // Refused, in words, where the slider outline is no board (CheckOutline):
 // its sides cross or hook past the ends.
-SliderStations FromSliders(const Sliders& sliders);
+SliderStations FromSliders(const Sliders& sliders, int maxStations = MaxStations);
