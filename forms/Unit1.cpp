@@ -8,6 +8,8 @@
 #include "commands/PrintCommands.h"
 #include "commands/UnitsChoice.h"
 #include "design/ControlTexts.h"
+#include "design/NearestSliders.h"
+#include "design/SliderStations.h"
 #include "forms/ComparisonLine.h"
 #include "forms/ExportDialog.h"
 #include "forms/LayoutControls.h"
@@ -255,6 +257,9 @@ void TForm1::addCommands()
          QKeySequence(QStringLiteral("Ctrl+Shift+H"))},
         // TailPanel shown below Panel1.
         {&TForm1::EndsApartCommand, "EndsApartCommand", "Nose and tail apart", QKeySequence(Qt::CTRL | Qt::Key_T)},
+        // The slider design drawn through stations, to be edited as a shaper would.
+        {&TForm1::EditAsStationsCommand, "EditAsStationsCommand", "Edit as stations",
+         QKeySequence(QStringLiteral("Ctrl+Shift+M"))},
         // Unchecked, the sheets carry only the outline, the centre line, the
         // labels and the marks: a clean template to cut along.
         {&TForm1::ConstructionLinesCommand, "ConstructionLinesCommand", "Construction lines",
@@ -375,6 +380,7 @@ void TForm1::wire()
     wireCommand(InchesCommand, &TForm1::inchesClick);
     wireCommand(OffsetsCommand, &TForm1::exportOffsets);
     wireCommand(EndsApartCommand, &TForm1::endsApartClick);
+    wireCommand(EditAsStationsCommand, &TForm1::editAsStations);
 
     connect(&History, &DesignHistory::changed, this, &TForm1::showHistory);
     // A drag, or the arrow keys pressed while a slider keeps the focus, is
@@ -475,6 +481,7 @@ void TForm1::enableShapeControls()
         describeSlider(control, shapeSlider(control)->value());
     }
     EndsApartCommand->setEnabled(!stations_);
+    EditAsStationsCommand->setEnabled(!stations_);
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event)
@@ -632,6 +639,24 @@ void TForm1::endsApartClick()
     History.setEndsApart(EndsApartCommand->isChecked());
     // A step refused leaves the check as the design is.
     EndsApartCommand->setChecked(endsApart_);
+}
+
+// The sliders stay at the nearest shape of the station outline, which is
+// about their own; how far the two outlines lie apart is told with the scale.
+void TForm1::editAsStations()
+{
+    const Sliders shown = sliderPositions();
+    if (shown.Stations)
+        return;
+    const SliderStations made = FromSliders(shown);
+    if (!made.result)
+        throw UserError(QStringLiteral("This design cannot be drawn through stations: %1").arg(made.result.refusal));
+    const StationDesign& stations = made.result.outline->design();
+    madeAsStations_.emplace(stations, QStringLiteral("Follows the slider outline within %1 mm (largest %2 mm from "
+                                                     "the tail)")
+                                          .arg(made.deviationMm, 0, 'f', 1)
+                                          .arg(RoundHalfEven(made.deviationAt.x())));
+    History.showDesign(WithStations(shown, stations), EditAsStationsCommand->text());
 }
 
 void TForm1::setEndsApart(bool apart)
@@ -794,7 +819,8 @@ void TForm1::showFigures()
 void TForm1::showDrawingScale(const QString& line)
 {
     const int height = MeasurementsArea1->height();
-    MeasurementsArea1->showScale(line);
+    const bool made = madeAsStations_ && stations_ == madeAsStations_->first;
+    MeasurementsArea1->showScale(made ? line + QStringLiteral(". ") + madeAsStations_->second : line);
     if (MeasurementsArea1->height() != height)
         stackAdditions();
 }

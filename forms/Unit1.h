@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <array>
 #include <optional>
+#include <utility>
 
 class ComparisonLine;
 class DesignSession;
@@ -155,6 +156,7 @@ private:
     // the user says so; `going` asks it ("Print it anyway?").
     bool mayGoOn(const QString& going);
     void endsApartClick();
+    void editAsStations();
     // The undo and redo commands naming their steps, and the caption naming
     // the design and marking it changed.
     void showHistory();
@@ -240,9 +242,13 @@ private:
     QAction* OffsetsCommand;             // "Export offsets..."
     MeasurementsArea* MeasurementsArea1; // below Panel1
     QString standingCaption_;
-    bool recovering_ = false;               // the design kept at logout shown, not yet stored
-    void forgetRecovered();                 // the caption's word for it: "browse only", "no catalogue"
-    QAction* EndsApartCommand;              // "Nose and tail apart", checkable: the design's ends apart
+    bool recovering_ = false;       // the design kept at logout shown, not yet stored
+    void forgetRecovered();         // the caption's word for it: "browse only", "no catalogue"
+    QAction* EndsApartCommand;      // "Nose and tail apart", checkable: the design's ends apart
+    QAction* EditAsStationsCommand; // "Edit as stations": the slider design as its station outline
+    // What "Edit as stations" said of the station outline it made, shown
+    // with the drawing's scale while that outline is shown.
+    std::optional<std::pair<StationDesign, QString>> madeAsStations_;
     TailPanel* TailPanel1;                  // below Panel1, while the ends are apart
     bool endsApart_ = false;                // as the history knows it; the command's check follows
     std::optional<StationDesign> stations_; // the design shown is this station outline

@@ -4,6 +4,7 @@
 // cannot shape it, and one undo back to the slider design as it was drawn.
 // Real input events on the offscreen platform.
 #include "design/DesignCurve.h"
+#include "design/SliderStations.h"
 #include "design/StationDrawing.h"
 #include "tests/design/FiveBoards.h"
 #include "tests/support/WindowFixture.h"
@@ -107,6 +108,46 @@ private slots:
         QVERIFY(NamedChild<QAction>(*Form1, "EndsApartCommand")->isEnabled());
         QVERIFY(NamedChild<QLabel>(*Form1, "ScaleLabel")->text().isEmpty());
         QCOMPARE(Form1->picture(), sliderPicture);
+    }
+
+    // Ctrl+Shift+M: the slider design shown as its own station outline, one
+    // step, saying how closely it follows; greyed while it is shown.
+    void editAsStationsOnTheDefaultDesign()
+    {
+        const Sliders sliders = windows_->View().sliderPositions();
+        const SliderStations expected = FromSliders(sliders);
+        QVERIFY(expected.result);
+        QAction* command = NamedChild<QAction>(*Form1, "EditAsStationsCommand");
+        QVERIFY(Controls->CommandMenu->actions().contains(command));
+        QTest::keyClick(Form1, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+
+        const Sliders shown = windows_->View().sliderPositions();
+        QVERIFY(shown.Stations);
+        QCOMPARE(*shown.Stations, expected.result.outline->design());
+        QCOMPARE(Controls->History->steps().count(), 1);
+        QCOMPARE(Controls->History->steps().undoText(), QString("Edit as stations"));
+        QVERIFY(!command->isEnabled());
+        const QString said = NamedChild<QLabel>(*Form1, "ScaleLabel")->text();
+        QVERIFY2(said.contains(QStringLiteral("Follows the slider outline within %1 mm (largest %2 mm from the tail)")
+                                   .arg(expected.deviationMm, 0, 'f', 1)
+                                   .arg(qRound(expected.deviationAt.x()))),
+                 qPrintable(said));
+        // The same board: its length as the slider outline's, read at the
+        // drawing's scale.
+        const double scale = StationDrawing::ScaleFor(DesignCurve(shown));
+        QVERIFY2(std::abs(Controls->Edit1->text().toDouble() - MeasureCurve(DesignCurve(sliders)).measured.length) <=
+                     3 * scale,
+                 qPrintable(Controls->Edit1->text()));
+
+        // Pressed again on the station design: nothing.
+        QTest::keyClick(Form1, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Controls->History->steps().count(), 1);
+
+        QTest::keyClick(Form1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(windows_->View().sliderPositions(), sliders);
+        QVERIFY(command->isEnabled());
+        QVERIFY(!NamedChild<QLabel>(*Form1, "ScaleLabel")->text().contains(QStringLiteral("Follows")));
     }
 };
 
