@@ -14,7 +14,7 @@ bool isBlack(const Canvas& canvas, int x, int y)
 
 } // namespace
 
-void Redraw::drawCompare(const Sliders& sliders, const RedrawSurfaces& surfaces)
+void Redraw::drawCompare(const Sliders& sliders, const RedrawSurfaces& surfaces, double mmPerPixel)
 {
     Canvas& main = surfaces.main;
     Canvas* zoom = surfaces.zoom;
@@ -32,11 +32,20 @@ void Redraw::drawCompare(const Sliders& sliders, const RedrawSurfaces& surfaces)
     CompareZoomDrawn.reset();
     if (CompareWith) {
         main.Pen.Color = clCompare;
-        CompareDrawn = ComputeOutline(*CompareWith);
+        if (sliders.Stations || CompareWith->Stations) {
+            const CurveChain curve = DesignCurve(*CompareWith);
+            CompareDrawn = StationDrawing::MainPoints(curve, mmPerPixel);
+            CompareZoomDrawn =
+                StationDrawing::ZoomPoints(curve, mmPerPixel, surfaces.zoomWidth, surfaces.zoomHeight, sliders.ZoomPan);
+        } else {
+            const Outline outline = ComputeOutline(*CompareWith);
+            Sliders panned = *CompareWith;
+            panned.ZoomPan = sliders.ZoomPan; // both at the pan the zoom window shows
+            const Outline zoomed = Zoom::computePoints(outline, surfaces.zoomWidth, surfaces.zoomHeight, panned);
+            CompareDrawn.emplace(outline.begin(), outline.end());
+            CompareZoomDrawn.emplace(zoomed.begin(), zoomed.end());
+        }
         main.PolyBezier(*CompareDrawn);
-        Sliders panned = *CompareWith;
-        panned.ZoomPan = sliders.ZoomPan; // both at the pan the zoom window shows
-        CompareZoomDrawn = Zoom::computePoints(*CompareDrawn, surfaces.zoomWidth, surfaces.zoomHeight, panned);
         if (zoom) {
             zoom->Pen.Color = clCompare;
             zoom->PolyBezier(*CompareZoomDrawn);
@@ -90,7 +99,7 @@ Measures Redraw::run(const Sliders& sliders, const RedrawSurfaces& surfaces)
 
     // The second design, erased and drawn again: the erase above may have
     // cut it where the outlines cross.
-    drawCompare(sliders, surfaces);
+    drawCompare(sliders, surfaces, 2);
 
     // 2. The new outline.
     OutlinePoints = ComputeOutline(sliders);
@@ -226,12 +235,12 @@ Measures Redraw::runStations(const Sliders& sliders, const RedrawSurfaces& surfa
     if (OutlineDrawn)
         eraseOutline(surfaces);
     OutlineDrawn = false;
-    drawCompare(sliders, surfaces);
-    OutlinePoints = ComputeOutline(sliders);
-
     const CurveChain curve = DesignCurve(sliders);
     StationPicture drawn;
     const double scale = drawn.mmPerPixel = StationDrawing::ScaleFor(curve);
+    drawCompare(sliders, surfaces, scale);
+    OutlinePoints = ComputeOutline(sliders);
+
     drawn.curve = StationDrawing::MainPoints(curve, scale);
     main.Pen.Color = clBlack;
     main.Pen.Width = 1;

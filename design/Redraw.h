@@ -64,9 +64,11 @@ public:
     // design at each run (after the erase, before the design), on both
     // windows, at the design's pan; none: nothing behind it.
     std::optional<Sliders> CompareWith;
+    // A station outline, or a design compared with one, is drawn from its
+    // curve at the scale of the design's drawing.
     // What the last run drew of it, for the next one to erase.
-    std::optional<Outline> CompareDrawn;
-    std::optional<Outline> CompareZoomDrawn;
+    std::optional<std::vector<TPoint>> CompareDrawn;
+    std::optional<std::vector<TPoint>> CompareZoomDrawn;
 
     // A station outline as the last run drew it, at its own scale; none
     // while the design shown is a slider outline, drawn at 2 mm a pixel
@@ -77,7 +79,8 @@ public:
     Measures run(const Sliders& sliders, const RedrawSurfaces& surfaces);
 
 private:
-    void drawCompare(const Sliders& sliders, const RedrawSurfaces& surfaces);
+    // `mmPerPixel`: the scale the design is drawn at.
+    void drawCompare(const Sliders& sliders, const RedrawSurfaces& surfaces, double mmPerPixel);
     // The slider outline drawn last, drawn again in white.
     void eraseOutline(const RedrawSurfaces& surfaces);
     void eraseStations(const RedrawSurfaces& surfaces);

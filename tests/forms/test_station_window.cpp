@@ -30,6 +30,18 @@ QRect BlackBox(const QImage& picture, int bottom)
     return box;
 }
 
+// The box around the pixels of `picture` in `colour`.
+QRect ColourBox(const QImage& picture, TColor colour)
+{
+    const QRgb rgb = qRgb(int(colour >> 16), int((colour >> 8) & 0xFF), int(colour & 0xFF));
+    QRect box;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if ((picture.pixel(x, y) & 0xFFFFFF) == (rgb & 0xFFFFFF))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
 } // namespace
 
 class StationWindowTest : public QObject, private WindowFixture {
@@ -108,6 +120,49 @@ private slots:
         QVERIFY(NamedChild<QAction>(*Form1, "EndsApartCommand")->isEnabled());
         QVERIFY(NamedChild<QLabel>(*Form1, "ScaleLabel")->text().isEmpty());
         QCOMPARE(Form1->picture(), sliderPicture);
+    }
+
+    // A second design behind the one shown is drawn at the scale of the
+    // drawing, whichever kind either is, and goes without a trace.
+    void comparedAtTheDrawingsScale_data()
+    {
+        QTest::addColumn<int>("shown");    // one of FiveBoards, or -1: the slider defaults
+        QTest::addColumn<int>("compared"); // the same
+        QTest::newRow("street deck behind the sliders") << -1 << 0;
+        QTest::newRow("sliders behind a paddleboard") << 4 << -1;
+        QTest::newRow("fish behind a longboard") << 3 << 2;
+    }
+    void comparedAtTheDrawingsScale()
+    {
+        QFETCH(int, shown);
+        QFETCH(int, compared);
+        const auto design = [](int board) {
+            Sliders s;
+            if (board >= 0)
+                s.Stations = DesignOf(FiveBoards()[size_t(board)].figures);
+            return s;
+        };
+        Controls->TrackBar4->setValue(0); // the zoom window on the tails
+        const QImage before = Form1->picture();
+        if (shown >= 0)
+            Controls->History->showDesign(design(shown), QStringLiteral("Edit as stations"));
+        QCoreApplication::processEvents(); // the window grown by the line on the scale
+        const QImage alone = Form1->picture();
+        Session->Compare = Comparison{QStringLiteral("Other"), design(compared)};
+        QTest::mouseClick(Controls->Button1, Qt::LeftButton);
+
+        const double scale = shown >= 0 ? StationDrawing::ScaleFor(DesignCurve(design(shown))) : 2.0;
+        const double length = MeasureCurve(DesignCurve(design(compared))).measured.length;
+        const QRect grey = ColourBox(Form1->picture(), clCompare);
+        QVERIFY2(std::abs((grey.width() - 1) * scale - length) <= 3 * scale,
+                 qPrintable(QStringLiteral("%1 px at %2").arg(grey.width()).arg(scale)));
+        QVERIFY(!ColourBox(Form2->picture(), clCompare).isEmpty());
+
+        Session->Compare.reset();
+        QTest::mouseClick(Controls->Button1, Qt::LeftButton);
+        QCOMPARE(Form1->picture(), alone);
+        if (shown < 0)
+            QCOMPARE(alone, before);
     }
 
     // Ctrl+Shift+M: the slider design shown as its own station outline, one
