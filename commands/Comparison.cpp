@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/Comparison.h"
 
-#include "design/BoardCurve.h"
+#include "design/DesignCurve.h"
 #include "design/Measurements.h"
 
 #include <QStringList>
@@ -11,7 +11,7 @@ namespace {
 
 Measurements measured(const Sliders& sliders)
 {
-    return Measure(BoardCurve(ComputeOutline(ClampedToRanges(sliders))));
+    return Measure(DesignCurve(ClampedToRanges(sliders)));
 }
 
 // "+12.5 mm", "−1/4\"", "±0.0 mm": the sign of what is written.

@@ -4,6 +4,8 @@
 #include "catalogue/Tdata.h"
 #include "commands/DesignCatalogue.h"
 #include "commands/DesignView.h"
+#include "design/DesignCurve.h"
+#include "design/StationDrawing.h"
 
 DesignSession::DesignSession(const std::string& cataloguePath)
     : catalogue_(std::make_unique<Tdata>()), data2(*catalogue_)
@@ -23,14 +25,17 @@ void DesignSession::redraw(DesignView& view)
     const Sliders shown = view.sliderPositions();
     Drawing.CompareWith = Compare ? std::optional<Sliders>(Compare->sliders) : std::nullopt;
     view.setReadouts(Drawing.run(shown, view.surfaces()));
-    view.showTrueFigures(trueFiguresOf(Drawing.OutlinePoints));
+    view.showTrueFigures(trueFiguresOf(shown));
+    view.showDrawingScale(Drawing.StationDrawn ? StationDrawing::ScaleText(Drawing.StationDrawn->mmPerPixel)
+                                               : QString());
     view.showComparison(Compare ? Compare->differences(shown, ShownUnits) : QString());
     view.showZoomIfHidden();
 }
 
-const TrueFigures& DesignSession::trueFiguresOf(const Outline& outline)
+const TrueFigures& DesignSession::trueFiguresOf(const Sliders& shown)
 {
-    if (!measured_ || measured_->first != outline)
-        measured_.emplace(outline, MeasureOutline(outline));
+    const Measured key{Drawing.OutlinePoints, shown.Stations};
+    if (!measured_ || measured_->first != key)
+        measured_.emplace(key, shown.Stations ? MeasureCurve(DesignCurve(shown)) : MeasureOutline(key.first));
     return measured_->second;
 }

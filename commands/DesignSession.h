@@ -69,6 +69,9 @@ public:
 private:
     // The true figures of the outline last measured: a paint or "Refresh"
     // that draws the same outline again measures nothing.
-    const TrueFigures& trueFiguresOf(const Outline& outline);
-    std::optional<std::pair<Outline, TrueFigures>> measured_;
+    // A station design is measured on its own curve, a slider design on the
+    // outline drawn.
+    using Measured = std::pair<Outline, std::optional<StationDesign>>;
+    const TrueFigures& trueFiguresOf(const Sliders& shown);
+    std::optional<std::pair<Measured, TrueFigures>> measured_;
 };

@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // The light colour of a second design's outline drawn behind the design:
 // never the exact black that the readouts' scan looks for.
@@ -31,6 +33,19 @@ struct Measures {
     QString edit1, edit2, edit3;
 };
 
+// What a run drew of a station outline (StationDrawing), for the next run
+// to erase: its curve on each window, the one-pixel lines (the measuring
+// lines, the end line, the chord), the centre line two pixels wide and the
+// chord on the zoom window.
+struct StationPicture {
+    double mmPerPixel = 2;
+    std::vector<TPoint> curve;
+    std::vector<TPoint> zoomCurve;
+    std::vector<std::pair<TPoint, TPoint>> lines;
+    std::pair<TPoint, TPoint> centreLine;
+    std::pair<TPoint, TPoint> zoomChord;
+};
+
 // The main window's redraw and what it keeps from one run to the next so
 // that the next run can erase exactly what this one drew.
 class Redraw {
@@ -49,12 +64,27 @@ public:
     // design at each run (after the erase, before the design), on both
     // windows, at the design's pan; none: nothing behind it.
     std::optional<Sliders> CompareWith;
+    // A station outline, or a design compared with one, is drawn from its
+    // curve at the scale of the design's drawing.
     // What the last run drew of it, for the next one to erase.
-    std::optional<Outline> CompareDrawn;
-    std::optional<Outline> CompareZoomDrawn;
+    std::optional<std::vector<TPoint>> CompareDrawn;
+    std::optional<std::vector<TPoint>> CompareZoomDrawn;
+
+    // A station outline as the last run drew it, at its own scale; none
+    // while the design shown is a slider outline, drawn at 2 mm a pixel
+    // with the values above (OutlinePoints then still holds the slider
+    // outline of the station design, which is not drawn).
+    std::optional<StationPicture> StationDrawn;
 
     Measures run(const Sliders& sliders, const RedrawSurfaces& surfaces);
 
 private:
-    void drawCompare(const Sliders& sliders, const RedrawSurfaces& surfaces);
+    // `mmPerPixel`: the scale the design is drawn at.
+    void drawCompare(const Sliders& sliders, const RedrawSurfaces& surfaces, double mmPerPixel);
+    // The slider outline drawn last, drawn again in white.
+    void eraseOutline(const RedrawSurfaces& surfaces);
+    void eraseStations(const RedrawSurfaces& surfaces);
+    // The station outline of `sliders` drawn and measured as the slider
+    // outline is, at the scale that fits it.
+    Measures runStations(const Sliders& sliders, const RedrawSurfaces& surfaces);
 };

@@ -2,6 +2,7 @@
 #include "forms/DesignBrowser.h"
 
 #include "commands/DesignSearch.h"
+#include "design/DesignCurve.h"
 #include "design/Outline.h"
 
 #include <QAbstractListModel>
@@ -28,10 +29,27 @@ constexpr int32_t FirstMatches = 64;
 // Designs looked at per part of the count between events.
 constexpr int64_t CountPart = 200000;
 
+// A station outline's curve, the nose to the right, scaled to fit `box`
+// with its proportions kept.
+QPainterPath curveIn(const CurveChain& curve, const QRectF& box)
+{
+    const CurveExtent& extent = curve.extent();
+    const double scale =
+        std::min(box.width() / std::max(1e-9, extent.width()), box.height() / std::max(1e-9, extent.height()));
+    const QPointF middle((extent.left + extent.right) / 2, (extent.bottom + extent.top) / 2);
+    auto at = [&](QPointF p) { return box.center() + QPointF(p.x() - middle.x(), middle.y() - p.y()) * scale; };
+    QPainterPath path(at(curve.segment(0).p0));
+    for (const Cubic& c : curve.segments())
+        path.cubicTo(at(c.p1), at(c.p2), at(c.p3));
+    return path;
+}
+
 // The outline of `sliders` as the main window computes it, scaled to fit
 // `box` with its proportions kept.
 QPainterPath outlineIn(const Sliders& sliders, const QRectF& box)
 {
+    if (sliders.Stations)
+        return curveIn(DesignCurve(sliders), box);
     const Outline points = ComputeOutline(ClampedToRanges(sliders));
     double left = points[0].X, right = left, top = points[0].Y, bottom = top;
     for (const TPoint& p : points) {

@@ -68,6 +68,11 @@ MeasurementsArea::MeasurementsArea(QPoint topLeft, const QPalette& colours, QWid
     StandingLabel->setWordWrap(true);
     StandingLabel->setPalette(warning);
     StandingLabel->hide();
+    ScaleLabel = addLabel(this, "ScaleLabel", {Inset, areaHeight}, {});
+    ScaleLabel->setAccessibleName("Drawing scale");
+    ScaleLabel->setFixedWidth(AreaWidth - 2 * Inset);
+    ScaleLabel->hide();
+    linesTop_ = areaHeight;
     resize(AreaWidth, areaHeight);
 }
 
@@ -96,5 +101,24 @@ void MeasurementsArea::showStanding(const QString& line)
     StandingLabel->setVisible(!line.isEmpty());
     const int lineHeight = line.isEmpty() ? 0 : StandingLabel->heightForWidth(StandingLabel->width());
     StandingLabel->setFixedHeight(lineHeight);
-    resize(width(), StandingLabel->y() + (line.isEmpty() ? 0 : lineHeight + 4));
+    stackLines();
+}
+
+void MeasurementsArea::showScale(const QString& line)
+{
+    ScaleLabel->setText(line);
+    ScaleLabel->setVisible(!line.isEmpty());
+    stackLines();
+}
+
+void MeasurementsArea::stackLines()
+{
+    int top = linesTop_;
+    if (!ScaleLabel->text().isEmpty()) {
+        ScaleLabel->move(Inset, top);
+        top += LineHeight;
+    }
+    StandingLabel->move(Inset, top);
+    const bool standing = !StandingLabel->text().isEmpty();
+    resize(width(), top + (standing ? StandingLabel->height() + 4 : 0));
 }

@@ -28,10 +28,19 @@ public:
     // The line on how the catalogue stands, below the others; the area grows
     // by it while it shows and gives the room back when it is empty.
     void showStanding(const QString& line);
+    // The scale the drawing is at where it is not the slider outline's, in
+    // a line of its own above the standing line while there is one.
+    void showScale(const QString& line);
 
 private:
+    // The scale and standing lines below the others, the area as high as
+    // what shows.
+    void stackLines();
+
     std::array<QLineEdit*, FigureCount> fields_;
     QLabel* OutlineWarningLabel; // empty for a board
     QLabel* WidePointLabel;      // where the board is widest, while its ends differ
     QLabel* StandingLabel;       // why designs cannot be stored, while they cannot
+    QLabel* ScaleLabel;          // the drawing's scale, while it is a station outline's
+    int linesTop_ = 0;           // where the lines that come and go begin
 };

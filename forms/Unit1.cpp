@@ -8,6 +8,8 @@
 #include "commands/PrintCommands.h"
 #include "commands/UnitsChoice.h"
 #include "design/ControlTexts.h"
+#include "design/NearestSliders.h"
+#include "design/SliderStations.h"
 #include "forms/ComparisonLine.h"
 #include "forms/ExportDialog.h"
 #include "forms/LayoutControls.h"
@@ -42,6 +44,13 @@ namespace {
 
 // Where "Skip empty sheets" is kept between runs.
 const char* const SkipEmptySheetsKey = "print/skipEmptySheets";
+
+// The pan slider, TrackBar4: it moves the zoom window's view, not the shape.
+constexpr int PanSlider = 4;
+
+// Why the shape's sliders are greyed while a station outline is shown.
+const char* const StationsNotSliders =
+    "This design is drawn through stations: edit it in the stations table, or Resize...";
 
 // The height of one line of the description list.
 constexpr int ListItemHeight = 16;
@@ -248,6 +257,9 @@ void TForm1::addCommands()
          QKeySequence(QStringLiteral("Ctrl+Shift+H"))},
         // TailPanel shown below Panel1.
         {&TForm1::EndsApartCommand, "EndsApartCommand", "Nose and tail apart", QKeySequence(Qt::CTRL | Qt::Key_T)},
+        // The slider design drawn through stations, to be edited as a shaper would.
+        {&TForm1::EditAsStationsCommand, "EditAsStationsCommand", "Edit as stations",
+         QKeySequence(QStringLiteral("Ctrl+Shift+M"))},
         // Unchecked, the sheets carry only the outline, the centre line, the
         // labels and the marks: a clean template to cut along.
         {&TForm1::ConstructionLinesCommand, "ConstructionLinesCommand", "Construction lines",
@@ -368,6 +380,7 @@ void TForm1::wire()
     wireCommand(InchesCommand, &TForm1::inchesClick);
     wireCommand(OffsetsCommand, &TForm1::exportOffsets);
     wireCommand(EndsApartCommand, &TForm1::endsApartClick);
+    wireCommand(EditAsStationsCommand, &TForm1::editAsStations);
 
     connect(&History, &DesignHistory::changed, this, &TForm1::showHistory);
     // A drag, or the arrow keys pressed while a slider keeps the focus, is
@@ -455,6 +468,20 @@ void TForm1::describeControls()
 void TForm1::describeSlider(int control, int position)
 {
     describe(shapeSlider(control), ControlTexts::slider(control, position));
+    if (stations_ && control != PanSlider)
+        shapeSlider(control)->setToolTip(StationsNotSliders);
+}
+
+void TForm1::enableShapeControls()
+{
+    for (int control = 1; control <= WidePointSlider; ++control) {
+        if (control == PanSlider)
+            continue;
+        shapeSlider(control)->setEnabled(!stations_);
+        describeSlider(control, shapeSlider(control)->value());
+    }
+    EndsApartCommand->setEnabled(!stations_);
+    EditAsStationsCommand->setEnabled(!stations_);
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event)
@@ -614,6 +641,24 @@ void TForm1::endsApartClick()
     EndsApartCommand->setChecked(endsApart_);
 }
 
+// The sliders stay at the nearest shape of the station outline, which is
+// about their own; how far the two outlines lie apart is told with the scale.
+void TForm1::editAsStations()
+{
+    const Sliders shown = sliderPositions();
+    if (shown.Stations)
+        return;
+    const SliderStations made = FromSliders(shown);
+    if (!made.result)
+        throw UserError(QStringLiteral("This design cannot be drawn through stations: %1").arg(made.result.refusal));
+    const StationDesign& stations = made.result.outline->design();
+    madeAsStations_.emplace(stations, QStringLiteral("Follows the slider outline within %1 mm (largest %2 mm from "
+                                                     "the tail)")
+                                          .arg(made.deviationMm, 0, 'f', 1)
+                                          .arg(RoundHalfEven(made.deviationAt.x())));
+    History.showDesign(WithStations(shown, stations), EditAsStationsCommand->text());
+}
+
 void TForm1::setEndsApart(bool apart)
 {
     if (apart == endsApart_)
@@ -711,7 +756,18 @@ Sliders TForm1::sliderPositions() const
     Sliders s{TrackBar1->value(), TrackBar2->value(), TrackBar3->value(), TrackBar4->value(),
               TrackBar5->value(), TrackBar6->value(), TrackBar7->value()};
     s.Tail = TailPanel1->tail(endsApart_);
+    s.Stations = stations_;
     return s;
+}
+
+void TForm1::showStations(const std::optional<StationDesign>& stations)
+{
+    if (stations == stations_)
+        return;
+    stations_ = stations;
+    enableShapeControls();
+    HandlerGuard::run([this] { Button1Click(this); });
+    History.stationsShown(stations);
 }
 
 void TForm1::setSliderPosition(int trackBar, int32_t position)
@@ -758,6 +814,15 @@ void TForm1::showFigures()
     QLineEdit* const readouts[] = {Edit1, Edit2, Edit3};
     for (int i = 0; i < 3; ++i)
         describe(readouts[i], ControlTexts::readout(i + 1, readouts[i]->text(), trueTexts[i]));
+}
+
+void TForm1::showDrawingScale(const QString& line)
+{
+    const int height = MeasurementsArea1->height();
+    const bool made = madeAsStations_ && stations_ == madeAsStations_->first;
+    MeasurementsArea1->showScale(made ? line + QStringLiteral(". ") + madeAsStations_->second : line);
+    if (MeasurementsArea1->height() != height)
+        stackAdditions();
 }
 
 void TForm1::showZoomIfHidden()

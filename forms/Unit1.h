@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <array>
 #include <optional>
+#include <utility>
 
 class ComparisonLine;
 class DesignSession;
@@ -91,10 +92,13 @@ private:
     // The panel, the command's check and the half-length command's text;
     // a change redraws.
     void setEndsApart(bool apart) override;
+    // The station outline shown as the design, or none; a change redraws.
+    void showStations(const std::optional<StationDesign>& stations) override;
     RedrawSurfaces surfaces() override;
     void setReadouts(const Measures& measures) override;
     void showComparison(const QString& differences) override;
     void showTrueFigures(const TrueFigures& figures) override;
+    void showDrawingScale(const QString& line) override;
     void showZoomIfHidden() override;
     void showDescription(const std::array<QString, 4>& lines) override;
     bool editDescription(std::array<QString, 4>& lines) override;
@@ -152,6 +156,7 @@ private:
     // the user says so; `going` asks it ("Print it anyway?").
     bool mayGoOn(const QString& going);
     void endsApartClick();
+    void editAsStations();
     // The undo and redo commands naming their steps, and the caption naming
     // the design and marking it changed.
     void showHistory();
@@ -176,6 +181,9 @@ private:
     // Screen readers and tooltips tell each slider's and readout's value.
     void describeControls();
     void describeSlider(int control, int position);
+    // The shape's sliders and "Nose and tail apart" greyed while a station
+    // outline is shown, which they cannot shape; the pan stays.
+    void enableShapeControls();
     // The measurements area and the readouts' tooltips, in the units chosen,
     // for the outline last drawn.
     void showFigures();
@@ -234,11 +242,16 @@ private:
     QAction* OffsetsCommand;             // "Export offsets..."
     MeasurementsArea* MeasurementsArea1; // below Panel1
     QString standingCaption_;
-    bool recovering_ = false;  // the design kept at logout shown, not yet stored
-    void forgetRecovered();    // the caption's word for it: "browse only", "no catalogue"
-    QAction* EndsApartCommand; // "Nose and tail apart", checkable: the design's ends apart
-    TailPanel* TailPanel1;     // below Panel1, while the ends are apart
-    bool endsApart_ = false;   // as the history knows it; the command's check follows
+    bool recovering_ = false;       // the design kept at logout shown, not yet stored
+    void forgetRecovered();         // the caption's word for it: "browse only", "no catalogue"
+    QAction* EndsApartCommand;      // "Nose and tail apart", checkable: the design's ends apart
+    QAction* EditAsStationsCommand; // "Edit as stations": the slider design as its station outline
+    // What "Edit as stations" said of the station outline it made, shown
+    // with the drawing's scale while that outline is shown.
+    std::optional<std::pair<StationDesign, QString>> madeAsStations_;
+    TailPanel* TailPanel1;                  // below Panel1, while the ends are apart
+    bool endsApart_ = false;                // as the history knows it; the command's check follows
+    std::optional<StationDesign> stations_; // the design shown is this station outline
 
     // The catalogue `data2`, the design shown `CurrentBoard` and the other
     // values of the run.

@@ -2,6 +2,9 @@
 #include "CatalogueFixture.h"
 #include "commands/CatalogueCommands.h"
 #include "commands/Comparison.h"
+#include "design/StationOutline.h"
+#include "design/TrueFigures.h"
+#include "tests/design/FiveBoards.h"
 #include "tests/design/ShaperBoards.h"
 #include "tests/support/CatalogueFile.h"
 #include "tests/support/MemoryView.h"
@@ -45,6 +48,7 @@ struct Session {
 } // namespace
 
 Q_DECLARE_METATYPE(Units)
+Q_DECLARE_METATYPE(Sliders)
 
 class TestCommands : public QObject {
     Q_OBJECT
@@ -70,6 +74,37 @@ private slots:
         QVERIFY2(text.startsWith("Against \"Shorter\" (grey outline): " + start), qPrintable(text));
         const qsizetype nose = text.indexOf("12\" in from the nose "), tail = text.indexOf(", from the tail ");
         QVERIFY2(nose > 0 && tail > nose, qPrintable(text));
+    }
+
+    // A station design is compared as the board it is, whichever side it
+    // is on, not as the slider shape it holds besides.
+    void comparisonOfStationDesigns_data()
+    {
+        QTest::addColumn<Sliders>("shown");
+        QTest::addColumn<Sliders>("compared");
+        const auto stations = [](int board) {
+            Sliders s = Shortboard();
+            s.Stations = DesignOf(FiveBoards()[board].figures);
+            return s;
+        };
+        QTest::newRow("paddleboard against its slider shape") << stations(4) << Shortboard();
+        QTest::newRow("slider shape against a street deck") << Shortboard() << stations(0);
+        QTest::newRow("longboard against a fish") << stations(3) << stations(2);
+    }
+    void comparisonOfStationDesigns()
+    {
+        QFETCH(Sliders, shown);
+        QFETCH(Sliders, compared);
+        const auto length = [](const Sliders& s) {
+            return s.Stations ? StationOutline::make(*s.Stations).outline->curve().length()
+                              : MeasureOutline(ComputeOutline(s)).measured.length;
+        };
+        const double difference = length(shown) - length(compared);
+        const QString text = Comparison{QStringLiteral("Other"), compared}.differences(shown, Units::Millimetres);
+        const QString expected = QStringLiteral("length %1%2 mm,")
+                                     .arg(difference < 0 ? QStringLiteral("−") : QStringLiteral("+"))
+                                     .arg(std::abs(difference), 0, 'f', 1);
+        QVERIFY2(text.contains(expected), qPrintable(text + " / " + expected));
     }
 
     void addNamesAfterTheCountAndSkipsTakenNames_data()

@@ -2,13 +2,15 @@
 // The main window as the user sees it, pixel for pixel: grabbed on the
 // offscreen platform at its defaults, with a shortboard, and with the ends
 // apart and the tail's panel shown, each compared with a picture recorded
-// before the window was split into panels of their own.
+// before the window was split into panels of their own; and with a station
+// outline shown, its sliders greyed.
 //
 // The pictures are tests/forms/snapshots/*.png. Only when the window is
 // meant to look different, make them anew and look at every one:
 //   BOARD_WRITE_SNAPSHOT=1 build/tests/forms/test_window_pixels
 // On a mismatch the window as grabbed and a picture of the differing pixels
 // are written beside the test in the build tree; the failure names them.
+#include "tests/design/FiveBoards.h"
 #include "tests/design/ShaperBoards.h"
 #include "tests/support/Windows.h"
 #include "tests/support/WorkingDirectory.h"
@@ -102,6 +104,9 @@ private slots:
         QTest::newRow("defaults") << Sliders{};
         QTest::newRow("shortboard") << Shortboard();
         QTest::newRow("ends apart") << ShortboardWithSquareTail();
+        Sliders fish = Shortboard();
+        fish.Stations = DesignOf(FiveBoards()[2].figures);
+        QTest::newRow("station design") << fish;
     }
     void windowLooksAsRecorded()
     {
@@ -147,6 +152,8 @@ private:
             NamedChild<QSlider>(form, "TailBezierBar")->setValue(shape.Tail.EndBezier);
             NamedChild<QSlider>(form, "WidePointBar")->setValue(shape.Tail.WidePoint);
         }
+        if (shape.Stations)
+            windows_->Controls.History->showDesign(shape, QStringLiteral("Edit as stations"));
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
