@@ -67,6 +67,70 @@ private slots:
         QCOMPARE(FormatLength(1881, Units::Millimetres), QStringLiteral("1881.0 mm"));
         QCOMPARE(FormatWidth(499, Units::Millimetres), QStringLiteral("499.0 mm"));
     }
+
+    // What users type, read in the units "Inches" chooses: a marked length
+    // as marked, an unmarked number in those units; what is no length, none.
+    void readsTypedLengths_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("inInches");
+        QTest::addColumn<double>("mm"); // NaN: no length
+        const double in = MmPerInch;
+        const double none = qQNaN();
+        const struct {
+            const char* typed;
+            bool inInches;
+            double mm;
+        } rows[] = {
+            {"1829", false, 1829},
+            {" 1829.5 mm ", true, 1829.5},
+            {"182.9 cm", false, 1829},
+            {"1.829 m", true, 1829},
+            {".5", false, 0.5},
+            {"72", true, 72 * in},
+            {"19.5\"", false, 19.5 * in},
+            {"6'", false, 72 * in},
+            {"6' 0\"", false, 72 * in},
+            {"9'1\"", true, 109 * in},
+            {"6' 2 1/2\"", false, 74.5 * in},
+            {"6 ft 2 in", false, 74 * in},
+            {"10 feet 6 inches", false, 126 * in},
+            {"19 1/2", false, 19.5 * in},
+            {"19-1/2\"", true, 19.5 * in},
+            {"8 1/4\"", true, 8.25 * in},
+            {"1/2\"", false, 0.5 * in},
+            {"14 1/4''", false, 14.25 * in},
+            {"5\u20326\u2033", false, 66 * in},
+            {"-40", false, -40},
+            {"- 1 1/2\"", true, -1.5 * in},
+            {"+2\"", false, 2 * in},
+            {"", false, none},
+            {"-", false, none},
+            {"'", true, none},
+            {"abc", false, none},
+            {"12,5", false, none},
+            {"1/0\"", true, none},
+            {"6' 2' ", false, none},
+            {"1829 mm 3", false, none},
+            {"1 2", true, none},
+            {"mm", false, none},
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row.typed) << QString::fromUtf8(row.typed) << row.inInches << row.mm;
+    }
+    void readsTypedLengths()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, inInches);
+        QFETCH(double, mm);
+        const std::optional<double> read = ParseLength(typed, inInches ? Units::Inches : Units::Millimetres);
+        if (qIsNaN(mm)) {
+            QVERIFY2(!read, qPrintable(QString::number(read.value_or(0))));
+            return;
+        }
+        QVERIFY(read);
+        QCOMPARE(*read, mm);
+    }
 };
 
 QTEST_MAIN(TestUnits)
