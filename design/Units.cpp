@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "design/Units.h"
 
-#include <QRegularExpression>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -43,57 +42,7 @@ QString sign(double mm, int64_t sixteenths)
     return mm < 0 && sixteenths != 0 ? QStringLiteral("-") : QString();
 }
 
-// The spaces a user puts around marks and fractions carry no meaning; the
-// one left between whole inches and their fraction does.
-QString normalised(const QString& text)
-{
-    QString s = text.trimmed().toLower().simplified();
-    s.replace(QChar(0x2032), '\'').replace(QChar(0x2019), '\'').replace(QChar(0x2033), '"').replace(QChar(0x201d), '"');
-    s.replace(QStringLiteral("''"), QStringLiteral("\""));
-    static const QRegularExpression aroundMarks(QStringLiteral(" ?([/'\"]) ?"));
-    s.replace(aroundMarks, QStringLiteral("\\1"));
-    static const QRegularExpression beforeWords(QStringLiteral(" (?=[a-z])"));
-    s.replace(beforeWords, QString());
-    static const QRegularExpression afterFeet(QStringLiteral("(ft|feet|foot) "));
-    s.replace(afterFeet, QStringLiteral("\\1"));
-    static const QRegularExpression afterSign(QStringLiteral("^([+-]) "));
-    s.replace(afterSign, QStringLiteral("\\1"));
-    return s;
-}
-
 } // namespace
-
-std::optional<double> ParseLength(const QString& text, Units units)
-{
-    const QString s = normalised(text);
-    const QString number = QStringLiteral("(\\d+(?:\\.\\d*)?|\\.\\d+)");
-    static const QRegularExpression metric(QStringLiteral("^([+-]?)%1(mm|cm|m)?$").arg(number));
-    static const QRegularExpression imperial(
-        QStringLiteral(
-            "^([+-]?)(?:%1(?:'|ft|feet|foot))?(?:%1?(?:(?:(?<=\\d)[ -])?(\\d+)/(\\d+))?(\"|in|inch|inches)?)?$")
-            .arg(number));
-    if (const QRegularExpressionMatch m = metric.match(s); m.hasMatch()) {
-        const double value = m.captured(2).toDouble();
-        const QString unit = m.captured(3);
-        const double scale = unit == QLatin1String("m")                 ? 1000
-                             : unit == QLatin1String("cm")              ? 10
-                             : unit.isEmpty() && units == Units::Inches ? MmPerInch
-                                                                        : 1;
-        return (m.captured(1) == QLatin1String("-") ? -1 : 1) * value * scale;
-    }
-    const QRegularExpressionMatch m = imperial.match(s);
-    // Something must be there besides a sign: "-" and "'" alone are no length.
-    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty() && m.captured(4).isEmpty()))
-        return std::nullopt;
-    double inches = m.captured(2).toDouble() * InchesPerFoot + m.captured(3).toDouble();
-    if (!m.captured(4).isEmpty()) {
-        const double denominator = m.captured(5).toDouble();
-        if (denominator == 0)
-            return std::nullopt;
-        inches += m.captured(4).toDouble() / denominator;
-    }
-    return (m.captured(1) == QLatin1String("-") ? -1 : 1) * inches * MmPerInch;
-}
 
 QString FormatMillimetres(double mm)
 {

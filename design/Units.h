@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QString>
-#include <optional>
 
 // The units a measurement is shown in.
 enum class Units { Millimetres, Inches };
@@ -23,10 +22,3 @@ QString FormatFeetAndInches(double mm);
 // A length along the board (feet and inches) or a width across it (inches).
 QString FormatLength(double mm, Units units);
 QString FormatWidth(double mm, Units units);
-
-// A length as a user types it, in millimetres; none when it cannot be
-// read. Marked lengths are read as marked: "1829 mm", "182.9 cm", "6'",
-// "6' 2 1/2\"", "6 ft 2 in", "19 1/2\"", "19-1/2", "1/2\"" (a fraction is
-// always of an inch). An unmarked number is in `units`: millimetres, or
-// inches. A sign may lead ("-40", "-1 1/2\"").
-std::optional<double> ParseLength(const QString& text, Units units);
