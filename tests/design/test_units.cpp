@@ -4,8 +4,17 @@
 #include "design/Units.h"
 
 #include <QTest>
+#include <cmath>
 
 namespace {
+
+constexpr double Refused = NAN;
+
+void addTyped(const char* text, Units units, double mm)
+{
+    QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(units == Units::Inches ? "in" : "mm", text)))
+        << QString::fromUtf8(text) << units << mm;
+}
 
 void addRow(const char* name, double mm, const char* millimetres, const char* inches, const char* feetAndInches)
 {
@@ -13,6 +22,8 @@ void addRow(const char* name, double mm, const char* millimetres, const char* in
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Units)
 
 class TestUnits : public QObject {
     Q_OBJECT
@@ -66,6 +77,134 @@ private slots:
         QCOMPARE(FormatWidth(1881, Units::Inches), QStringLiteral("74 1/16\""));
         QCOMPARE(FormatLength(1881, Units::Millimetres), QStringLiteral("1881.0 mm"));
         QCOMPARE(FormatWidth(499, Units::Millimetres), QStringLiteral("499.0 mm"));
+    }
+
+    // Figures as a shaper types them, and texts that are no figure.
+    void parsesTypedLengths_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Units>("units");
+        QTest::addColumn<double>("mm"); // NaN: refused
+        const Units mm = Units::Millimetres, in = Units::Inches;
+        const double inch = 25.4;
+        addTyped("1880", mm, 1880);
+        addTyped("1880.5", mm, 1880.5);
+        addTyped(" 1880.5 mm ", mm, 1880.5);
+        addTyped("0", mm, 0);
+        addTyped("74", in, 74 * inch);
+        addTyped("74.5", in, 74.5 * inch);
+        addTyped("74.5\"", in, 74.5 * inch);
+        addTyped("6'2\"", in, 74 * inch);
+        addTyped("6' 2\"", in, 74 * inch);
+        addTyped("6'", in, 72 * inch);
+        addTyped("6'2", in, 74 * inch);
+        addTyped("19 3/4", in, 19.75 * inch);
+        addTyped("8 1/4\"", in, 8.25 * inch);
+        addTyped("6'2 1/2\"", in, 74.5 * inch);
+        addTyped("6' 2 1/16\"", in, (74 + 1.0 / 16) * inch);
+        addTyped("6' 0\"", in, 72 * inch);
+        addTyped("6' 0 1/2\"", in, 72.5 * inch);
+        addTyped("1/2\"", in, 0.5 * inch);
+        addTyped("6' 11 15/16\"", in, (83 + 15.0 / 16) * inch);
+        // No figure.
+        addTyped("", mm, Refused);
+        addTyped("-5", mm, Refused);
+        addTyped("long", mm, Refused);
+        addTyped("1,880", mm, Refused);
+        addTyped("1880 in", mm, Refused);
+        addTyped("6'2\"", mm, Refused);
+        addTyped("19 3/4", mm, Refused);
+        addTyped("1e3", mm, Refused);
+        addTyped("inf", mm, Refused);
+        addTyped("nan", mm, Refused);
+        addTyped(
+            "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+            "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+            "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+            "99999999999",
+            mm, Refused);
+        addTyped("", in, Refused);
+        addTyped("\"", in, Refused);
+        addTyped("'", in, Refused);
+        addTyped("6'\"", in, Refused);
+        addTyped("-74", in, Refused);
+        addTyped("1/0", in, Refused);
+        addTyped("0/0", in, Refused);
+        addTyped("3/2", in, Refused);
+        addTyped("19 5/4", in, Refused);
+        addTyped("19 0/4", in, Refused);
+        addTyped("/4", in, Refused);
+        addTyped("19 3/", in, Refused);
+        addTyped("19.5 1/2", in, Refused);
+        addTyped("6'14\"", in, Refused);
+        addTyped("6'12\"", in, Refused);
+        addTyped("6.5'", in, Refused);
+        addTyped("6'2'", in, Refused);
+        addTyped("74\"\"", in, Refused);
+        addTyped("74 mm", in, Refused);
+        addTyped("six feet", in, Refused);
+    }
+    void parsesTypedLengths()
+    {
+        QFETCH(QString, text);
+        QFETCH(Units, units);
+        QFETCH(double, mm);
+        const std::optional<double> parsed = ParseLength(text, units);
+        if (std::isnan(mm)) {
+            QVERIFY2(!parsed, qPrintable(QString::number(parsed.value_or(0))));
+            return;
+        }
+        QVERIFY(parsed);
+        QVERIFY2(std::abs(*parsed - mm) < 1e-9, qPrintable(QString::number(*parsed, 'f', 6)));
+    }
+
+    // What FormatLength and FormatWidth write is read back to within the
+    // 1/32" their rounding leaves, and to the tenth in millimetres.
+    void readsWhatItWrites_data()
+    {
+        QTest::addColumn<double>("mm");
+        for (double mm : {1880.4, 499.0, 209.55, 12.7, 3200.0, 303.0, 304.6, 2133.3})
+            QTest::newRow(qPrintable(QString::number(mm))) << mm;
+    }
+    void readsWhatItWrites()
+    {
+        QFETCH(double, mm);
+        for (const QString& written : {FormatLength(mm, Units::Inches), FormatWidth(mm, Units::Inches)}) {
+            const std::optional<double> back = ParseLength(written, Units::Inches);
+            QVERIFY2(back && std::abs(*back - mm) <= 25.4 / 32 + 1e-9, qPrintable(written));
+        }
+        const std::optional<double> back = ParseLength(FormatLength(mm, Units::Millimetres), Units::Millimetres);
+        QVERIFY2(back && std::abs(*back - mm) <= 0.05 + 1e-9, qPrintable(FormatLength(mm, Units::Millimetres)));
+    }
+
+    // An offset either way: a sign before a length.
+    void parsesSignedOffsets_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Units>("units");
+        QTest::addColumn<double>("mm");
+        addTyped("-40", Units::Millimetres, -40);
+        addTyped("+40", Units::Millimetres, 40);
+        addTyped("40", Units::Millimetres, 40);
+        addTyped("-1 1/2\"", Units::Inches, -1.5 * 25.4);
+        addTyped("-0", Units::Millimetres, 0);
+        addTyped("- 40", Units::Millimetres, Refused);
+        addTyped("--40", Units::Millimetres, Refused);
+        addTyped("-", Units::Millimetres, Refused);
+        addTyped("-1/0", Units::Inches, Refused);
+    }
+    void parsesSignedOffsets()
+    {
+        QFETCH(QString, text);
+        QFETCH(Units, units);
+        QFETCH(double, mm);
+        const std::optional<double> parsed = ParseOffset(text, units);
+        if (std::isnan(mm)) {
+            QVERIFY2(!parsed, qPrintable(QString::number(parsed.value_or(0))));
+            return;
+        }
+        QVERIFY(parsed);
+        QVERIFY2(std::abs(*parsed - mm) < 1e-9, qPrintable(QString::number(*parsed, 'f', 6)));
     }
 };
 
