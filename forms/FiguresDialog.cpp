@@ -135,7 +135,7 @@ std::optional<BoardFigures> FiguresDialog::typedFigures()
                       readField(WaistEdit, "Waist", figures.waist) &&
                       readField(NoseWidth12InEdit, "Nose width at 12 in", figures.noseWidth12In) &&
                       readField(TailWidth12InEdit, "Tail width at 12 in", figures.tailWidth12In) &&
-                      readField(WidePointEdit, "Wide point", figures.widePoint) &&
+                      readField(WidePointEdit, "Wide point", figures.widePoint, ParseOffset) &&
                       readField(TailWidthEdit, "Tail width", figures.tailWidth);
     if (!read)
         return std::nullopt;
@@ -146,16 +146,16 @@ std::optional<BoardFigures> FiguresDialog::typedFigures()
 }
 
 // A field that is disabled or empty is left out.
-bool FiguresDialog::readField(QLineEdit* field, const QString& figure, std::optional<double>& into)
+bool FiguresDialog::readField(QLineEdit* field, const QString& figure, std::optional<double>& into, Reader read)
 {
     into.reset();
     if (!field->isEnabled() || field->text().trimmed().isEmpty())
         return true;
-    into = ParseLength(field->text(), units_);
+    into = read(field->text(), units_);
     if (into)
         return true;
     const QString example = units_ == Units::Inches ? QStringLiteral("19 1/2, 19.5\" or 6' 2 1/2\"")
-                                                    : QStringLiteral("495, 495.3 mm or 1880 mm");
+                                                    : QStringLiteral("495, 495.3 or 1880 mm");
     refuse(QStringLiteral("%1: \"%2\" is not a length; type it as %3.").arg(figure, field->text().trimmed(), example));
     field->setFocus();
     field->selectAll();

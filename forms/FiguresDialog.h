@@ -36,7 +36,9 @@ private:
     void enableFields();
     // The figures typed; none, with the reason shown, when one cannot be read.
     std::optional<BoardFigures> typedFigures();
-    bool readField(QLineEdit* field, const QString& figure, std::optional<double>& into);
+    // ParseLength, or ParseOffset for a figure with a sign.
+    using Reader = std::optional<double> (*)(const QString&, Units);
+    bool readField(QLineEdit* field, const QString& figure, std::optional<double>& into, Reader read = ParseLength);
     void refuse(const QString& reason);
 
     Units units_;

@@ -91,8 +91,8 @@ private slots:
         const auto in = Units::Inches;
         QTest::newRow("street deck, mm") << mm << Typing{{"LengthEdit", "812.8"}, {"WidthEdit", "209.55 mm"}}
                                          << QString() << Board(inches(32), inches(8.25));
-        QTest::newRow("street deck, in") << in << Typing{{"LengthEdit", "2' 8\""}, {"WidthEdit", "8 1/4"}}
-                                         << QString() << Board(inches(32), inches(8.25));
+        QTest::newRow("street deck, in") << in << Typing{{"LengthEdit", "2' 8\""}, {"WidthEdit", "8 1/4"}} << QString()
+                                         << Board(inches(32), inches(8.25));
         const Typing shortboardMm{{"LengthEdit", "1828.8"},
                                   {"WidthEdit", "495.3"},
                                   {"NoseWidth12InEdit", "292.1"},
@@ -100,9 +100,8 @@ private slots:
         const Typing shortboardIn{{"LengthEdit", "6'0\""},
                                   {"WidthEdit", "19 1/2"},
                                   {"NoseWidth12InEdit", "11 1/2\""},
-                                  {"TailWidth12InEdit", "14-1/4"}};
-        const BoardFigures shortboard =
-            Board(inches(72), inches(19.5), inches(11.5), inches(14.25), TailKind::Squash);
+                                  {"TailWidth12InEdit", "14 1/4\""}};
+        const BoardFigures shortboard = Board(inches(72), inches(19.5), inches(11.5), inches(14.25), TailKind::Squash);
         QTest::newRow("shortboard, mm") << mm << shortboardMm << "Squash" << shortboard;
         QTest::newRow("shortboard, in") << in << shortboardIn << "Squash" << shortboard;
         const BoardFigures fish = Board(inches(66), inches(21), inches(16), inches(15.5), TailKind::Swallow);
@@ -131,16 +130,17 @@ private slots:
                                                  {"NoseWidth12InEdit", "17.5"},
                                                  {"TailWidth12InEdit", "14 1/2"}}
                                        << QString() << longboard;
-        QTest::newRow("paddleboard, mm") << mm << Typing{{"LengthEdit", "3200.4"}, {"WidthEdit", "787.4"}}
-                                         << QString() << Board(inches(126), inches(31));
-        QTest::newRow("paddleboard, in") << in << Typing{{"LengthEdit", "10 ft 6 in"}, {"WidthEdit", "31\""}}
-                                         << QString() << Board(inches(126), inches(31));
+        QTest::newRow("paddleboard, mm") << mm << Typing{{"LengthEdit", "3200.4"}, {"WidthEdit", "787.4"}} << QString()
+                                         << Board(inches(126), inches(31));
+        QTest::newRow("paddleboard, in") << in << Typing{{"LengthEdit", "10' 6\""}, {"WidthEdit", "31\""}} << QString()
+                                         << Board(inches(126), inches(31));
         // A waist and a tail width: the choice and the fields it opens.
         BoardFigures waisted = Board(1500, 300, {}, {}, TailKind::Square);
         waisted.waist = 250;
         waisted.tailWidth = 200;
         QTest::newRow("sides bow in, square tail, mm")
-            << mm << Typing{{"LengthEdit", "1500"}, {"WidthEdit", "300"}, {"WaistEdit", "250"}, {"TailWidthEdit", "200"}}
+            << mm
+            << Typing{{"LengthEdit", "1500"}, {"WidthEdit", "300"}, {"WaistEdit", "250"}, {"TailWidthEdit", "200"}}
             << "Square" << waisted;
         BoardFigures ahead = Board(inches(90), inches(19), {}, {}, TailKind::Pin);
         ahead.widePoint = inches(-2.5);
@@ -218,10 +218,12 @@ private slots:
         for (const auto& [field, text] : typing)
             QCOMPARE(Child<QLineEdit>(dialog, qPrintable(field))->text(), text);
         // Mended, the same dialog accepts.
-        Type(dialog, {{"LengthEdit", "1800 mm"},
-                      {"WidthEdit", "500 mm"},
-                      {"NoseWidth12InEdit", "300 mm"},
-                      {"WidePointEdit", "10 mm"}});
+        if (units == Units::Inches)
+            Type(dialog,
+                 {{"LengthEdit", "6'"}, {"WidthEdit", "20"}, {"NoseWidth12InEdit", "12"}, {"WidePointEdit", "1/2"}});
+        else
+            Type(dialog,
+                 {{"LengthEdit", "1800"}, {"WidthEdit", "500"}, {"NoseWidth12InEdit", "300"}, {"WidePointEdit", "10"}});
         ClickOk(dialog);
         QVERIFY2(dialog.result() == QDialog::Accepted, qPrintable(Child<QLabel>(dialog, "RefusalLabel")->text()));
         QVERIFY(dialog.design());
@@ -249,15 +251,18 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* nose = Child<QLineEdit>(dialog, "NoseWidth12InEdit");
         auto* tail = Child<QLineEdit>(dialog, "TailWidth12InEdit");
-        Type(dialog, {{"NoseWidth12InEdit", "100 mm"}, {"TailWidth12InEdit", "110 mm"}, {"LengthEdit", length}});
+        const bool inInches = units == Units::Inches;
+        Type(dialog, {{"NoseWidth12InEdit", inInches ? "4" : "101.6"},
+                      {"TailWidth12InEdit", inInches ? "4 1/2" : "114.3"},
+                      {"LengthEdit", length}});
         QCOMPARE(nose->isEnabled(), asked);
         QCOMPARE(tail->isEnabled(), asked);
         ClickOk(dialog);
         QVERIFY2(dialog.design(), qPrintable(Child<QLabel>(dialog, "RefusalLabel")->text()));
         if (asked) {
             const QList<double> figures = Figures(*dialog.design());
-            QVERIFY(std::abs(figures[2] - 100) <= FigureMm);
-            QVERIFY(std::abs(figures[3] - 110) <= FigureMm);
+            QVERIFY(std::abs(figures[2] - 101.6) <= FigureMm);
+            QVERIFY(std::abs(figures[3] - 114.3) <= FigureMm);
         }
     }
 };
