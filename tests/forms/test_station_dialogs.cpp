@@ -5,6 +5,7 @@
 #include "design/Measurements.h"
 #include "design/StationFigures.h"
 #include "forms/FiguresDialog.h"
+#include "forms/ResizeDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,6 +74,15 @@ QList<double> Figures(const StationDesign& design)
         qFatal("a design shown that no outline has: %s", qPrintable(made.refusal));
     const Measurements m = Measure(made.outline->curve());
     return {m.length, m.width, m.noseWidth12In(), m.tailWidth12In(), m.widestFromMiddle(), m.leftCornerWidth};
+}
+
+// The longboard of the examples, 9'1" x 22 1/2".
+StationDesign Longboard()
+{
+    const StationResult made = FromFigures(Board(inches(109), inches(22.5), inches(17.5), inches(14.5)));
+    if (!made)
+        qFatal("no longboard: %s", qPrintable(made.refusal));
+    return made.outline->design();
 }
 
 } // namespace
@@ -264,6 +274,81 @@ private slots:
             QVERIFY(std::abs(figures[2] - 101.6) <= FigureMm);
             QVERIFY(std::abs(figures[3] - 114.3) <= FigureMm);
         }
+    }
+
+    void resizes_data()
+    {
+        QTest::addColumn<Units>("units");
+        QTest::addColumn<Typing>("typing");
+        QTest::addColumn<double>("length"); // NaN: kept
+        QTest::addColumn<double>("width");
+        const double kept = qQNaN();
+        const auto in = Units::Inches;
+        const auto mm = Units::Millimetres;
+        QTest::newRow("to 9'6\"") << in << Typing{{"NewLengthEdit", "9'6\""}} << inches(114) << kept;
+        QTest::newRow("to 23\" wide") << in << Typing{{"NewWidthEdit", "23"}} << kept << inches(23);
+        QTest::newRow("both, mm") << mm << Typing{{"NewLengthEdit", "2500"}, {"NewWidthEdit", "540 mm"}} << 2500.0
+                                  << 540.0;
+        QTest::newRow("width emptied, length typed")
+            << mm << Typing{{"NewLengthEdit", "2896"}, {"NewWidthEdit", ""}} << 2896.0 << kept;
+    }
+    // The fields start at the true figures; what is typed is the new size
+    // Resized gives, a figure left as shown kept exactly.
+    void resizes()
+    {
+        QFETCH(Units, units);
+        QFETCH(Typing, typing);
+        QFETCH(double, length);
+        QFETCH(double, width);
+        const StationDesign longboard = Longboard();
+        ResizeDialog dialog(longboard, units);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const Measurements before = Measure(StationOutline::make(longboard).outline->curve());
+        QCOMPARE(Child<QLineEdit>(dialog, "NewLengthEdit")->text(), FormatLength(before.length, units));
+        QCOMPARE(Child<QLineEdit>(dialog, "NewWidthEdit")->text(), FormatWidth(before.width, units));
+        Type(dialog, typing);
+        ClickOk(dialog);
+        QVERIFY2(dialog.result() == QDialog::Accepted, qPrintable(Child<QLabel>(dialog, "RefusalLabel")->text()));
+        QVERIFY(dialog.design());
+        const auto asked = [](double figure) { return qIsNaN(figure) ? std::nullopt : std::optional(figure); };
+        const StationResult expected = Resized(longboard, asked(length), asked(width));
+        QVERIFY(expected);
+        QVERIFY(*dialog.design() == expected.outline->design());
+    }
+
+    // Left as shown, nothing is resized: the dialog closes with no design.
+    void nothingChangedResizesNothing()
+    {
+        ResizeDialog dialog(Longboard(), Units::Inches);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        ClickOk(dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.design());
+    }
+
+    void refusedSizeKeepsTheDialogOpen_data()
+    {
+        QTest::addColumn<Typing>("typing");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("too long") << Typing{{"NewLengthEdit", "4500"}} << "The length must be";
+        QTest::newRow("too wide") << Typing{{"NewWidthEdit", "1300"}} << "The width must be";
+        QTest::newRow("unreadable") << Typing{{"NewLengthEdit", "9 feet"}} << "Length: \"9 feet\" is not a length";
+    }
+    void refusedSizeKeepsTheDialogOpen()
+    {
+        QFETCH(Typing, typing);
+        QFETCH(QString, sentence);
+        ResizeDialog dialog(Longboard(), Units::Millimetres);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        Type(dialog, typing);
+        ClickOk(dialog);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!dialog.design());
+        const QString shown = Child<QLabel>(dialog, "RefusalLabel")->text();
+        QVERIFY2(shown.startsWith(sentence), qPrintable(shown));
     }
 };
 
