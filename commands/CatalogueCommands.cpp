@@ -306,8 +306,12 @@ void CatalogueCommands::show(const BoardRecord& record, const Sliders& positions
     showDescription();
 }
 
+// A slider design's sliders move with its own shape drawn; a station
+// outline is shown once its nearest slider shape is in place.
 void CatalogueCommands::setSliders(const Sliders& positions)
 {
+    if (!positions.Stations)
+        view_.showStations(std::nullopt);
     const std::array<int32_t, 7> inOrder = TrackBarOrder(positions);
     for (int trackBar = 1; trackBar <= 7; ++trackBar)
         view_.setSliderPosition(trackBar, inOrder[trackBar - 1]);
@@ -315,12 +319,14 @@ void CatalogueCommands::setSliders(const Sliders& positions)
     // their ends together only the seven track bars move. The values go
     // first, so that the ends come apart with the tail already shaped.
     const Sliders target = Normalized(positions);
-    if (Normalized(view_.sliderPositions()).Tail == target.Tail)
-        return;
-    if (target.Tail.Apart)
-        for (int control = TailWidthSlider; control <= WidePointSlider; ++control)
-            view_.setSliderPosition(control, ControlPosition(target, control));
-    view_.setEndsApart(target.Tail.Apart);
+    if (Normalized(view_.sliderPositions()).Tail != target.Tail) {
+        if (target.Tail.Apart)
+            for (int control = TailWidthSlider; control <= WidePointSlider; ++control)
+                view_.setSliderPosition(control, ControlPosition(target, control));
+        view_.setEndsApart(target.Tail.Apart);
+    }
+    if (positions.Stations)
+        view_.showStations(positions.Stations);
 }
 
 // The dialog opens again, with what was typed, until every character can

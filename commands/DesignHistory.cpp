@@ -88,6 +88,27 @@ private:
     TailEnd to_;
 };
 
+// A shape shown in place of another, such as a station outline: undo and
+// redo show the one or the other with the design's name and description as
+// they are then.
+class DesignHistory::DesignStep : public DoneStep {
+public:
+    DesignStep(DesignHistory& history, const QString& text, const Sliders& from, const Sliders& to)
+        : DoneStep(text), history_(history), from_(from), to_(to)
+    {
+    }
+
+    void undo() override { history_.showShape(from_); }
+
+protected:
+    void redoAgain() override { history_.showShape(to_); }
+
+private:
+    DesignHistory& history_;
+    Sliders from_;
+    Sliders to_;
+};
+
 // Browsing: undo and redo each show the design the other left.
 class DesignHistory::BrowseStep : public DoneStep {
 public:
@@ -331,6 +352,26 @@ void DesignHistory::sliderMoved(int trackBar, int32_t position)
     emit changed();
 }
 
+void DesignHistory::stationsShown(const std::optional<StationDesign>& stations)
+{
+    positions_.Stations = stations;
+    emit changed();
+}
+
+void DesignHistory::showDesign(const Sliders& design, const QString& stepText)
+{
+    endRun();
+    Sliders to = design;
+    to.ZoomPan = positions_.ZoomPan;
+    const Sliders from = positions_;
+    if (Normalized(to) != Normalized(from)) {
+        showShape(to);
+        stack_.push(new DesignStep(*this, stepText, from, to));
+    }
+    endRun();
+    emit changed();
+}
+
 void DesignHistory::endsApartShown(bool apart)
 {
     positions_.Tail.Apart = apart;
@@ -445,6 +486,12 @@ void DesignHistory::showTail(const TailEnd& tail)
         view_.setSliderPosition(control, ControlPosition(target, control));
     if (tail.Apart)
         view_.setEndsApart(true);
+}
+
+void DesignHistory::showShape(const Sliders& positions)
+{
+    const QScopedValueRollback byStep(applying_, true);
+    commands_.show(current_, positions);
 }
 
 DesignHistory::Shown DesignHistory::shown() const

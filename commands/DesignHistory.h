@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 
 class CatalogueCommands;
 class DesignView;
@@ -62,6 +63,14 @@ public:
     // The ends are now shown apart or together, set by the user, by code or
     // by a step; every change must be reported here.
     void endsApartShown(bool apart);
+    // The design shown is now the station outline `stations`, or none: the
+    // sliders' own shape; every change must be reported here.
+    void stationsShown(const std::optional<StationDesign>& stations);
+    // One step, named `stepText`, that shows `design` (a station outline
+    // with its nearest slider shape, or a slider design) in place of the
+    // shape shown, the name, the description and the pan kept; its undo
+    // puts the shape back.
+    void showDesign(const Sliders& design, const QString& stepText);
     // "Nose and tail apart" set on or off by the user: on, the tail starts
     // at the nose's values and the wide point at the middle.
     void setEndsApart(bool apart);
@@ -93,10 +102,11 @@ private:
     class DeleteStep;
     class RenameStep;
     class EndsApartStep;
+    class DesignStep;
 
     // What a design is, as far as storing it goes: the six shape positions
-    // (the pan left at its default), the tail while apart, and the four
-    // description lines.
+    // (the pan left at its default), the tail while apart, the station
+    // outline when it is one, and the four description lines.
     struct Content {
         Sliders shape;
         std::array<QString, 4> lines;
@@ -122,6 +132,8 @@ private:
     void browseBy(const std::function<bool()>& load);
     // The steps' own work, each run as the user's action would run.
     void moveSlider(int trackBar, int32_t position);
+    // The shape of `positions`, stations and all, with the current record.
+    void showShape(const Sliders& positions);
     // The tail's controls and the ends apart or together as `tail` has them.
     void showTail(const TailEnd& tail);
     Shown shown() const;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // The main window as its commands see it: what they read from its controls
 // and what they show on it. The window implements it; the tests implement
@@ -15,8 +16,8 @@ class DesignView {
 public:
     virtual ~DesignView() = default;
 
-    // The seven sliders, TrackBar1 to TrackBar7, and the tail's controls as
-    // they stand now.
+    // The seven sliders, TrackBar1 to TrackBar7, the tail's controls and the
+    // station outline shown as they stand now.
     virtual Sliders sliderPositions() const = 0;
     // Moves TrackBar<n> (1..7), or the tail's control n (8..11, see
     // ShapeControl), clamped to its range; a real change redraws.
@@ -24,6 +25,11 @@ public:
     // Shows the design's ends apart or together ("Nose and tail apart");
     // a real change redraws.
     virtual void setEndsApart(bool apart) = 0;
+
+    // Shows the station outline `stations` as the design, the sliders then
+    // only holding its nearest shape; none: the sliders' own shape. A real
+    // change redraws.
+    virtual void showStations(const std::optional<StationDesign>& stations) = 0;
 
     // What the redraw draws on: the main window and the zoom window.
     virtual RedrawSurfaces surfaces() = 0;

@@ -711,7 +711,17 @@ Sliders TForm1::sliderPositions() const
     Sliders s{TrackBar1->value(), TrackBar2->value(), TrackBar3->value(), TrackBar4->value(),
               TrackBar5->value(), TrackBar6->value(), TrackBar7->value()};
     s.Tail = TailPanel1->tail(endsApart_);
+    s.Stations = stations_;
     return s;
+}
+
+void TForm1::showStations(const std::optional<StationDesign>& stations)
+{
+    if (stations == stations_)
+        return;
+    stations_ = stations;
+    HandlerGuard::run([this] { Button1Click(this); });
+    History.stationsShown(stations);
 }
 
 void TForm1::setSliderPosition(int trackBar, int32_t position)

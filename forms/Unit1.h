@@ -91,6 +91,8 @@ private:
     // The panel, the command's check and the half-length command's text;
     // a change redraws.
     void setEndsApart(bool apart) override;
+    // The station outline shown as the design, or none; a change redraws.
+    void showStations(const std::optional<StationDesign>& stations) override;
     RedrawSurfaces surfaces() override;
     void setReadouts(const Measures& measures) override;
     void showComparison(const QString& differences) override;
@@ -234,11 +236,12 @@ private:
     QAction* OffsetsCommand;             // "Export offsets..."
     MeasurementsArea* MeasurementsArea1; // below Panel1
     QString standingCaption_;
-    bool recovering_ = false;  // the design kept at logout shown, not yet stored
-    void forgetRecovered();    // the caption's word for it: "browse only", "no catalogue"
-    QAction* EndsApartCommand; // "Nose and tail apart", checkable: the design's ends apart
-    TailPanel* TailPanel1;     // below Panel1, while the ends are apart
-    bool endsApart_ = false;   // as the history knows it; the command's check follows
+    bool recovering_ = false;               // the design kept at logout shown, not yet stored
+    void forgetRecovered();                 // the caption's word for it: "browse only", "no catalogue"
+    QAction* EndsApartCommand;              // "Nose and tail apart", checkable: the design's ends apart
+    TailPanel* TailPanel1;                  // below Panel1, while the ends are apart
+    bool endsApart_ = false;                // as the history knows it; the command's check follows
+    std::optional<StationDesign> stations_; // the design shown is this station outline
 
     // The catalogue `data2`, the design shown `CurrentBoard` and the other
     // values of the run.

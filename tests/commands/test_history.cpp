@@ -5,11 +5,32 @@
 #include "commands/CatalogueCommands.h"
 #include "commands/ClosingQuestion.h"
 #include "commands/DesignHistory.h"
+#include "tests/design/FiveBoards.h"
+#include "tests/design/ShaperBoards.h"
 #include "tests/support/MemoryView.h"
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(Sliders)
+
 namespace {
+
+// A station outline with `nearest` as the sliders it shows.
+Sliders StationShape(const QString& board, const Sliders& nearest)
+{
+    Sliders design = nearest;
+    for (const NamedBoard& b : FiveBoards())
+        if (b.name.startsWith(board))
+            design.Stations = DesignOf(b.figures);
+    return design;
+}
+
+// What the design shown is, the pan aside.
+Sliders ShapeOf(Sliders s)
+{
+    s.ZoomPan = Sliders{}.ZoomPan;
+    return Normalized(s);
+}
 
 struct Session {
     WorkingDirectory dir;
@@ -23,6 +44,9 @@ struct Session {
     {
         controls.sliderMoved = [this](int trackBar, int32_t position) { history.sliderMoved(trackBar, position); };
         controls.endsApartShown = [this](bool apart) { history.endsApartShown(apart); };
+        controls.stationsShown = [this](const std::optional<StationDesign>& stations) {
+            history.stationsShown(stations);
+        };
         SetUpCatalogue(data);
         commands.startUp();
         history.start();
@@ -386,6 +410,67 @@ private slots:
         QVERIFY(s.history.isModified());
         QVERIFY(s.history.save());
         QVERIFY(!s.stored("Board nr 2")->Positions().Tail.Apart);
+    }
+
+    // One step shows another shape, station outline or sliders, in place of
+    // the one shown, under the design's name and description, at its pan;
+    // undone, the shape before is back as it was, and the design counts as
+    // changed exactly while the two differ from what is stored.
+    void showDesignIsOneStep_data()
+    {
+        QTest::addColumn<Sliders>("from");
+        QTest::addColumn<Sliders>("to");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("sliders to stations") << Sliders{} << StationShape("paddleboard", Shortboard()) << false;
+        QTest::newRow("stored sliders to stations")
+            << ShortboardWithSquareTail() << StationShape("street deck", InwardSides()) << true;
+        QTest::newRow("stations to stations, sliders alike")
+            << StationShape("fish", Shortboard()) << StationShape("shortboard", Shortboard()) << true;
+        QTest::newRow("stations to sliders") << StationShape("longboard", Sliders{}) << Sliders{} << true;
+    }
+    void showDesignIsOneStep()
+    {
+        QFETCH(Sliders, from);
+        QFETCH(Sliders, to);
+        QFETCH(bool, stored);
+        Session s;
+        s.controls.sliders = from;
+        s.controls.sliders.ZoomPan = 250;
+        s.history.start();
+        s.controls.typed = {"kept", "", "", ""};
+        s.history.describe();
+        if (stored)
+            QVERIFY(s.history.add());
+        const QString name = s.current.Name();
+        const int stepsBefore = s.history.steps().count();
+        QVERIFY(s.history.isModified() != stored);
+
+        s.history.showDesign(from, "Edit as stations"); // the shape shown: no step
+        QCOMPARE(s.history.steps().count(), stepsBefore);
+
+        s.history.showDesign(to, "Edit as stations");
+        QCOMPARE(s.history.steps().count(), stepsBefore + 1);
+        QCOMPARE(s.history.steps().undoText(), QString("Edit as stations"));
+        QCOMPARE(ShapeOf(s.controls.sliders), ShapeOf(to));
+        QCOMPARE(s.controls.sliders.ZoomPan, 250);
+        QCOMPARE(s.current.Name(), name);
+        QCOMPARE(s.current.Description(0), QString("kept"));
+        QCOMPARE(s.controls.shown[0], QString("kept"));
+        QVERIFY(s.history.isModified());
+
+        s.history.undo();
+        QCOMPARE(ShapeOf(s.controls.sliders), ShapeOf(from));
+        QCOMPARE(s.history.isModified(), !stored);
+        s.history.redo();
+        QCOMPARE(ShapeOf(s.controls.sliders), ShapeOf(to));
+        QVERIFY(s.history.isModified());
+
+        // Stored as it is shown, then the shape before it is a change.
+        QVERIFY(stored ? s.history.save() : s.history.add());
+        QVERIFY(!s.history.isModified());
+        s.history.undo();
+        QCOMPARE(ShapeOf(s.controls.sliders), ShapeOf(from));
+        QVERIFY(s.history.isModified());
     }
 };
 

@@ -82,6 +82,18 @@ struct MemoryView : DesignView {
             endsApartShown(apart);
     }
 
+    // Told when a station outline is shown or taken away, as the window
+    // tells the undo history.
+    std::function<void(const std::optional<StationDesign>& stations)> stationsShown;
+    void showStations(const std::optional<StationDesign>& stations) override
+    {
+        if (sliders.Stations == stations)
+            return;
+        sliders.Stations = stations;
+        if (stationsShown)
+            stationsShown(stations);
+    }
+
     RedrawSurfaces surfaces() override
     {
         if (!main) {
