@@ -6,6 +6,9 @@
 //
 // And a slider design drawn again through stations (BM_FromSliders).
 //
+// And the slider shape kept for a station outline, at every edit of one
+// (BM_NearestSliders, goal: well under 50 ms).
+//
 // Baselines, in the same run: BM_SliderCurve, the slider outline's chain
 // from its sliders (ComputeOutline and BoardCurve), what a slider step
 // costs today before it is measured; BM_SliderMeasured, the same measured
@@ -15,6 +18,7 @@
 // 5'6 swallow fish, 3 the 9'1 longboard, 4 the 10'6 paddleboard (the
 // boards of tests/design/test_station_figures.cpp).
 #include "design/Measurements.h"
+#include "design/NearestSliders.h"
 #include "design/OutlineCheck.h"
 #include "design/SliderStations.h"
 #include "design/StationFigures.h"
@@ -108,6 +112,18 @@ void BM_FromSliders(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FromSliders)->Unit(benchmark::kMillisecond);
+
+// The six shape sliders searched for the outline nearest the station
+// outline, as the window does after every edit of a station.
+void BM_NearestSliders(benchmark::State& state)
+{
+    const StationDesign design = FromFigures(figures(state.range(0))).outline->design();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(design);
+        benchmark::DoNotOptimize(WithStations(Sliders{}, design).SideBezier);
+    }
+}
+BENCHMARK(BM_NearestSliders)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
