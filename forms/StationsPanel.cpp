@@ -5,6 +5,7 @@
 #include "forms/LayoutControls.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -57,10 +58,22 @@ StationsPanel::StationsPanel(const QWidget& beside, QWidget* parent) : QFrame(pa
     warning.setColor(QPalette::WindowText, Qt::darkRed);
     StationRefusalLabel->setPalette(warning);
 
+    // F2 edits the cell, as in every table, before the window's F2 renames.
+    StationTable->installEventFilter(this);
     connect(StationTable, &QTableWidget::itemChanged, this, &StationsPanel::cellEdited);
     connect(AddStationButton, &QPushButton::clicked, this, &StationsPanel::addStation);
     connect(RemoveStationButton, &QPushButton::clicked, this, &StationsPanel::removeStation);
     hide();
+}
+
+bool StationsPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == StationTable && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+        event->accept();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void StationsPanel::showDesign(const StationDesign& design, Units units)

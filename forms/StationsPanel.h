@@ -33,6 +33,9 @@ signals:
     // 3", "Add station", "Remove station 3").
     void changed(const StationDesign& design, const QString& step);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void cellEdited(QTableWidgetItem* cell);
     // A station midway between the chosen one and the next (or the nose),
