@@ -13,6 +13,9 @@
 namespace {
 
 constexpr int RowHeight = 20, HeaderHeight = 24, TableWidth = 330, Inset = 10;
+// Left of x = 850, where the zoom window, at its place on the screen, begins
+// to cover the main window, as the measurements area.
+constexpr int TextRight = 840;
 enum Column { AtColumn, HalfWidthColumn };
 
 } // namespace
@@ -53,7 +56,7 @@ StationsPanel::StationsPanel(const QWidget& beside, QWidget* parent) : QFrame(pa
     StationRefusalLabel->setAccessibleName("Why the change is refused");
     StationRefusalLabel->setWordWrap(true);
     StationRefusalLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    StationRefusalLabel->setGeometry(left, Inset + 120, width() - left - 2 * Inset, 3 * RowHeight);
+    StationRefusalLabel->setGeometry(left, Inset + 120, TextRight - left - 2 * Inset, 4 * RowHeight);
     QPalette warning = StationRefusalLabel->palette();
     warning.setColor(QPalette::WindowText, Qt::darkRed);
     StationRefusalLabel->setPalette(warning);

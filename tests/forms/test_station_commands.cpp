@@ -143,6 +143,15 @@ private slots:
     // changed and no step.
     void aRefusedFigureKeepsTheDialogOpen()
     {
+        // Both commands are in the right-click menu, with their shortcuts.
+        const std::pair<const char*, QKeySequence> commands[] = {
+            {"NewFromFiguresCommand", QKeySequence(Qt::CTRL | Qt::Key_M)},
+            {"ResizeCommand", QKeySequence(Qt::CTRL | Qt::Key_R)}};
+        for (const auto& [name, shortcut] : commands) {
+            auto* command = NamedChild<QAction>(*Form1, name);
+            QVERIFY(Controls->CommandMenu->actions().contains(command));
+            QCOMPARE(command->shortcut(), shortcut);
+        }
         const Sliders before = View().sliderPositions();
         QString shown;
         inDialog<FiguresDialog>(Qt::Key_M, [&](FiguresDialog& dialog) {
