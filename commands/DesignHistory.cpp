@@ -113,7 +113,11 @@ private:
 class DesignHistory::BrowseStep : public DoneStep {
 public:
     BrowseStep(DesignHistory& history, const Shown& before)
-        : DoneStep(QStringLiteral("Browse to %1").arg(history.current_.Name())), history_(history), other_(before)
+        : BrowseStep(history, before, QStringLiteral("Browse to %1").arg(history.current_.Name()))
+    {
+    }
+    BrowseStep(DesignHistory& history, const Shown& before, const QString& text)
+        : DoneStep(text), history_(history), other_(before)
     {
     }
 
@@ -369,6 +373,20 @@ void DesignHistory::showDesign(const Sliders& design, const QString& stepText)
         stack_.push(new DesignStep(*this, stepText, from, to));
     }
     endRun();
+    emit changed();
+}
+
+void DesignHistory::showNew(const Sliders& design, const QString& stepText)
+{
+    endRun();
+    const Shown before = shown();
+    Sliders to = design;
+    to.ZoomPan = positions_.ZoomPan;
+    {
+        const QScopedValueRollback byCommand(applying_, true);
+        commands_.show(BoardRecord{}, to);
+    }
+    stack_.push(new BrowseStep(*this, before, stepText));
     emit changed();
 }
 

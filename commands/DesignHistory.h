@@ -71,6 +71,10 @@ public:
     // shape shown, the name, the description and the pan kept; its undo
     // puts the shape back.
     void showDesign(const Sliders& design, const QString& stepText);
+    // One step, named `stepText`, that shows `design` as a new design: no
+    // name and no description, as the design shown at start, to be added.
+    // Its undo shows the design shown before, named as it was.
+    void showNew(const Sliders& design, const QString& stepText);
     // "Nose and tail apart" set on or off by the user: on, the tail starts
     // at the nose's values and the wide point at the middle.
     void setEndsApart(bool apart);

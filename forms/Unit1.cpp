@@ -12,9 +12,12 @@
 #include "design/SliderStations.h"
 #include "forms/ComparisonLine.h"
 #include "forms/ExportDialog.h"
+#include "forms/FiguresDialog.h"
 #include "forms/LayoutControls.h"
 #include "forms/LayoutFont.h"
 #include "forms/MeasurementsArea.h"
+#include "forms/ResizeDialog.h"
+#include "forms/StationsPanel.h"
 #include "forms/TailPanel.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
@@ -219,6 +222,7 @@ void TForm1::addPanels()
 {
     MeasurementsArea1 = new MeasurementsArea({Panel1->x(), 601}, Panel1->palette(), this);
     TailPanel1 = new TailPanel(*Panel1, this);
+    StationsPanel1 = new StationsPanel(*Panel1, this);
     CompareLine1 = new ComparisonLine(*Panel1, this);
     stackAdditions();
     const auto& fields = MeasurementsArea1->fields();
@@ -231,6 +235,12 @@ void TForm1::addPanels()
                              TailPanel1->slider(TailWidthSlider), TailPanel1->slider(WidePointSlider)};
     for (size_t i = 1; i < std::size(tail); ++i)
         setTabOrder(tail[i - 1], tail[i]);
+    // Then the stations, as they lie below.
+    setTabOrder(tail[std::size(tail) - 1], StationsPanel1->findChild<QWidget*>("StationTable"));
+    setTabOrder(StationsPanel1->findChild<QWidget*>("StationTable"),
+                StationsPanel1->findChild<QWidget*>("AddStationButton"));
+    setTabOrder(StationsPanel1->findChild<QWidget*>("AddStationButton"),
+                StationsPanel1->findChild<QWidget*>("RemoveStationButton"));
 }
 
 void TForm1::addCommands()
@@ -276,6 +286,12 @@ void TForm1::addCommands()
         // The half-widths at stations along the board as a CSV table.
         {&TForm1::OffsetsCommand, "OffsetsCommand", "Export offsets...", QKeySequence(QStringLiteral("Ctrl+Shift+E"))},
         {},
+        // A station design from a shaper's figures, then the one shown at a
+        // new size; StationsPanel shown below Panel1 with it.
+        {&TForm1::NewFromFiguresCommand, "NewFromFiguresCommand", "New from measurements...",
+         QKeySequence(Qt::CTRL | Qt::Key_M)},
+        {&TForm1::ResizeCommand, "ResizeCommand", "Resize...", QKeySequence(Qt::CTRL | Qt::Key_R)},
+        {},
         {&TForm1::DesignsCommand, "DesignsCommand", "Designs...", QKeySequence(Qt::CTRL | Qt::Key_O)},
         {&TForm1::AddAsCommand, "AddAsCommand", "Add as...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
         {&TForm1::RenameCommand, "RenameCommand", "Rename...", QKeySequence(Qt::Key_F2)},
@@ -308,7 +324,8 @@ void TForm1::addCommands()
 void TForm1::stackAdditions()
 {
     int top = MeasurementsArea1->geometry().bottom() + 1 + AdditionsGap;
-    for (QWidget* added : {static_cast<QWidget*>(TailPanel1), static_cast<QWidget*>(CompareLine1)}) {
+    for (QWidget* added : {static_cast<QWidget*>(TailPanel1), static_cast<QWidget*>(StationsPanel1),
+                           static_cast<QWidget*>(CompareLine1)}) {
         if (!added->isVisibleTo(this))
             continue;
         added->move(added->x(), top);
@@ -381,6 +398,11 @@ void TForm1::wire()
     wireCommand(OffsetsCommand, &TForm1::exportOffsets);
     wireCommand(EndsApartCommand, &TForm1::endsApartClick);
     wireCommand(EditAsStationsCommand, &TForm1::editAsStations);
+    wireCommand(NewFromFiguresCommand, &TForm1::newFromFigures);
+    wireCommand(ResizeCommand, &TForm1::resizeDesign);
+    connect(StationsPanel1, &StationsPanel::changed, this, [this](const StationDesign& design, const QString& step) {
+        HandlerGuard::run([&] { stationsEdited(design, step); });
+    });
 
     connect(&History, &DesignHistory::changed, this, &TForm1::showHistory);
     // A drag, or the arrow keys pressed while a slider keeps the focus, is
@@ -674,6 +696,37 @@ void TForm1::setEndsApart(bool apart)
     History.endsApartShown(apart);
 }
 
+void TForm1::newFromFigures()
+{
+    FiguresDialog dialog(units(), this);
+    const int result = dialog.exec();
+    activateWindow();
+    if (result == QDialog::Accepted && dialog.design())
+        History.showNew(WithStations(sliderPositions(), *dialog.design()), QStringLiteral("New from measurements"));
+}
+
+void TForm1::resizeDesign()
+{
+    const Sliders shown = sliderPositions();
+    std::optional<StationDesign> design = shown.Stations;
+    if (!design) {
+        const SliderStations drawn = FromSliders(shown);
+        if (!drawn.result)
+            throw UserError(drawn.result.refusal);
+        design = drawn.result.outline->design();
+    }
+    ResizeDialog dialog(*design, units(), this);
+    const int result = dialog.exec();
+    activateWindow();
+    if (result == QDialog::Accepted && dialog.design())
+        History.showDesign(WithStations(shown, *dialog.design()), QStringLiteral("Resize"));
+}
+
+void TForm1::stationsEdited(const StationDesign& design, const QString& step)
+{
+    History.showDesign(WithStations(sliderPositions(), design), step);
+}
+
 void TForm1::exportOutline()
 {
     if (!mayGoOn(QStringLiteral("Export it anyway?")))
@@ -688,6 +741,8 @@ void TForm1::inchesClick()
     session_.ShownUnits = InchesCommand->isChecked() ? Units::Inches : Units::Millimetres;
     UnitsChoice::store(Settings.settings(), session_.ShownUnits);
     showFigures();
+    if (stations_)
+        StationsPanel1->showDesign(*stations_, units());
     if (session_.Compare)
         showComparison(session_.Compare->differences(sliderPositions(), units()));
     keepSettings();
@@ -766,6 +821,10 @@ void TForm1::showStations(const std::optional<StationDesign>& stations)
         return;
     stations_ = stations;
     enableShapeControls();
+    StationsPanel1->setVisible(stations.has_value());
+    if (stations)
+        StationsPanel1->showDesign(*stations, units());
+    stackAdditions();
     HandlerGuard::run([this] { Button1Click(this); });
     History.stationsShown(stations);
 }

@@ -33,6 +33,7 @@ class QMenu;
 class QMessageBox;
 class QPushButton;
 class QSlider;
+class StationsPanel;
 class TailPanel;
 class TForm2;
 class TForm3;
@@ -157,6 +158,13 @@ private:
     bool mayGoOn(const QString& going);
     void endsApartClick();
     void editAsStations();
+    // "New from measurements...": a station design from a shaper's figures,
+    // shown as a new design, unnamed.
+    void newFromFigures();
+    // "Resize...": the design shown, as a station design, at a new size.
+    void resizeDesign();
+    // A change typed on the stations panel, one step.
+    void stationsEdited(const StationDesign& design, const QString& step);
     // The undo and redo commands naming their steps, and the caption naming
     // the design and marking it changed.
     void showHistory();
@@ -252,6 +260,9 @@ private:
     TailPanel* TailPanel1;                  // below Panel1, while the ends are apart
     bool endsApart_ = false;                // as the history knows it; the command's check follows
     std::optional<StationDesign> stations_; // the design shown is this station outline
+    QAction* NewFromFiguresCommand;         // "New from measurements..."
+    QAction* ResizeCommand;                 // "Resize..."
+    StationsPanel* StationsPanel1;          // below Panel1, while a station design is shown
 
     // The catalogue `data2`, the design shown `CurrentBoard` and the other
     // values of the run.
