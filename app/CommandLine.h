@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "commands/NewDesignCommands.h"
 #include "commands/UnitsChoice.h"
-#include "design/StationFigures.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
