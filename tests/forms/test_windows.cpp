@@ -381,6 +381,7 @@ void WindowsTest::menuIsWholeBeforeTheWindowsAttach()
                                "Print preview...",
                                "Half-length template",
                                "Nose and tail apart",
+                               "Edit as stations",
                                "Construction lines",
                                "Skip empty sheets",
                                "Calibration strip...",
