@@ -321,4 +321,4 @@ private:
 };
 
 QTEST_MAIN(StationCommandsTest)
-#include "test_station_commands.moc"
+#include "test_making_stations.moc"
