@@ -270,21 +270,22 @@ private slots:
         QFETCH(QString, design);
         QFETCH(QString, offered);
         Session->CurrentBoard.SetName(design);
-        const std::pair<QKeyCombination, QString> commands[] = {
-            {Qt::ControlModifier | Qt::Key_E, offered + ".svg"},
-            {Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_E, offered + " offsets.csv"},
+        // The commands are run from their menu entries: what is tested here is
+        // the name offered, and a key sent to a window that a busy machine has
+        // not yet made active again after the last dialog can go nowhere.
+        const std::pair<const char*, QString> commands[] = {
+            {"ExportCommand", offered + ".svg"},
+            {"OffsetsCommand", offered + " offsets.csv"},
         };
-        for (const auto& [keys, fileName] : commands) {
+        for (const auto& [command, fileName] : commands) {
             User user([](QFileDialog& dialog) {
                 QTest::keyClick(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
             });
 
-            // After the first dialog closed: no dialog modal any more, or the
-            // shortcut may go nowhere on a busy machine.
             QTRY_VERIFY(!QApplication::activeModalWidget());
-            Form1->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(Form1));
-            QTest::keyClick(Form1, keys.key(), keys.keyboardModifiers());
+            auto* action = Form1->findChild<QAction*>(QString::fromLatin1(command));
+            QVERIFY(action);
+            action->trigger();
 
             // A file dialog can be slow to come up on a busy machine.
             QTRY_COMPARE_WITH_TIMEOUT(user.seen, QStringList{"file dialog"}, 20000);
