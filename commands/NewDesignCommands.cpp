@@ -5,6 +5,7 @@
 #include "commands/BoardRecord.h"
 #include "commands/CatalogueCommands.h"
 #include "commands/DesignCatalogue.h"
+#include "commands/StationBlock.h"
 #include "design/DesignCurve.h"
 #include "design/NearestSliders.h"
 #include "design/SliderStations.h"
@@ -92,7 +93,7 @@ ExportCommands::Measured NewDesignCommands::addResized(const QString& designName
     if (stored.Stations) {
         stations = *stored.Stations;
     } else {
-        const SliderStations drawn = FromSliders(stored);
+        const SliderStations drawn = StationBlock::fromSliders(stored);
         if (!drawn.result)
             throw UserError(drawn.result.refusal);
         stations = drawn.result.outline->design();

@@ -348,3 +348,11 @@ bool StationBlock::write(uint8_t* record, const StationDesign& design)
     qToLittleEndian<uint32_t>(checksum(record), block + ChecksumAt);
     return true;
 }
+
+SliderStations StationBlock::fromSliders(const Sliders& shown)
+{
+    SliderStations made = FromSliders(shown);
+    if (made.result && !refusal(made.result.outline->design()).isEmpty())
+        made = FromSliders(shown, capacity(made.result.outline->design()));
+    return made;
+}

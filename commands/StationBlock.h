@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "design/SliderStations.h"
 #include "design/StationDesign.h"
 
 #include <QString>
@@ -43,5 +44,10 @@ std::optional<StationDesign> read(const uint8_t* record);
 // the slider fields as they are in `record` now; false, and the record as
 // it was, when refusal(design) is not empty.
 bool write(uint8_t* record, const StationDesign& design);
+
+// The station outline of the slider design `shown`, as FromSliders draws
+// it, with no more stations than the record holds with the ends it gives
+// it: a design shown must be one that Save keeps whole.
+SliderStations fromSliders(const Sliders& shown);
 
 } // namespace StationBlock

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/StationsPanel.h"
 
+#include "commands/StationBlock.h"
 #include "design/StationOutline.h"
 #include "forms/LayoutControls.h"
 
@@ -47,11 +48,8 @@ StationsPanel::StationsPanel(const QWidget& beside, QWidget* parent) : QFrame(pa
                                  "A station after the one chosen, where the outline already runs");
     RemoveStationButton =
         addButton(this, "RemoveStationButton", {left, Inset + 36, 130, 28}, "Remove station", "The station chosen");
-    QLabel* note = addLabel(this, "StationsNote", {left, Inset + 76},
-                            QStringLiteral("Stations run from the tail (the left end) to the nose; the half-width\n"
-                                           "is from the centre line to the rail. At most %1 stations.")
-                                .arg(MaxStations));
-    note->setWordWrap(false);
+    StationsNote = addLabel(this, "StationsNote", {left, Inset + 76}, {});
+    StationsNote->setWordWrap(false);
     StationRefusalLabel = addLabel(this, "StationRefusalLabel", {left, Inset + 120}, {});
     StationRefusalLabel->setAccessibleName("Why the change is refused");
     StationRefusalLabel->setWordWrap(true);
@@ -83,6 +81,11 @@ void StationsPanel::showDesign(const StationDesign& design, Units units)
 {
     design_ = design;
     units_ = units;
+    // The record holds fewer stations where the ends take more of its bits.
+    StationsNote->setText(QStringLiteral("Stations run from the tail (the left end) to the nose; the half-width\n"
+                                         "is from the centre line to the rail. At most %1 stations.")
+                              .arg(StationBlock::capacity(design)));
+    StationsNote->adjustSize();
     StationRefusalLabel->clear();
     fill();
 }
@@ -133,8 +136,9 @@ void StationsPanel::cellEdited(QTableWidgetItem* cell)
 void StationsPanel::addStation()
 {
     const int count = int(design_.stations.size());
-    if (count >= MaxStations) {
-        refuse(QStringLiteral("A design holds at most %1 stations: remove one first.").arg(MaxStations));
+    const int most = StationBlock::capacity(design_);
+    if (count >= most) {
+        refuse(QStringLiteral("A design with these ends holds at most %1 stations: remove one first.").arg(most));
         return;
     }
     const StationResult now = StationOutline::make(design_);

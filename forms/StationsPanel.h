@@ -53,6 +53,7 @@ private:
     QTableWidget* StationTable;
     QPushButton* AddStationButton;
     QPushButton* RemoveStationButton;
+    QLabel* StationsNote;
     QLabel* StationRefusalLabel;
     StationDesign design_;
     Units units_ = Units::Millimetres;

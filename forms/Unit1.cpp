@@ -6,6 +6,7 @@
 #include "commands/ExportCommands.h"
 #include "commands/OutlineWarning.h"
 #include "commands/PrintCommands.h"
+#include "commands/StationBlock.h"
 #include "commands/UnitsChoice.h"
 #include "design/ControlTexts.h"
 #include "design/NearestSliders.h"
@@ -670,7 +671,7 @@ void TForm1::editAsStations()
     const Sliders shown = sliderPositions();
     if (shown.Stations)
         return;
-    const SliderStations made = FromSliders(shown);
+    const SliderStations made = StationBlock::fromSliders(shown);
     if (!made.result)
         throw UserError(QStringLiteral("This design cannot be drawn through stations: %1").arg(made.result.refusal));
     const StationDesign& stations = made.result.outline->design();
@@ -710,7 +711,7 @@ void TForm1::resizeDesign()
     const Sliders shown = sliderPositions();
     std::optional<StationDesign> design = shown.Stations;
     if (!design) {
-        const SliderStations drawn = FromSliders(shown);
+        const SliderStations drawn = StationBlock::fromSliders(shown);
         if (!drawn.result)
             throw UserError(drawn.result.refusal);
         design = drawn.result.outline->design();

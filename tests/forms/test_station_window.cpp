@@ -3,6 +3,7 @@
 // own, its readouts measured on that drawing, the sliders greyed while they
 // cannot shape it, and one undo back to the slider design as it was drawn.
 // Real input events on the offscreen platform.
+#include "commands/StationBlock.h"
 #include "design/DesignCurve.h"
 #include "design/SliderStations.h"
 #include "design/StationDrawing.h"
@@ -180,6 +181,8 @@ private slots:
         const Sliders shown = windows_->View().sliderPositions();
         QVERIFY(shown.Stations);
         QCOMPARE(*shown.Stations, expected.result.outline->design());
+        // What Save then stores is the whole station design.
+        QCOMPARE(StationBlock::refusal(*shown.Stations), QString());
         QCOMPARE(Controls->History->steps().count(), 1);
         QCOMPARE(Controls->History->steps().undoText(), QString("Edit as stations"));
         QVERIFY(!command->isEnabled());

@@ -3,6 +3,7 @@
 // is a changed design, checked as StationOutline::make checks one; what no
 // board can have is refused on the panel with the cell put back; rows are
 // added where the outline runs and removed, up to the most a design holds.
+#include "design/SliderStations.h"
 #include "design/StationFigures.h"
 #include "forms/StationsPanel.h"
 
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Units)
+Q_DECLARE_METATYPE(StationDesign)
 
 namespace {
 
@@ -29,6 +31,17 @@ StationDesign Longboard()
     if (!made)
         qFatal("no longboard: %s", qPrintable(made.refusal));
     return made.outline->design();
+}
+
+// The default slider design drawn through stations: its squared ends, bowed
+// and tapered, take more of the record than round ones, which leaves it
+// room for fewer stations.
+StationDesign SquaredEnds()
+{
+    const SliderStations made = FromSliders(Sliders{}, 4);
+    if (!made.result)
+        qFatal("no squared ends: %s", qPrintable(made.result.refusal));
+    return made.result.outline->design();
 }
 
 } // namespace
@@ -157,29 +170,40 @@ private slots:
         QCOMPARE(table_->rowCount(), int(removed.stations.size()));
     }
 
-    // Past MaxStations, Add is refused saying the limit; the last station
-    // cannot go.
+    // Past the most the record holds with the design's ends, Add is refused
+    // saying the limit; the last station cannot go.
+    void theLimitsAreRefused_data()
+    {
+        QTest::addColumn<StationDesign>("start");
+        QTest::addColumn<int>("most");
+        QTest::newRow("round nose, squash tail") << Longboard() << MaxStations;
+        QTest::newRow("squared ends") << SquaredEnds() << 8;
+    }
     void theLimitsAreRefused()
     {
-        StationDesign design = Longboard();
+        QFETCH(StationDesign, start);
+        QFETCH(int, most);
+        StationDesign design = start;
         panel_->showDesign(design, Units::Millimetres);
         QSignalSpy changed(panel_, &StationsPanel::changed);
-        const int room = MaxStations - int(design.stations.size());
+        const int room = most - int(design.stations.size());
         QVERIFY(room > 0);
         for (int i = 0; i < room; ++i)
             click("AddStationButton");
         QCOMPARE(changed.size(), room);
-        QCOMPARE(table_->rowCount(), MaxStations);
+        QCOMPARE(table_->rowCount(), most);
         QCOMPARE(refusal_->text(), QString());
         click("AddStationButton");
         QCOMPARE(changed.size(), room);
-        QCOMPARE(table_->rowCount(), MaxStations);
-        QVERIFY2(refusal_->text().contains(QStringLiteral("at most %1 stations").arg(MaxStations)),
+        QCOMPARE(table_->rowCount(), most);
+        QVERIFY2(refusal_->text().contains(QStringLiteral("at most %1 stations").arg(most)),
                  qPrintable(refusal_->text()));
 
         design.stations.resize(1);
         design.tail = StationTail{};
         design.noseWidth = 0;
+        design.noseAcross = {};
+        design.noseCornerTaper.reset();
         QVERIFY(StationOutline::make(design));
         panel_->showDesign(design, Units::Millimetres);
         QCOMPARE(refusal_->text(), QString());
