@@ -293,7 +293,10 @@ private slots:
         QVERIFY(qAbs(svg->centreLine.x1()) <= 0.1 && qAbs(svg->centreLine.x2() - length) <= 0.1);
 
         QStringList wrong;
-        for (const auto& [reader, outline] : {std::pair{"ezdxf", *dxf}, std::pair{"svg", svg->sampled}}) {
+        for (const auto& read : {std::pair{"ezdxf", *dxf}, std::pair{"svg", svg->sampled}}) {
+            // Named apart: clang before 16 cannot capture a structured binding.
+            const char* const reader = read.first;
+            const auto& outline = read.second;
             const CurveExtent extent = outline.extent();
             const double nose12 = outline.widthAt(extent.width() - TwelveInchesMm),
                          tail12 = outline.widthAt(TwelveInchesMm);
