@@ -7,6 +7,7 @@
 #include "design/OutlineCheck.h"
 #include "design/StationFigures.h"
 #include "design/Units.h"
+#include "tests/design/FigureBuilders.h"
 
 #include <QTest>
 
@@ -15,33 +16,6 @@ Q_DECLARE_METATYPE(BoardFigures)
 namespace {
 
 constexpr double FigureMm = 0.1;
-
-double inches(double in)
-{
-    return in * MmPerInch;
-}
-
-BoardFigures Board(double length, std::optional<double> width = std::nullopt)
-{
-    BoardFigures f;
-    f.length = length;
-    f.width = width;
-    return f;
-}
-
-BoardFigures With12In(BoardFigures f, double nose, double tail)
-{
-    f.noseWidth12In = nose;
-    f.tailWidth12In = tail;
-    return f;
-}
-
-BoardFigures WithTail(BoardFigures f, TailKind kind, std::optional<double> width = std::nullopt)
-{
-    f.tailKind = kind;
-    f.tailWidth = width;
-    return f;
-}
 
 const CurveChain& CurveOf(const StationResult& r)
 {

@@ -12,6 +12,7 @@
 #include "printing/OffsetsTable.h"
 #include "printing/PdfExport.h"
 #include "printing/SvgExport.h"
+#include "tests/design/FigureBuilders.h"
 #include "tests/support/DxfOutline.h"
 #include "tests/support/ExternalTool.h"
 
@@ -26,32 +27,6 @@ Q_DECLARE_METATYPE(BoardFigures)
 namespace {
 
 constexpr double MmPerPoint = 25.4 / 72;
-
-double inches(double in)
-{
-    return in * MmPerInch;
-}
-
-BoardFigures Board(double length, std::optional<double> width = std::nullopt)
-{
-    BoardFigures f;
-    f.length = length;
-    f.width = width;
-    return f;
-}
-
-BoardFigures With12In(BoardFigures f, double nose, double tail)
-{
-    f.noseWidth12In = nose;
-    f.tailWidth12In = tail;
-    return f;
-}
-
-BoardFigures WithTail(BoardFigures f, TailKind kind)
-{
-    f.tailKind = kind;
-    return f;
-}
 
 StationDesign DesignOf(const BoardFigures& figures)
 {
