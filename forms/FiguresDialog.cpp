@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/FiguresDialog.h"
 
+#include "forms/LayoutControls.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -79,9 +81,7 @@ FiguresDialog::FiguresDialog(Units units, QWidget* parent) : QDialog(parent), un
     RefusalLabel->setObjectName("RefusalLabel");
     RefusalLabel->setAccessibleName("Why the board is refused");
     RefusalLabel->setWordWrap(true);
-    QPalette warning = RefusalLabel->palette();
-    warning.setColor(QPalette::WindowText, Qt::darkRed);
-    RefusalLabel->setPalette(warning);
+    showAsWarning(*RefusalLabel);
     page->addWidget(RefusalLabel);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     page->addWidget(buttons);

@@ -20,6 +20,13 @@ QLabel* addLabel(QWidget* parent, const char* name, QPoint topLeft, const QStrin
     return label;
 }
 
+void showAsWarning(QLabel& label)
+{
+    QPalette warning = label.palette();
+    warning.setColor(QPalette::WindowText, Qt::darkRed);
+    label.setPalette(warning);
+}
+
 QPushButton* addButton(QWidget* parent, const char* name, const QRect& bounds, const QString& caption,
                        const QString& hint)
 {

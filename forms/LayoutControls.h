@@ -25,6 +25,10 @@ Control* addControl(QWidget* parent, const char* name, const QString& accessible
 // as a label drawn on its parent would.
 QLabel* addLabel(QWidget* parent, const char* name, QPoint topLeft, const QString& caption);
 
+// `label` in the dark red of what is wrong: a refusal, an outline that is
+// no board.
+void showAsWarning(QLabel& label);
+
 // The hint is kept with the button and told to screen readers; hints never
 // pop up in this window.
 QPushButton* addButton(QWidget* parent, const char* name, const QRect& bounds, const QString& caption,

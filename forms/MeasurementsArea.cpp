@@ -53,9 +53,7 @@ MeasurementsArea::MeasurementsArea(QPoint topLeft, const QPalette& colours, QWid
     OutlineWarningLabel = addLabel(this, "OutlineWarningLabel", {Inset, top}, {});
     OutlineWarningLabel->setAccessibleName("Outline warning");
     OutlineWarningLabel->setFixedWidth(AreaWidth - 2 * Inset);
-    QPalette warning = OutlineWarningLabel->palette();
-    warning.setColor(QPalette::WindowText, Qt::darkRed);
-    OutlineWarningLabel->setPalette(warning);
+    showAsWarning(*OutlineWarningLabel);
     WidePointLabel = addLabel(this, "WidePointLabel", {Inset, top + LineHeight}, {});
     WidePointLabel->setAccessibleName("Wide point");
     WidePointLabel->setFixedWidth(AreaWidth - 2 * Inset);
@@ -66,7 +64,7 @@ MeasurementsArea::MeasurementsArea(QPoint topLeft, const QPalette& colours, QWid
     StandingLabel->setAccessibleName("Catalogue");
     StandingLabel->setFixedWidth(AreaWidth - 2 * Inset);
     StandingLabel->setWordWrap(true);
-    StandingLabel->setPalette(warning);
+    showAsWarning(*StandingLabel);
     StandingLabel->hide();
     ScaleLabel = addLabel(this, "ScaleLabel", {Inset, areaHeight}, {});
     ScaleLabel->setAccessibleName("Drawing scale");

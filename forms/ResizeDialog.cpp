@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/ResizeDialog.h"
 
+#include "forms/LayoutControls.h"
+
 #include "design/Measurements.h"
 #include "design/StationOutline.h"
 
@@ -45,9 +47,7 @@ ResizeDialog::ResizeDialog(const StationDesign& design, Units units, QWidget* pa
     RefusalLabel->setObjectName("RefusalLabel");
     RefusalLabel->setAccessibleName("Why the size is refused");
     RefusalLabel->setWordWrap(true);
-    QPalette warning = RefusalLabel->palette();
-    warning.setColor(QPalette::WindowText, Qt::darkRed);
-    RefusalLabel->setPalette(warning);
+    showAsWarning(*RefusalLabel);
     page->addWidget(RefusalLabel);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     page->addWidget(buttons);

@@ -55,9 +55,7 @@ StationsPanel::StationsPanel(const QWidget& beside, QWidget* parent) : QFrame(pa
     StationRefusalLabel->setWordWrap(true);
     StationRefusalLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     StationRefusalLabel->setGeometry(left, Inset + 120, TextRight - left - 2 * Inset, 4 * RowHeight);
-    QPalette warning = StationRefusalLabel->palette();
-    warning.setColor(QPalette::WindowText, Qt::darkRed);
-    StationRefusalLabel->setPalette(warning);
+    showAsWarning(*StationRefusalLabel);
 
     // F2 edits the cell, as in every table, before the window's F2 renames.
     StationTable->installEventFilter(this);
