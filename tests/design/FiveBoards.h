@@ -4,6 +4,7 @@
 #include "design/Units.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <vector>
 
 // The five boards the station outlines are tried on, from a street deck to
@@ -37,8 +38,12 @@ inline std::vector<NamedBoard> FiveBoards()
     };
 }
 
-// The station design of `figures`; the figures are known to make one.
+// The station design of `figures`, which must make one: a test stops here
+// when they do not.
 inline StationDesign DesignOf(const BoardFigures& figures)
 {
-    return FromFigures(figures).outline->design();
+    const StationResult made = FromFigures(figures);
+    if (!made)
+        qFatal("no board: %s", qPrintable(made.refusal));
+    return made.outline->design();
 }

@@ -8,6 +8,7 @@
 #include "design/StationFigures.h"
 #include "design/Units.h"
 #include "tests/design/FigureBuilders.h"
+#include "tests/design/FiveBoards.h"
 
 #include <QTest>
 
@@ -36,14 +37,8 @@ private slots:
     void meetsTheFigures_data()
     {
         QTest::addColumn<BoardFigures>("figures");
-        QTest::newRow("street deck 32 x 8 1/4") << Board(inches(32), inches(8.25));
-        QTest::newRow("shortboard 6'0 x 19 1/2, squash")
-            << WithTail(With12In(Board(inches(72), inches(19.5)), inches(11.5), inches(14.25)), TailKind::Squash);
-        QTest::newRow("fish 5'6 x 21, swallow")
-            << WithTail(With12In(Board(inches(66), inches(21)), inches(16), inches(15.5)), TailKind::Swallow);
-        QTest::newRow("longboard 9'1 x 22 1/2")
-            << With12In(Board(inches(109), inches(22.5)), inches(17.5), inches(14.5));
-        QTest::newRow("paddleboard 10'6 x 31") << Board(inches(126), inches(31));
+        for (const NamedBoard& board : FiveBoards())
+            QTest::newRow(qPrintable(board.name)) << board.figures;
 
         BoardFigures gun = WithTail(With12In(Board(inches(90), inches(19)), inches(12), inches(12.5)), TailKind::Pin);
         gun.widePoint = inches(2.5);

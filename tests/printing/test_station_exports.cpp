@@ -13,6 +13,7 @@
 #include "printing/PdfExport.h"
 #include "printing/SvgExport.h"
 #include "tests/design/FigureBuilders.h"
+#include "tests/design/FiveBoards.h"
 #include "tests/support/DxfOutline.h"
 #include "tests/support/ExternalTool.h"
 
@@ -27,14 +28,6 @@ Q_DECLARE_METATYPE(BoardFigures)
 namespace {
 
 constexpr double MmPerPoint = 25.4 / 72;
-
-StationDesign DesignOf(const BoardFigures& figures)
-{
-    const StationResult made = FromFigures(figures);
-    if (!made)
-        qFatal("no board: %s", qPrintable(made.refusal));
-    return made.outline->design();
-}
 
 CurveChain CurveOf(const BoardFigures& figures)
 {
@@ -241,14 +234,8 @@ private slots:
             for (const auto& [name, kind] : tails)
                 QTest::addRow("%.0f mm, %s tail", length, name) << WithTail(Board(length, 0.25 * length + 100), kind);
         }
-        QTest::newRow("street deck 32 x 8 1/4") << Board(inches(32), inches(8.25));
-        QTest::newRow("shortboard 6'0 x 19 1/2, squash")
-            << WithTail(With12In(Board(inches(72), inches(19.5)), inches(11.5), inches(14.25)), TailKind::Squash);
-        QTest::newRow("fish 5'6 x 21, swallow")
-            << WithTail(With12In(Board(inches(66), inches(21)), inches(16), inches(15.5)), TailKind::Swallow);
-        QTest::newRow("longboard 9'1 x 22 1/2")
-            << With12In(Board(inches(109), inches(22.5)), inches(17.5), inches(14.5));
-        QTest::newRow("paddleboard 10'6 x 31") << Board(inches(126), inches(31));
+        for (const NamedBoard& board : FiveBoards())
+            QTest::newRow(qPrintable(board.name)) << board.figures;
     }
     void stationBoardsReadBack()
     {
